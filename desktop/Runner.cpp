@@ -1,0 +1,400 @@
+#include "desktop/Runner.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/audio/Audio.h"
+#include "engine/graphics/SdlRenderBackend.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Director.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/system/ContentError.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/GameClock.h"
+#include "engine/system/Log.h"
+
+namespace jb {
+namespace fs = std::filesystem;
+
+fs::path findContentDir(const char* argv0, const std::string& compiledIn) {
+  std::error_code ec;
+  if (const char* env = std::getenv("JB_CONTENT_DIR"); env && *env && fs::is_directory(env, ec)) return env;
+  if (argv0 && *argv0) {
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+      if (fs::is_directory(dir / "content" / "CSV", ec)) return dir / "content";
+      if (dir == dir.parent_path()) break;
+      if (dir == exe.parent_path().parent_path().parent_path()) break;  // look two levels up at most
+    }
+  }
+  if (!compiledIn.empty() && fs::is_directory(compiledIn, ec)) return compiledIn;
+  return {};
+}
+
+Runner::Runner(RunnerOptions options) : options_(std::move(options)) {}
+
+Runner::~Runner() {
+  Screen::setCapturer(nullptr);
+  Director::shared().reset();
+  Audio::shared().close();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (softwareTarget_) SDL_FreeSurface(softwareTarget_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) {
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+  }
+}
+
+bool Runner::createRenderer() {
+  if (!options_.headless) {
+    SDL_Rect usable{0, 0, options_.width, options_.height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    // Portrait 640 x 1136, scaled down to fit the screen.
+    float fit = std::min({1.0f, usable.w * 0.95f / options_.width, usable.h * 0.92f / options_.height});
+    int w = std::max(1, int(options_.width * fit)), h = std::max(1, int(options_.height * fit));
+    window_ = SDL_CreateWindow("jarbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return false;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return renderer_ != nullptr;
+  }
+  if (!options_.softwareRenderer && SDL_WasInit(SDL_INIT_VIDEO)) {
+    window_ = SDL_CreateWindow("jarbloom", 0, 0, options_.width, options_.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (window_) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+      if (renderer_) return true;
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+  }
+  softwareTarget_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!softwareTarget_) return false;
+  renderer_ = SDL_CreateSoftwareRenderer(softwareTarget_);
+  return renderer_ != nullptr;
+}
+
+void Runner::syncFrameSize() {
+  int w = options_.width, h = options_.height;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  View::shared().setFrameSize(w, h);
+}
+
+bool Runner::start(Application& app) {
+  app_ = &app;
+  if (options_.headless) {
+    if (!options_.softwareRenderer) {
+      if (const char* r = std::getenv("JB_HEADLESS_RENDERER"); r && std::string(r) == "software")
+        options_.softwareRenderer = true;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+  bool video = SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER | ((options_.headless && options_.softwareRenderer) ? 0 : SDL_INIT_VIDEO)) == 0;
+  if (!video) {
+    if (!options_.headless) {
+      std::fprintf(stderr, "jarbloom: cannot open a window: %s\n", SDL_GetError());
+      exitCode_ = 1;
+      return false;
+    }
+    SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  }
+  sdlStarted_ = true;
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  TTF_Init();
+
+  if (!createRenderer()) {
+    std::fprintf(stderr, "jarbloom: cannot create a renderer: %s\n", SDL_GetError());
+    exitCode_ = 1;
+    return false;
+  }
+  syncFrameSize();
+
+  auto& files = FileUtils::shared();
+  if (!options_.contentDir.empty()) files.setContentRoot(options_.contentDir);
+  files.setSearchPaths({});
+  if (!options_.saveDir.empty()) files.setWritablePath(options_.saveDir);
+
+  if (options_.clock)
+    clock::setFixed(*options_.clock);
+  else if (options_.headless)
+    clock::setFixed(double(std::time(nullptr)));  // headless time moves with game time only
+  else
+    clock::setSystem();
+  if (options_.seed)
+    random::forceSeed(*options_.seed);
+  else
+    random::unforce();
+
+  try {
+    KeyValueStore::openShared(files.writablePath());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "jarbloom: %s\n", e.what());
+    exitCode_ = 3;
+    return false;
+  }
+
+  Audio::shared().open(!options_.headless);
+  Screen::setCapturer([this](const std::string& path) { return screenshot(path); });
+
+  Director::shared().reset();
+  try {
+    if (!app.applicationDidFinishLaunching()) {
+      exitCode_ = 1;
+      return false;
+    }
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "jarbloom: %s\n", e.what());
+    exitCode_ = 3;
+    return false;
+  }
+  return true;
+}
+
+void Runner::stepFrames(int frames) {
+  for (int i = 0; i < frames && !Director::shared().isEnding(); ++i) {
+    Director::shared().mainLoopStep(kFrameSeconds);
+    if (options_.renderAll) renderFrame();
+  }
+}
+
+void Runner::stepSeconds(double seconds) { stepFrames(int(std::lround(seconds / kFrameSeconds))); }
+
+void Runner::touchDown(Vec2 p) { Director::shared().touchBegan(p); }
+void Runner::touchMove(Vec2 p) { Director::shared().touchMoved(p); }
+void Runner::touchUp(Vec2 p) { Director::shared().touchEnded(p); }
+
+void Runner::tap(Vec2 p) {
+  touchDown(p);
+  stepFrames(1);
+  touchUp(p);
+  stepFrames(1);
+}
+
+void Runner::drag(Vec2 from, Vec2 to, double seconds) {
+  touchDown(from);
+  int frames = std::max(1, int(std::lround(seconds / kFrameSeconds)));
+  for (int i = 1; i <= frames; ++i) {
+    stepFrames(1);
+    float t = float(i) / float(frames);
+    touchMove(from + (to - from) * t);
+  }
+  touchUp(to);
+  stepFrames(1);
+}
+
+void Runner::background() {
+  if (inBackground_ || !app_) return;
+  inBackground_ = true;
+  app_->applicationDidEnterBackground();
+}
+
+void Runner::foreground() {
+  if (!inBackground_ || !app_) return;
+  inBackground_ = false;
+  app_->applicationWillEnterForeground();
+}
+
+void Runner::renderFrame() {
+  if (!renderer_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  queue_.clear();
+  Director::shared().drawScene(queue_);
+  SdlRenderBackend backend(renderer_);
+  backend.submit(queue_);
+  lastDrawCalls_ = backend.lastDrawCalls();
+}
+
+bool Runner::screenshot(const std::string& path) {
+  if (!renderer_) return false;
+  renderFrame();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+  if (ok) {
+    std::error_code ec;
+    fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string ext = target.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    ok = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(shot, path.c_str(), 90) == 0 : IMG_SavePNG(shot, path.c_str()) == 0;
+  }
+  if (!ok) logWarning("cannot write the picture \"" + path + "\": " + SDL_GetError());
+  SDL_FreeSurface(shot);
+  if (window_ && !options_.headless) SDL_RenderPresent(renderer_);
+  return ok;
+}
+
+namespace {
+
+Rect worldBounds(const Node& node) {
+  Affine t = node.getNodeToWorldTransform();
+  Size s = node.getContentSize();
+  Vec2 c[4] = {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({s.width, s.height}), t.apply({0, s.height})};
+  float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+  for (auto& p : c) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// Visits visible nodes in drawing order.
+template <class F>
+void forEachVisible(const NodePtr& node, F&& f) {
+  if (!node || !node->isVisible() || node->getOpacity() == 0) return;
+  node->sortChildren();
+  const auto& children = node->getChildren();
+  size_t i = 0;
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) forEachVisible(children[i], f);
+  f(node);
+  for (; i < children.size(); ++i) forEachVisible(children[i], f);
+}
+
+template <class Match>
+NodePtr findTopmost(Match&& match) {
+  NodePtr found;
+  const Size screen = View::shared().visibleSize();
+  const Rect screenRect(0, 0, screen.width, screen.height);
+  auto consider = [&](const NodePtr& n) {
+    if (match(*n) && worldBounds(*n).intersectsRect(screenRect)) found = n;
+  };
+  forEachVisible(Director::shared().getRunningScene(), consider);
+  forEachVisible(Director::shared().getOverlay(), consider);
+  return found;
+}
+
+}  // namespace
+
+NodePtr Runner::findVisibleByPicture(const std::string& picture) const {
+  return findTopmost([&](const Node& n) { return n.pictureName() == picture; });
+}
+
+NodePtr Runner::findVisibleByText(const std::string& text) const {
+  return findTopmost([&](const Node& n) { return !n.displayedText().empty() && n.displayedText() == text; });
+}
+
+Vec2 Runner::centreOf(const Node& node) {
+  Rect r = worldBounds(node);
+  return {r.midX(), r.midY()};
+}
+
+Vec2 Runner::windowToDesign(float x, float y) const {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  return View::shared().frameToDesign({x * float(ow) / float(ww), y * float(oh) / float(wh)});
+}
+
+void Runner::pumpDesktopEvents(bool& quit) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: quit = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) background();
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) foreground();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncFrameSize();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          mouseDown_ = true;
+          touchDown(windowToDesign(float(e.button.x), float(e.button.y)));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) touchMove(windowToDesign(float(e.motion.x), float(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
+          mouseDown_ = false;
+          touchUp(windowToDesign(float(e.button.x), float(e.button.y)));
+        }
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float factor = e.wheel.preciseY > 0 ? 1.1f : (e.wheel.preciseY < 0 ? 1.0f / 1.1f : 1.0f);
+        if (factor != 1.0f) Director::shared().zoomAt(windowToDesign(float(mx), float(my)), factor);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int ow = 1, oh = 1;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        Vec2 p = View::shared().frameToDesign({e.tfinger.x * float(ow), e.tfinger.y * float(oh)});
+        if (e.type == SDL_FINGERDOWN && e.tfinger.fingerId == 0) touchDown(p);
+        if (e.type == SDL_FINGERMOTION && e.tfinger.fingerId == 0) touchMove(p);
+        if (e.type == SDL_FINGERUP && e.tfinger.fingerId == 0) touchUp(p);
+        break;
+      }
+      case SDL_MULTIGESTURE:
+        if (std::fabs(e.mgesture.dDist) > 0.002f) {
+          int ow = 1, oh = 1;
+          SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+          Vec2 p = View::shared().frameToDesign({e.mgesture.x * float(ow), e.mgesture.y * float(oh)});
+          Director::shared().zoomAt(p, 1.0f + e.mgesture.dDist * 2.0f);
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+int Runner::run() {
+  auto& director = Director::shared();
+  try {
+    if (options_.headless) {
+      double elapsed = 0;
+      if (!options_.script.empty()) {
+        int code = runScript(options_.script);
+        if (code != 0) return code;
+        elapsed = director.getTotalTime();
+      }
+      if (options_.seconds > 0 && options_.seconds > elapsed) stepSeconds(options_.seconds - elapsed);
+      if (!options_.screenshot.empty() && !screenshot(options_.screenshot)) return 1;
+      if (app_ && !inBackground_) background();
+      return 0;
+    }
+    bool quit = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    while (!quit && !director.isEnding()) {
+      pumpDesktopEvents(quit);
+      Uint64 now = SDL_GetPerformanceCounter();
+      float dt = float(std::clamp((now - last) / frequency, 0.0, 0.1));
+      last = now;
+      if (!inBackground_) {
+        director.mainLoopStep(dt);
+        renderFrame();
+        SDL_RenderPresent(renderer_);
+      } else {
+        SDL_Delay(50);
+      }
+      // Without vsync, keep to about 60 frames per second.
+      double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+      if (spent < 1.0 / 60.0 - 0.002) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000));
+    }
+    // Closing the window: the background steps first, so the clocks and timers are saved.
+    if (app_ && !inBackground_) background();
+    return 0;
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "jarbloom: %s\n", e.what());
+    return 3;
+  }
+}
+
+}  // namespace jb

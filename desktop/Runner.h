@@ -1,0 +1,87 @@
+#pragma once
+// Drives an Application on SDL2: opens a window (desktop) or an offscreen frame (headless), steps
+// the director, turns mouse and touch into the single finger, and takes pictures of the frame.
+// Tests and benchmarks use the same object as the game (the headless harness).
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/RunnerOptions.h"
+#include "engine/graphics/RenderQueue.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Node.h"
+
+namespace jb {
+
+class Runner {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+  explicit Runner(RunnerOptions options);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // Sets up SDL, the frame, files, the store, the clock and the seed, then launches `app`.
+  // Returns false (with the exit code in exitCode()) when something is missing.
+  bool start(Application& app);
+  // Runs until the window closes, the seconds run out, the script ends or the game ends.
+  int run();
+  int exitCode() const { return exitCode_; }
+
+  // --- headless harness ----------------------------------------------------------------------
+  void stepFrames(int frames);
+  void stepSeconds(double seconds);
+  void touchDown(Vec2 design);
+  void touchMove(Vec2 design);
+  void touchUp(Vec2 design);
+  // Down, one frame, up, one frame.
+  void tap(Vec2 design);
+  // Down at `from`, moves every frame for `seconds`, up at `to`.
+  void drag(Vec2 from, Vec2 to, double seconds);
+  void background();
+  void foreground();
+  // Draws the current frame and writes it (".jpg" as JPEG, else PNG).
+  bool screenshot(const std::string& path);
+  // Draws the current frame (tests of drawing faults; --render-all).
+  void renderFrame();
+
+  // The topmost visible node drawn from `picture` / showing `text` (null when none).
+  NodePtr findVisibleByPicture(const std::string& picture) const;
+  NodePtr findVisibleByText(const std::string& text) const;
+  // Centre of a node's bounds in design coordinates.
+  static Vec2 centreOf(const Node& node);
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  const RunnerOptions& options() const { return options_; }
+  int lastDrawCalls() const { return lastDrawCalls_; }
+
+  // Runs a script file of input commands; returns the exit code (0, 2 bad script, 4 expectation).
+  int runScript(const std::string& path);
+
+ private:
+  bool createRenderer();
+  void pumpDesktopEvents(bool& quit);
+  Vec2 windowToDesign(float x, float y) const;
+  void syncFrameSize();
+
+  RunnerOptions options_;
+  Application* app_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* softwareTarget_ = nullptr;
+  RenderQueue queue_;
+  int exitCode_ = 0;
+  int lastDrawCalls_ = 0;
+  bool inBackground_ = false;
+  bool mouseDown_ = false;
+  bool sdlStarted_ = false;
+};
+
+// Where the content folder is when none is given: beside the executable, or the build tree's.
+std::filesystem::path findContentDir(const char* argv0, const std::string& compiledIn);
+
+}  // namespace jb

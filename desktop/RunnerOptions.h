@@ -1,0 +1,28 @@
+#pragma once
+// Command-line options shared by the desktop game and the headless runner.
+#include <optional>
+#include <string>
+
+namespace jb {
+
+struct RunnerOptions {
+  bool headless = false;
+  int width = 640;   // frame size in pixels
+  int height = 1136;
+  std::string saveDir;     // where the store lives; empty: the platform default
+  std::string contentDir;  // content folder; empty: found beside the executable or in the build tree
+  double seconds = -1;     // headless: game seconds to run (negative: until the script ends)
+  std::optional<double> clock;
+  std::optional<long> seed;
+  std::string script;
+  std::string screenshot;
+  bool renderAll = false;
+  bool demo = false;  // the engine's own demo scene instead of the game
+  bool softwareRenderer = false;
+};
+
+// Parses argv; on bad usage prints the problem and returns the exit code 2 in `exitCode`
+// (0 with exit requested for --help).
+bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode);
+
+}  // namespace jb

@@ -1,0 +1,18 @@
+// jarbloom: the desktop game (a window, the mouse as the finger) and the headless runner.
+#include <cstdio>
+
+#include "desktop/DemoApp.h"
+#include "desktop/Runner.h"
+
+int main(int argc, char** argv) {
+  jb::RunnerOptions options;
+  int exitCode = 0;
+  if (!jb::parseRunnerOptions(argc, argv, options, exitCode)) return exitCode;
+  if (options.contentDir.empty()) options.contentDir = jb::findContentDir(argv[0], JB_CONTENT_DIR).string();
+
+  jb::DemoApp demo;
+  jb::Application& app = demo;
+  jb::Runner runner(options);
+  if (!runner.start(app)) return runner.exitCode();
+  return runner.run();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Background music and sound effects on SDL2_mixer. Without an audio device (CI, headless) every
+// call is accepted and does nothing; a missing sound file is skipped with one warning.
+#include <string>
+
+namespace jb {
+
+class Audio {
+ public:
+  static Audio& shared();
+
+  // Opens the device; false (and silent operation) when there is none or `withDevice` is false.
+  bool open(bool withDevice);
+  void close();
+  bool hasDevice() const { return device_; }
+
+  void playBackgroundMusic(const std::string& file, bool loop = true);
+  void stopBackgroundMusic();
+  void pauseBackgroundMusic();
+  void resumeBackgroundMusic();
+  bool isBackgroundMusicPlaying() const;
+  const std::string& currentMusic() const { return currentMusic_; }
+
+  // Returns a channel id (or -1). Pitch is accepted for API parity and ignored (SDL_mixer has no
+  // per-channel pitch); pan -1..1, gain 0..1.
+  int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
+  void stopEffect(int channel);
+  void stopAllEffects();
+  // Loads an effect ahead of time so the first play does not stall.
+  void preloadEffect(const std::string& file);
+
+  // What was asked to play (tests read it; works without a device too).
+  const std::string& lastEffect() const { return lastEffect_; }
+  int effectsPlayed() const { return effectsPlayed_; }
+
+ private:
+  Audio() = default;
+  struct Cache;
+  Cache* cache();
+  bool device_ = false;
+  bool musicPaused_ = false;
+  bool musicPlaying_ = false;
+  std::string currentMusic_;
+  std::string lastEffect_;
+  int effectsPlayed_ = 0;
+  Cache* cache_ = nullptr;
+};
+
+}  // namespace jb

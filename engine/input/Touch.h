@@ -1,0 +1,26 @@
+#pragma once
+// One finger on the screen (the mouse on the desktop), in design coordinates.
+#include "engine/math/Geometry.h"
+
+namespace jb {
+
+class Touch {
+ public:
+  Touch() = default;
+  Touch(int id, Vec2 location) : id_(id), start_(location), previous_(location), location_(location) {}
+  int getId() const { return id_; }
+  Vec2 getLocation() const { return location_; }
+  Vec2 getPreviousLocation() const { return previous_; }
+  Vec2 getStartLocation() const { return start_; }
+  Vec2 getDelta() const { return location_ - previous_; }
+  void moveTo(Vec2 location) {
+    previous_ = location_;
+    location_ = location;
+  }
+
+ private:
+  int id_ = 0;
+  Vec2 start_, previous_, location_;
+};
+
+}  // namespace jb

@@ -1,0 +1,36 @@
+#pragma once
+// Delivers one touch at a time to the listeners of the running scene.
+#include <memory>
+#include <vector>
+
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
+
+namespace jb {
+
+class Node;
+
+class TouchDispatcher {
+ public:
+  void touchBegan(Node* root, Vec2 location);
+  void touchMoved(Vec2 location);
+  void touchEnded(Vec2 location);
+  void touchCancelled();
+  // Offers a zoom gesture to the listeners from the topmost down; true when one took it.
+  bool zoom(Node* root, Vec2 location, float factor);
+  bool isTouching() const { return active_; }
+  // Listeners that claimed the current touch (tests look at them).
+  size_t claimedCount() const { return claimed_.size(); }
+
+ private:
+  struct Claim {
+    std::weak_ptr<TouchListener> listener;
+    std::weak_ptr<Node> owner;
+  };
+  Touch touch_;
+  bool active_ = false;
+  int nextId_ = 0;
+  std::vector<Claim> claimed_;
+};
+
+}  // namespace jb

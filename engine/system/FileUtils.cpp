@@ -1,0 +1,76 @@
+#include "engine/system/FileUtils.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace jb {
+namespace fs = std::filesystem;
+
+FileUtils& FileUtils::shared() {
+  static FileUtils instance;
+  return instance;
+}
+
+FileUtils::FileUtils() : contentRoot_(fs::current_path()) { setSearchPaths({}); }
+
+void FileUtils::setContentRoot(fs::path root) { contentRoot_ = std::move(root); }
+
+void FileUtils::addSearchPath(std::string path, bool front) {
+  if (std::find(searchPaths_.begin(), searchPaths_.end(), path) != searchPaths_.end()) return;
+  if (front)
+    searchPaths_.insert(searchPaths_.begin(), std::move(path));
+  else
+    searchPaths_.push_back(std::move(path));
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+  if (paths.empty()) paths.push_back("");
+  searchPaths_ = std::move(paths);
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view name) const {
+  if (name.empty()) return {};
+  fs::path asGiven(name);
+  std::error_code ec;
+  if (asGiven.is_absolute()) return fs::is_regular_file(asGiven, ec) ? asGiven.string() : std::string{};
+  for (const auto& searchPath : searchPaths_) {
+    fs::path base = fs::path(searchPath).is_absolute() ? fs::path(searchPath) : contentRoot_ / searchPath;
+    fs::path candidate = base / asGiven;
+    if (fs::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
+  }
+  return {};
+}
+
+bool FileUtils::isFileExist(std::string_view name) const { return !fullPathForFilename(name).empty(); }
+
+std::optional<std::string> FileUtils::readText(std::string_view name) const {
+  std::string path = fullPathForFilename(name);
+  if (path.empty()) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+fs::path FileUtils::writablePath() const {
+  fs::path dir = writablePath_;
+  if (dir.empty()) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+      dir = fs::path(xdg) / "jarbloom";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+      dir = fs::path(home) / ".local" / "share" / "jarbloom";
+    else
+      dir = fs::current_path() / "jarbloom-data";
+  }
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return dir;
+}
+
+void FileUtils::setWritablePath(fs::path dir) { writablePath_ = std::move(dir); }
+
+}  // namespace jb

@@ -1,0 +1,45 @@
+#pragma once
+// Finding and reading content files, and the writable directory where saves and photos live.
+//
+// Bare names ("bijo01.png", "girlssystem.csv") are resolved against a list of search paths; each
+// search path is relative to the content root unless it is absolute. The default list is just the
+// content root itself.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jb {
+
+class FileUtils {
+ public:
+  static FileUtils& shared();
+
+  void setContentRoot(std::filesystem::path root);
+  const std::filesystem::path& contentRoot() const { return contentRoot_; }
+
+  // Appends (or, with front = true, prepends) a search path; adding one twice is harmless.
+  void addSearchPath(std::string path, bool front = false);
+  // An empty list restores the default list (the content root alone).
+  void setSearchPaths(std::vector<std::string> paths);
+  const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+  // Full path of a bare or relative name, or empty when no search path holds it.
+  std::string fullPathForFilename(std::string_view name) const;
+  bool isFileExist(std::string_view name) const;
+  // The whole file as text; nullopt when it cannot be found or read.
+  std::optional<std::string> readText(std::string_view name) const;
+
+  // Desktop default: $XDG_DATA_HOME/jarbloom, else ~/.local/share/jarbloom. Created on demand.
+  std::filesystem::path writablePath() const;
+  void setWritablePath(std::filesystem::path dir);
+
+ private:
+  FileUtils();
+  std::filesystem::path contentRoot_;
+  std::vector<std::string> searchPaths_;
+  std::filesystem::path writablePath_;
+};
+
+}  // namespace jb
