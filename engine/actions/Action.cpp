@@ -21,8 +21,10 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
   elapsed_ += dt;
+  // Frame times add up with rounding errors; an action within a few microseconds of its end has
+  // ended, so a one-second action stepped by 1/60 s ends on the 60th frame, not the 61st.
+  if (elapsed_ >= duration_ - kEndTolerance) elapsed_ = std::max(elapsed_, duration_);
   float t = duration_ > 0 ? std::clamp(elapsed_ / duration_, 0.0f, 1.0f) : 1.0f;
-  if (duration_ <= 0) elapsed_ = std::max(elapsed_, 0.0f);
   update(t);
 }
 
@@ -125,6 +127,11 @@ void Blink::update(float t) {
 std::shared_ptr<DelayTime> DelayTime::create(float d) { return std::make_shared<DelayTime>(d); }
 
 std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> f) { return std::make_shared<CallFunc>(std::move(f)); }
+void CallFunc::startWithTarget(Node* target) {
+  ActionInstant::startWithTarget(target);
+  called_ = false;
+}
+
 void CallFunc::update(float) {
   if (called_) return;
   called_ = true;
@@ -144,6 +151,11 @@ void Hide::update(float) {
   if (target_) target_->setVisible(false);
 }
 std::shared_ptr<RemoveSelf> RemoveSelf::create() { return std::make_shared<RemoveSelf>(); }
+void RemoveSelf::startWithTarget(Node* target) {
+  ActionInstant::startWithTarget(target);
+  removed_ = false;
+}
+
 void RemoveSelf::update(float) {
   if (target_ && !removed_) {
     removed_ = true;
@@ -178,12 +190,13 @@ Sequence::Sequence(std::vector<ActionPtr> actions) : ActionInterval(sumDurations
 
 void Sequence::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
-  current_ = -1;
+  next_ = 0;
+  partStarted_ = false;
 }
 
 void Sequence::stop() {
-  if (current_ >= 0 && current_ < int(actions_.size())) actions_[size_t(current_)]->stop();
-  current_ = -1;
+  if (partStarted_ && next_ < int(actions_.size())) actions_[size_t(next_)]->stop();
+  partStarted_ = false;
   ActionInterval::stop();
 }
 
@@ -194,23 +207,23 @@ void Sequence::update(float t) {
   Node* target = target_;
   const float now = t * duration_;
   const int count = int(actions_.size());
-  for (int i = std::max(current_, 0); i < count; ++i) {
+  for (int i = next_; i < count; ++i) {
     Action& part = *actions_[size_t(i)];
-    if (i != current_) {
-      current_ = i;
+    if (!partStarted_) {
       part.startWithTarget(target);
+      partStarted_ = true;
+    }
+    if (now >= ends_[size_t(i)] || t >= 1.0f) {
+      part.update(1.0f);
+      part.stop();
+      partStarted_ = false;
+      next_ = i + 1;
+      // The part may have stopped the whole sequence or removed its target.
+      if (target_ == nullptr) return;
+      continue;
     }
     const float begin = i == 0 ? 0.0f : ends_[size_t(i - 1)];
     const float length = part.getDuration();
-    const bool finished = now >= ends_[size_t(i)] || t >= 1.0f;
-    if (finished) {
-      part.update(1.0f);
-      part.stop();
-      // The part may have stopped or removed the whole sequence's target.
-      if (target_ == nullptr) return;
-      current_ = i + 1;
-      continue;
-    }
     part.update(length > 0 ? (now - begin) / length : 1.0f);
     return;
   }

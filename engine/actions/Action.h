@@ -41,6 +41,7 @@ class Action {
 // An action with a fixed duration; progress t runs from 0 to 1.
 class ActionInterval : public Action {
  public:
+  static constexpr float kEndTolerance = 1e-5f;
   explicit ActionInterval(float duration) : duration_(duration > 0 ? duration : 0) {}
   void startWithTarget(Node* target) override;
   void step(float dt) override;
@@ -175,6 +176,7 @@ class CallFunc : public ActionInstant {
  public:
   static std::shared_ptr<CallFunc> create(std::function<void()> function);
   explicit CallFunc(std::function<void()> function) : function_(std::move(function)) {}
+  void startWithTarget(Node* target) override;
   void update(float t) override;
 
  private:
@@ -197,6 +199,7 @@ class Hide : public ActionInstant {
 class RemoveSelf : public ActionInstant {
  public:
   static std::shared_ptr<RemoveSelf> create();
+  void startWithTarget(Node* target) override;
   void update(float t) override;
 
  private:
@@ -219,7 +222,8 @@ class Sequence : public ActionInterval {
  private:
   std::vector<ActionPtr> actions_;
   std::vector<float> ends_;  // cumulative end time of each part
-  int current_ = -1;
+  int next_ = 0;             // the first part that has not finished
+  bool partStarted_ = false;
 };
 
 // Runs its actions at the same time; lasts as long as the longest.

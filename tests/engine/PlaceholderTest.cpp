@@ -1,0 +1,51 @@
+// A missing picture is drawn as a visible placeholder and warns once per name.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/TextureCache.h"
+#include "engine/system/Log.h"
+#include "tests/support/Harness.h"
+
+using namespace jb;
+
+TEST(MissingPicture, DrawsAPlaceholderOfSensibleSizeAndWarnsOnce) {
+  resetWarnOnce();
+  TextureCache::shared().removeTextureForKey("no-such-picture.png");
+  auto a = Sprite::create("no-such-picture.png");
+  auto b = Sprite::create("no-such-picture.png");
+  ASSERT_TRUE(a->getTexture());
+  EXPECT_TRUE(a->getTexture()->isPlaceholder());
+  EXPECT_EQ(a->getTexture(), b->getTexture());
+  EXPECT_GT(a->getContentSize().width, 40);
+  EXPECT_LT(a->getContentSize().width, 200);
+  EXPECT_EQ(warnOnceCount(), 1);
+  EXPECT_TRUE(wasWarnedOnce("picture:no-such-picture.png"));
+  EXPECT_EQ(a->pictureName(), "no-such-picture.png") << "scripts still find it by the name asked for";
+}
+
+TEST(MissingPicture, ThePlaceholderReallyShowsOnScreen) {
+  jbtest::SceneApp app([] {
+    auto scene = Scene::create();
+    auto sprite = Sprite::create("missing-in-a-screenshot.png");
+    sprite->setPosition(160, 284);
+    scene->addChild(sprite);
+    return scene;
+  });
+  jbtest::Headless game(app);
+  ASSERT_TRUE(game.started());
+  game.frames(1);
+  jbtest::TempDir out;
+  std::string path = out.str() + "/shot.png";
+  ASSERT_TRUE(game.screenshot(path));
+  SDL_Surface* shot = IMG_Load(path.c_str());
+  ASSERT_NE(shot, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(shot);
+  // The centre of the frame is pink-ish (the placeholder), not the black background.
+  auto* px = static_cast<Uint8*>(rgba->pixels) + (rgba->h / 2 + 30) * rgba->pitch + (rgba->w / 2 + 60) * 4;
+  EXPECT_GT(px[0], 150);
+  EXPECT_GT(px[2], 100);
+  SDL_FreeSurface(rgba);
+}
