@@ -320,8 +320,7 @@ void RepeatForever::step(float dt) {
   // runs once per frame.
   for (int rounds = 0; rounds < 1000; ++rounds) {
     float duration = inner_->getDuration();
-    auto* interval = dynamic_cast<ActionInterval*>(inner_.get());
-    float before = interval ? interval->getElapsed() : 0;
+    float before = innerInterval_ ? innerInterval_->getElapsed() : 0;
     inner_->step(remaining);
     if (target_ == nullptr) return;
     if (!inner_->isDone()) return;

@@ -263,7 +263,8 @@ class Repeat : public ActionInterval {
 class RepeatForever : public Action {
  public:
   static std::shared_ptr<RepeatForever> create(ActionPtr action);
-  explicit RepeatForever(ActionPtr action) : inner_(std::move(action)) {}
+  explicit RepeatForever(ActionPtr action)
+      : inner_(std::move(action)), innerInterval_(dynamic_cast<ActionInterval*>(inner_.get())) {}
   void startWithTarget(Node* target) override;
   void stop() override;
   void step(float dt) override;
@@ -272,6 +273,7 @@ class RepeatForever : public Action {
 
  private:
   ActionPtr inner_;
+  ActionInterval* innerInterval_;  // the inner action's elapsed time carries over between rounds
 };
 
 // Eases the progress of an inner action.
