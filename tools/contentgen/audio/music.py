@@ -1,8 +1,10 @@
 """Background music: short loops composed from a chord progression, a generated melody, a bass
 line, an arpeggio or chord comp and light drums. Every loop is mixed circularly (tails of the last
 bar ring into the first), so it repeats without a seam."""
+import math
+
 from instruments import DRUMS, INSTRUMENTS
-from synth import SR, echo, lowpass, midi, mix, normalise, rng_for, samples
+from synth import SR, echo, lowpass, midi, mix, rng_for, samples
 
 SCALES = {
     "major": [0, 2, 4, 5, 7, 9, 11],
@@ -183,7 +185,15 @@ def compose(spec):
         fade = samples(0.6)
         for i in range(fade):
             out[-1 - i] *= i / fade
-    return normalise(out, spec.get("peak", 0.5))
+    return level(out, spec.get("peak", 0.5))
+
+
+def level(buf, peak, rms=0.085):
+    """Evens out the loudness of the loops: scaled to a common RMS, but never above `peak`."""
+    m = max(abs(v) for v in buf)
+    r = math.sqrt(sum(v * v for v in buf) / len(buf))
+    g = min(rms / r, peak / m) if r > 0 else 1.0
+    return [v * g for v in buf]
 
 
 # The game's background music. Each loop is 8..20 s long.

@@ -3,7 +3,7 @@ import math
 
 from instruments import DRUMS, INSTRUMENTS
 from synth import (SR, echo, envelope, highpass, lowpass, midi, mix, noise, normalise, osc,
-                   rng_for, samples, shaped)
+                   osc_contour, rng_for, samples, shaped)
 
 
 def _buf(seconds):
@@ -140,18 +140,19 @@ def shake():
 # ------------------------------------------------------------------ town
 
 def himei():
-    """A caught woman's startled little cry."""
+    """A caught woman's startled little cry: a quick rise and a wavering fall."""
     rng = rng_for("himei")
     out = _buf(0.55)
-    a = samples(0.1)
-    b = samples(0.34)
-    rise = shaped(osc(820.0, a, "voice_i", glide_to=1480.0), envelope(a, 0.01, None, 0.0))
-    fall = shaped(osc(1480.0, b, "voice_i", vibrato=(0.025, 11.0), glide_to=980.0),
-                  envelope(b, 0.0, 0.16, 0.08))
-    mix(out, 0, rise)
-    mix(out, a, fall)
-    n = samples(0.05)
-    mix(out, 0, shaped(highpass(noise(n, rng), 2500), envelope(n, 0.005, 0.02, 0.02), 0.15))
+    a, b = samples(0.1), samples(0.34)
+    up = [820.0 * (1480.0 / 820.0) ** (i / a) for i in range(a)]
+    down = [1480.0 * (980.0 / 1480.0) ** (i / b) * (1.0 + 0.025 * math.sin(2 * math.pi * 11.0 * i / SR))
+            for i in range(b)]
+    n = a + b
+    # The fall's envelope starts where the rise's ends, at full level.
+    env = [min(1.0, i / samples(0.01)) for i in range(a)] + envelope(b + 1, 1.0 / SR, 0.16, 0.08)[1:]
+    mix(out, 0, shaped(osc_contour(up + down, "voice_i"), env))
+    m = samples(0.05)
+    mix(out, 0, shaped(highpass(noise(m, rng), 2500), envelope(m, 0.005, 0.02, 0.02), 0.15))
     return normalise(lowpass(out, 5500), 0.5)
 
 

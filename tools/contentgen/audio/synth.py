@@ -108,6 +108,14 @@ def osc(freq, n, timbre="sine", vibrato=None, glide_to=None, phase=0.0):
     return [table[int(p) & MASK] for p in accumulate(steps, initial=p0)][:n]
 
 
+def osc_contour(freqs, timbre="sine"):
+    """One sample per entry of freqs (Hz), with the phase carried through, so a tone can rise and
+    fall without a click."""
+    table = timbre_for(timbre, max(freqs))
+    k = TABLE_SIZE / SR
+    return [table[int(p) & MASK] for p in accumulate(f * k for f in freqs)]
+
+
 def noise(n, rng):
     r = rng.random
     return [2.0 * r() - 1.0 for _ in range(n)]
