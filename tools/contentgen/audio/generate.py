@@ -52,7 +52,7 @@ def voice_lengths(tables_dir):
 
 def jobs(tables_dir):
     """(file name, kind, renderer arguments), the slowest first so the pool stays busy."""
-    out = [("%s.mp3" % spec["name"], "music", spec["name"]) for spec in music.TRACKS]
+    out = [("%s.mp3" % track["name"], "music", track["name"]) for track in music.TRACKS]
     lengths = voice_lengths(tables_dir)
     for t in GIRL_TYPES:
         for k in VOICE_LINES:

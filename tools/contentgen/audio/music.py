@@ -41,19 +41,19 @@ def scale_note(scale, root, index):
     return root + scale[index % 7] + 12 * (index // 7)
 
 
-def compose(spec):
-    """Renders the loop described by spec (a dict) and returns its samples."""
-    rng = rng_for(spec["name"])
-    scale = SCALES[spec["mode"]]
-    root = spec["root"]
-    bpm = spec["bpm"]
-    bpb = spec.get("beats", 4)
-    prog = spec["progression"]
+def compose(track):
+    """Renders the loop described by track (a dict) and returns its samples."""
+    rng = rng_for(track["name"])
+    scale = SCALES[track["mode"]]
+    root = track["root"]
+    bpm = track["bpm"]
+    bpb = track.get("beats", 4)
+    prog = track["progression"]
     bars = len(prog)
     beat = 60.0 / bpm
     total = samples(bars * bpb * beat)
-    loop = spec.get("loop", True)
-    seventh = spec.get("sevenths", False)
+    loop = track.get("loop", True)
+    seventh = track.get("sevenths", False)
     bus = [0.0] * total
 
     def at(bar, b):
@@ -73,7 +73,7 @@ def compose(spec):
         mix(bus, at(bar, b), DRUMS[kind](vel, rng), loop)
 
     # Chords: a pad or a comp on the chord tones, one octave below the melody.
-    comp = spec.get("comp", ("pad", 0.5))
+    comp = track.get("comp", ("pad", 0.5))
     for bar, degree in enumerate(prog):
         notes = chord_notes(scale, root - 12, degree, seventh)
         inst, vel = comp
@@ -85,13 +85,13 @@ def compose(spec):
                 for nt in notes:
                     play("pluck", nt, bar, b, 0.8, vel)
         else:
-            pattern = spec.get("comp_beats", [0, 1.5, 2.5] if bpb == 4 else [1, 2])
+            pattern = track.get("comp_beats", [0, 1.5, 2.5] if bpb == 4 else [1, 2])
             for b in pattern:
                 for nt in notes:
                     play(inst, nt, bar, b, 0.9, vel)
 
     # Arpeggio over the chord tones.
-    arp = spec.get("arp")
+    arp = track.get("arp")
     if arp:
         inst, vel, step, order = arp
         for bar, degree in enumerate(prog):
@@ -105,7 +105,7 @@ def compose(spec):
                 i += 1
 
     # Bass.
-    style, bvel = spec.get("bass", ("root_fifth", 0.8))
+    style, bvel = track.get("bass", ("root_fifth", 0.8))
     for bar, degree in enumerate(prog):
         r = scale_note(scale, root - 24, degree)
         fifth = scale_note(scale, root - 24, degree + 4)
@@ -128,19 +128,19 @@ def compose(spec):
 
     # Drums: a pattern of (beat, kind, velocity) repeated every bar.
     for bar in range(bars):
-        for b, kind, vel in spec.get("drums", []):
-            if bar == bars - 1 and spec.get("fill") and b >= bpb - 1:
+        for b, kind, vel in track.get("drums", []):
+            if bar == bars - 1 and track.get("fill") and b >= bpb - 1:
                 continue
             hit(kind, bar, b, vel)
-        if spec.get("fill"):
-            for b, kind, vel in spec["fill"]:
+        if track.get("fill"):
+            for b, kind, vel in track["fill"]:
                 if bar == bars - 1:
                     hit(kind, bar, b, vel)
 
     # Melody: phrase A over the first half, A' (same start, new ending) over the second half.
-    lead, lvel = spec["lead"]
-    density = spec.get("density", "mid")
-    center = spec.get("lead_center", 7)  # scale index of the melody's home, an octave above root
+    lead, lvel = track["lead"]
+    density = track.get("density", "mid")
+    center = track.get("lead_center", 7)  # scale index of the melody's home, an octave above root
     low, high = center - 4, center + 6
     idx = center
     phrase = []
@@ -176,16 +176,16 @@ def compose(spec):
                 play(lead, scale_note(scale, root, i), bar, b, ln * 0.92, lvel)
 
     out = bus
-    if spec.get("echo"):
-        d, fb = spec["echo"]
+    if track.get("echo"):
+        d, fb = track["echo"]
         out = echo(out, d * beat, fb, loop)
-    if spec.get("warm"):
-        out = lowpass(out, spec["warm"], loop)
+    if track.get("warm"):
+        out = lowpass(out, track["warm"], loop)
     if not loop:
         fade = samples(0.6)
         for i in range(fade):
             out[-1 - i] *= i / fade
-    return level(out, spec.get("peak", 0.5))
+    return level(out, track.get("peak", 0.5))
 
 
 def level(buf, peak, rms=0.085):
