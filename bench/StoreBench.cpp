@@ -1,6 +1,7 @@
 // Costs of the saved-game store on a real file: the first-run seeding (about 1,500 keys written and
 // flushed at once), the single set-and-flush that every game action does, and opening a full store.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,5 +104,24 @@ void BM_OpenSeededStore(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenSeededStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What the check at open costs on a seeded store: the full check against the quick one.
+void checkCost(benchmark::State& state, const char* pragma) {
+  ScratchDir dir;
+  {
+    KeyValueStore store(dir.path);
+    writeSeed(store, seedKeys(), 0);
+  }
+  sqlite3* db = nullptr;
+  if (sqlite3_open(KeyValueStore::fileIn(dir.path).c_str(), &db) != SQLITE_OK) state.SkipWithError("open failed");
+  for (auto _ : state) {
+    if (sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("check failed");
+  }
+  sqlite3_close(db);
+}
+void BM_IntegrityCheck(benchmark::State& state) { checkCost(state, "PRAGMA integrity_check"); }
+void BM_QuickCheck(benchmark::State& state) { checkCost(state, "PRAGMA quick_check"); }
+BENCHMARK(BM_IntegrityCheck)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

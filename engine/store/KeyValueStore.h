@@ -1,0 +1,79 @@
+#pragma once
+// The persistent key-value store that holds the whole saved game.
+//
+// Four value types: bool, 32-bit int, float and text. Writes are visible to reads at once and
+// become durable at flush(), which commits everything since the last flush in one transaction.
+// Cross-type reads the game relies on: an int read as bool is (value != 0); a bool read as int is
+// 1 or 0. Backed by SQLite in WAL mode, so a killed process never corrupts the file.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jb {
+
+enum class StoreType { Bool, Int, Float, Text };
+const char* storeTypeName(StoreType type);  // "bool", "int", "float", "text"
+
+struct StoreEntry {
+  std::string key;
+  StoreType type;
+  std::string value;  // as text: "true"/"false", decimal int, float, or the text itself
+};
+
+// Raised when the store cannot be used at all (written by a newer game version, or the directory
+// cannot be written). A corrupt or unreadable file is not an error: it is moved aside and a fresh
+// store starts.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class KeyValueStore {
+ public:
+  // The store file inside `dir` ("save.db").
+  static std::filesystem::path fileIn(const std::filesystem::path& dir);
+
+  explicit KeyValueStore(const std::filesystem::path& dir);
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // The game's store: opened in FileUtils' writable directory on first use.
+  static KeyValueStore& shared();
+  // Closes the shared store (flushing it) and opens the one in `dir` (tests, --save-dir).
+  static void openShared(const std::filesystem::path& dir);
+  static void closeShared();
+
+  bool getBool(std::string_view key, bool defaultValue = false);
+  int32_t getInt(std::string_view key, int32_t defaultValue = 0);
+  float getFloat(std::string_view key, float defaultValue = 0.0f);
+  std::string getString(std::string_view key, std::string_view defaultValue = {});
+
+  void setBool(std::string_view key, bool value);
+  void setInt(std::string_view key, int32_t value);
+  void setFloat(std::string_view key, float value);
+  void setString(std::string_view key, std::string_view value);
+
+  bool has(std::string_view key);
+  std::optional<StoreType> typeOf(std::string_view key);
+  // Commits every write since the last flush in one transaction. Returns false (and logs why) when
+  // it could not; the writes then stay pending and the next flush tries them again.
+  bool flush();
+
+  // Every key with its type and value, sorted by key (pending writes included).
+  std::vector<StoreEntry> entries();
+  // What happened at open, e.g. "moved aside a corrupt store to save.db.corrupt-1700000000".
+  const std::string& openReport() const;
+  const std::filesystem::path& path() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace jb
