@@ -64,6 +64,21 @@ bool TouchDispatcher::zoom(Node* root, Vec2 location, float factor) {
   return false;
 }
 
+bool TouchDispatcher::transferClaim(const TouchListener* from, std::shared_ptr<TouchListener> to,
+                                    std::shared_ptr<Node> owner) {
+  if (!active_ || !to) return false;
+  auto it = std::find_if(claimed_.begin(), claimed_.end(),
+                         [&](const Claim& c) { return c.listener.lock().get() == from; });
+  if (it == claimed_.end()) return false;
+  const bool already = std::any_of(claimed_.begin(), claimed_.end(),
+                                   [&](const Claim& c) { return c.listener.lock() == to; });
+  if (already)
+    claimed_.erase(it);
+  else
+    *it = {to, owner};
+  return true;
+}
+
 void TouchDispatcher::touchMoved(Vec2 location) {
   if (!active_) return;
   touch_.moveTo(location);

@@ -19,6 +19,10 @@ class TouchDispatcher {
   // Offers a zoom gesture to the listeners from the topmost down; true when one took it.
   bool zoom(Node* root, Vec2 location, float factor);
   bool isTouching() const { return active_; }
+  // Hands the current touch from the listener `from` to `to` (attached to `owner`): `to` gets the
+  // rest of the touch instead. A list takes over a touch that a button in it claimed once the
+  // finger drags. False when `from` holds no claim.
+  bool transferClaim(const TouchListener* from, std::shared_ptr<TouchListener> to, std::shared_ptr<Node> owner);
   // Listeners that claimed the current touch (tests look at them).
   size_t claimedCount() const { return claimed_.size(); }
 

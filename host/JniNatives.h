@@ -1,0 +1,11 @@
+#pragma once
+// The natives the host activity calls: videoNumber ()I, reward (IZ)V, rewardMoney ()V and
+// rewardBoufuzai (Z)V, registered on the host activity class (see JniHost.h). The six natives of
+// the host's second class, Java_jp_co_fernwick_jarbloom_AppActivity_*, are exported under their
+// own symbol names, and JNI_OnLoad installs the JNI host. Every native must be called on the
+// engine's main thread: each one runs game code directly.
+#include <jni.h>
+
+// Registers the four natives on `hostClass`, one by one so that a class lacking one still gets the
+// others; returns how many were registered.
+int registerHostNatives(JNIEnv* env, jclass hostClass);

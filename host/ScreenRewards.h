@@ -1,0 +1,11 @@
+#pragma once
+// The game's reward receiver: pays into the running room (RoomLayer::roomlayernode) or town
+// (TownLayer::townselfnode). A screen counts as present only while it is part of the running scene;
+// one that is built but not shown yet, or already left, is not.
+#include "host/Reward.h"
+
+class ScreenRewards : public RewardReceiver {
+ public:
+  bool isPresent(Reward::Screen screen) const override;
+  void receive(const Reward& reward) override;
+};
