@@ -2,13 +2,29 @@
 // The room inside the main screen's scroll view: the room picture, the 40 can slots, the turtle,
 // the robot cleaner and the machine, and all room logic. Its static members are the room's memory
 // between visits (the main screen is rebuilt for every visit); the saved state is its memory
-// between runs. The class is split over several source files: state, build, clock, counters,
-// touch handling, level-up, and the dialogs in room/dialogs/.
+// between runs. The class is split over several source files: state (RoomState.cpp), build
+// (RoomBuild.cpp), clock (RoomClock.cpp), counters (RoomCounters.cpp), touch handling, level-up,
+// and the dialogs in room/dialogs/.
 #include <array>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/actions/Action.h"
+#include "engine/input/Touch.h"
+#include "engine/math/Geometry.h"
 #include "engine/scene/Layer.h"
+
+namespace jb {
+class Button;
+class KeyValueStore;
+class Sprite;
+class SpriteBatchNode;
+class LayerColor;
+class LabelAtlas;
+enum class TouchEventType;
+}  // namespace jb
 
 class RoomLayer : public jb::Layer {
  public:
@@ -48,6 +64,7 @@ class RoomLayer : public jb::Layer {
   // The slot sprite whose girl popup is open.
   static std::weak_ptr<jb::Node> sendsprite;
 
+  // Makes the layer and builds the room from the saved state (init).
   static std::shared_ptr<RoomLayer> create();
 
   // --- application lifecycle hooks ----------------------------------------------------------
@@ -61,4 +78,192 @@ class RoomLayer : public jb::Layer {
   void returnBabaatoBijo();           // a video watched to restore an old woman
   void insentiveMoney();              // the photo-share reward in money
   void insentiveBoufuzai(bool flag);  // the photo-share reward in preservative
+
+  // ============================================================================================
+  // Room geometry, shared with TopScroll (RoomState.cpp)
+  // ============================================================================================
+  struct RoomOffsets {
+    float x;        // how much of the tile grid's width the room leaves out
+    float y;        // ... and of its height; fixed room coordinates subtract this
+    float minZoom;  // the scroll view's smallest zoom at this level
+  };
+  static RoomOffsets roomOffsets(int roomLevel);
+  // (4 x tile width - x-offset, 4 x tile height - y-offset), from the size of "room1.png".
+  static jb::Size roomSizeFor(int roomLevel);
+
+  // --- helpers every room part uses ---------------------------------------------------------
+  static std::string IntToString(int value);
+  // True when t lies on another local calendar day than now.
+  static bool isOneDayCourse(std::time_t t);
+  // The node's box from position, anchor and content size; scale is deliberately not applied.
+  static jb::Rect rectForSprite(const jb::Node& node);
+  // "bijo0%d" below 10, "bijo%d" from 10: the prefix of a girl type's picture names.
+  static std::string girlPrefix(int type);
+
+  // --- animation functions ------------------------------------------------------------------
+  jb::ActionPtr bijoAnimatinForever(int r);
+  jb::ActionPtr eyeAnimation(int type);
+  jb::ActionPtr mouthAnimation(int type, int n);
+  jb::ActionPtr machineAnime();
+  jb::ActionPtr turtleAnime();
+  jb::ActionPtr runbaAnime();
+
+  // ============================================================================================
+  // Room build (RoomBuild.cpp)
+  // ============================================================================================
+  // The whole build from the saved state; false only when the layer itself cannot start.
+  bool init();
+  // The zone (1 .. child count - 2) whose box first overlaps the sprite's box, or 0.
+  int zoneAt(const jb::Node& sprite);
+  // Shows the extension button that fits the room level and the scrolled edge.
+  void createRoom(bool atTop);
+  // Turns the scroll view's and the main screen's touch handling on after the build.
+  void touchWait(float dt);
+  // The main sprite of a slot (searched by tag), or null.
+  std::shared_ptr<jb::Sprite> mainSpriteOf(int slot) const;
+
+  // --- state of the room layer --------------------------------------------------------------
+  jb::KeyValueStore* userDefault = nullptr;
+  jb::Size visibleSize;       // W x H
+  jb::Size roomSize;          // of TopScroll::roomlevel
+  float roomXOffset = 0;      // offsets of TopScroll::roomlevel
+  float roomYOffset = 0;
+  int stagelevel = 1;         // copy of "stagelevel"
+  int amountPutCan = 0;       // placed count ("amountPutCan")
+  int putCanNow = 0;          // room count ("putCanNow")
+
+  // per slot (index 0 unused)
+  std::array<bool, kSlots + 1> openSpriteAlive{};   // the can still shows its "open.png" bubble
+  std::array<bool, kSlots + 1> putTurtle{};         // rides the turtle
+  std::array<bool, kSlots + 1> putRunba{};          // rides the robot cleaner
+  std::array<int, kSlots + 1> itemusing{};          // item uses towards the next level
+  std::array<float, kSlots + 1> babaAnimeTimer{};   // old-woman face timer
+  std::array<float, kSlots + 1> babaAnimePeriod{};  // ... and its period, 2.0..4.9 s
+  // per girl type (index 0 unused)
+  std::array<bool, kGirlTypes + 1> unlockcans{};
+  std::array<int, kGirlTypes + 1> eyecount{};       // eye pause in whole seconds
+  std::vector<int> unlockCanList;                   // types with unlockcans set, ascending
+  int unlockCanCount = 0;
+
+  bool turtleSwich = false;  // some slot rides the turtle
+  bool runbaSwich = false;   // some slot rides the robot cleaner
+  int BUSUTIMER = 0;         // aging thresholds, whole seconds
+  int BABATIMER = 0;
+  bool tutorial2 = false, tutorial3 = false, tutorial4 = false, tutorial5 = false, tutorial6 = false;
+
+  // touch state (can handling by touch)
+  int selectedSlot = 0;
+  std::string selectedType;
+  bool pickUp = false;
+  bool placingMode = false;
+  int placingType = 0;
+  bool pendingTurtlePut = false, pendingRunbaPut = false;
+  bool edgeLeft = false, edgeRight = false, edgeTop = false, edgeBottom = false;
+  bool limitLeft = false, limitRight = false, limitTop = false, limitBottom = false;
+  jb::Vec2 startPosition, startOverlayPosition;
+  float holdTimer = 0;
+  bool videoFlag = false;
+  bool dialogOpen = false;  // touches are ignored while a dialog is open
+
+  // clock state
+  float voiceTimer = 0;
+  bool revealFlag = false;
+  float sparkleTimer = 0;
+  int sparkleCounter = 0;
+  jb::Vec2 turtleVelocity, runbaVelocity;  // room units per frame
+
+  bool newTownFlag = false;
+  bool dayCheck2 = false;  // "DayCheck2": a daily share prompt is pending
+  bool daysns = true;      // "daysns": the photo-share reward is still available today
+
+  // sprite groups (retained, in order; a slot's sprites carry the slot as tag)
+  std::vector<std::shared_ptr<jb::Sprite>> mainSprites;
+  std::vector<std::shared_ptr<jb::Sprite>> overlaySprites;
+  std::vector<std::shared_ptr<jb::Sprite>> eyeSprites;
+  std::vector<std::shared_ptr<jb::Sprite>> mouthSprites;
+  std::vector<std::shared_ptr<jb::Sprite>> bubbleSprites;
+  std::vector<std::shared_ptr<jb::Sprite>> roomTiles;
+  std::vector<std::shared_ptr<jb::Sprite>> placeTiles;
+  std::vector<std::shared_ptr<jb::Sprite>> placingCans;      // the can waiting to be put down
+  std::vector<std::shared_ptr<jb::Node>> girlPopupSprites;   // the open girl popup's pieces
+  std::vector<std::shared_ptr<jb::Sprite>> sparkles;
+  std::vector<std::shared_ptr<jb::Button>> homeMenuButtons;  // tags 0..3
+  std::vector<std::shared_ptr<jb::Button>> extensionButtons; // tag 0 wide, tag 1 tall
+  std::shared_ptr<jb::Sprite> machine;
+  std::shared_ptr<jb::Sprite> turtle, turtleShadow;
+  std::shared_ptr<jb::Sprite> runba, runbaShadow;
+  std::shared_ptr<jb::Sprite> adFrame;
+  std::shared_ptr<jb::SpriteBatchNode> sparkleLayer;
+  std::shared_ptr<jb::Sprite> tutorialPlace;                 // only while step 4 is pending
+  std::shared_ptr<jb::Sprite> headerSprite;
+  std::shared_ptr<jb::Sprite> canListBackground;
+  std::shared_ptr<jb::Button> canListClose;
+  std::shared_ptr<jb::Button> cameraButton;
+  std::shared_ptr<jb::Sprite> sharePopup;
+  std::shared_ptr<jb::Button> sharePopupClose;
+  std::vector<std::shared_ptr<jb::Button>> shareButtons;     // twitter, facebook, line
+  std::shared_ptr<jb::Sprite> photoFrame;
+  std::shared_ptr<jb::Sprite> photoFrame2;
+  std::shared_ptr<jb::LayerColor> screenBlackLayer;
+  std::shared_ptr<jb::LayerColor> dimLayer;
+  // The loaded room scene file; its root's "Node_%d" children are the zones.
+  jb::NodePtr sceneNodes;
+
+  // --- calls wired by the build whose bodies come with later features -----------------------
+  void tutorialM2(float dt);       // room tutorial
+  void tutorialM3(float dt);
+  void tutorialM4(float dt);
+  void tutorialM5(float dt);
+  void putcanimmyde(float dt);     // can handling: the can the workshop sent
+  void createNazimaseAD(float dt); // room menus: the banner advert
+  void createDirectSNS(float dt);  // photo sharing: the daily share prompt
+  void touchEvent0(jb::Button* sender, jb::TouchEventType type);  // room menus
+  void touchEvent1(jb::Button* sender, jb::TouchEventType type);
+  void touchEvent2(jb::Button* sender, jb::TouchEventType type);
+  void touchEvent3(jb::Button* sender, jb::TouchEventType type);
+  void touchEventclose(jb::Button* sender, jb::TouchEventType type);
+  void touchEventRoomExtension(jb::Button* sender, jb::TouchEventType type);
+  void touchEventcamera(jb::Button* sender, jb::TouchEventType type);  // photo sharing
+  void touchEventpopupclose(jb::Button* sender, jb::TouchEventType type);
+  void touchEventtwitter(jb::Button* sender, jb::TouchEventType type);
+  void touchEventfacebook(jb::Button* sender, jb::TouchEventType type);
+  void touchEventline(jb::Button* sender, jb::TouchEventType type);
+  // Touch down / move / up, forwarded by the main screen's listener (can handling by touch).
+  bool onTouchBegan(jb::Touch& touch);
+  void onTouchMoved(jb::Touch& touch);
+  void onTouchEnded(jb::Touch& touch);
+
+ private:
+  void loadSlots(int elapsed);
+  void loadGirlTypes();
+  void layoutRoom();
+  void scheduleTutorial();
+  void buildSlot(int slot);
+  void hideGirlsInZones();
+  void createMachine();
+  void createTurtle();
+  void createRunba();
+  void createScreenControls();
+  void applyExtensionShift();
+  bool advertAtEntry();
+  void dailyShareCheck();
+
+ public:
+  // ============================================================================================
+  // room-b: room clock (RoomClock.cpp) and counters (RoomCounters.cpp). Add or rename here;
+  // the build calls catchUpAging, saveCatchUpTime, applyBuildAging, createMoneyLabel and
+  // scheduleUpdate() (update) at the places the build order gives.
+  // ============================================================================================
+  // Aging catch-up for one slot at build: adds `elapsed` to its timer unless noBababaTimerPlus.
+  void catchUpAging(int slot, int elapsed);
+  // After the 40 slots: "gametimer" = now.
+  void saveCatchUpTime();
+  // Build-time aging transition of one occupied slot (plain-looking girl, old woman).
+  void applyBuildAging(int slot);
+  // The per-frame step: declare `void update(float dt) override;` here in the same commit that
+  // defines it (a declared virtual without a body breaks every link of the game).
+  // Money (true) or can (false) counter in the header; the money preview.
+  void createMoneyLabel(bool money);
+  void createMoneyLabel2(bool money);
+  // ---- end of room-b block ----
 };
