@@ -1,0 +1,213 @@
+#pragma once
+// Every key of the saved game, in one place: its pattern, type, default and index ranges. Game
+// code forms saved keys only through here (SaveKeys::key), so a key is spelled once and an index
+// outside its range is caught where it is formed.
+//
+// Patterns hold "%d" parts filled with plain decimal numbers, one after another with nothing in
+// between and no leading zeros: key(needgene, 1, 12) is "needgene112". Within the ranges below no
+// two keys of one pattern coincide.
+//
+//   auto& store = jb::KeyValueStore::shared();
+//   int n = store.getInt(SaveKeys::key(SaveKeys::amountCan, type), SaveKeys::amountCan.intDefault);
+//   // or, the same with the registry's default:
+//   int n = SaveKeys::readInt(SaveKeys::amountCan, {type});
+//   SaveKeys::writeInt(SaveKeys::amountCan, {type}, n + 1);  store.flush();
+//
+// Keys whose default is a gamesystem.csv cell ("AmountMoney", "amountItem%d", "amountGene%d") are
+// read through Amountdata, which looks the table up while the key is absent.
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace SaveKeys {
+
+enum class Type { Bool, Int, Float, Text };
+
+// Where an absent key's value comes from.
+enum class TableDefault {
+  None,              // the fixed default in the spec below
+  InitialMoney,      // gamesystem.csv row 1 "INITIALMONEY"
+  InitialItemCount,  // gamesystem.csv row 1 "INITIALITEMCOUNT<kind>"
+  InitialDna,        // gamesystem.csv row 1 "INITIALDNA<gene>"
+};
+
+struct IndexRange {
+  std::string_view name;  // "can slot", "girl type", ...
+  int first = 0;
+  int last = 0;
+};
+
+inline constexpr IndexRange kSlot{"can slot", 1, 40};
+inline constexpr IndexRange kGirlType{"girl type", 1, 29};
+inline constexpr IndexRange kItemKind{"item kind", 1, 4};
+inline constexpr IndexRange kGene{"gene number", 1, 10};
+inline constexpr IndexRange kTown{"town", 1, 8};
+inline constexpr IndexRange kUnlockTown{"town", 2, 8};
+inline constexpr IndexRange kWalkerKind{"walker kind", 1, 16};
+inline constexpr IndexRange kGeneSlot{"gene slot", 1, 4};
+// Walker positions run from 0 below townsystem.csv's GIRLSCAPA; the town that follows is one
+// digit, so any position keeps the keys apart.
+inline constexpr IndexRange kWalkerPosition{"walker position", 0, 9999};
+
+struct KeySpec {
+  std::string_view pattern;
+  Type type = Type::Int;
+  int arity = 0;  // number of "%d" parts
+  IndexRange index[2]{};
+  bool boolDefault = false;
+  int intDefault = 0;
+  float floatDefault = 0.0f;
+  std::string_view textDefault{};
+  TableDefault table = TableDefault::None;
+};
+
+constexpr KeySpec b(std::string_view p, bool d = false) { return {p, Type::Bool, 0, {}, d}; }
+constexpr KeySpec i(std::string_view p, int d = 0) { return {p, Type::Int, 0, {}, false, d}; }
+constexpr KeySpec f(std::string_view p, float d = 0.0f) {
+  return {p, Type::Float, 0, {}, false, 0, d};
+}
+constexpr KeySpec b1(std::string_view p, IndexRange r, bool d = false) {
+  return {p, Type::Bool, 1, {r, {}}, d};
+}
+constexpr KeySpec i1(std::string_view p, IndexRange r, int d = 0) {
+  return {p, Type::Int, 1, {r, {}}, false, d};
+}
+constexpr KeySpec f1(std::string_view p, IndexRange r, float d = 0.0f) {
+  return {p, Type::Float, 1, {r, {}}, false, 0, d};
+}
+constexpr KeySpec t1(std::string_view p, IndexRange r) { return {p, Type::Text, 1, {r, {}}}; }
+constexpr KeySpec b2(std::string_view p, IndexRange r, IndexRange s) {
+  return {p, Type::Bool, 2, {r, s}};
+}
+constexpr KeySpec i2(std::string_view p, IndexRange r, IndexRange s, int d = 0) {
+  return {p, Type::Int, 2, {r, s}, false, d};
+}
+
+// --- money, stock and progress -------------------------------------------------------------
+inline constexpr KeySpec AmountMoney{"AmountMoney", Type::Int, 0, {}, false, 0, 0.0f, {},
+                                     TableDefault::InitialMoney};
+inline constexpr KeySpec stagelevel = i("stagelevel", 1);
+inline constexpr KeySpec amountCan = i1("amountCan%d", kGirlType);
+inline constexpr KeySpec amountItem{"amountItem%d", Type::Int, 1, {kItemKind, {}}, false, 0,
+                                    0.0f, {}, TableDefault::InitialItemCount};
+inline constexpr KeySpec amountGene{"amountGene%d", Type::Int, 1, {kGene, {}}, false, 0, 0.0f,
+                                    {}, TableDefault::InitialDna};
+inline constexpr KeySpec unlockgirls = b1("unlockgirls%d", kGirlType);
+inline constexpr KeySpec unlockcans = b1("unlockcans%d", kGirlType);
+// Default 1; the room's level-up check reads it once with no default (0).
+inline constexpr KeySpec townsLevel = i("townsLevel", 1);
+inline constexpr KeySpec townunlockgirlstype = b1("townunlockgirlstype%d", kGirlType);
+// First-run copy of townsystem.csv "TOWN<t>"; nothing reads it back.
+inline constexpr KeySpec newtownsunlock = b2("newtownsunlock%d%d", kGirlType, kUnlockTown);
+inline constexpr KeySpec moviebijo = b1("moviebijo%d", kGirlType);
+
+// --- can slots -------------------------------------------------------------------------------
+inline constexpr KeySpec emptyCan = b1("emptyCan%d", kSlot);  // true: the slot is occupied
+inline constexpr KeySpec putcantype = i1("putcantype%d", kSlot, 1);
+inline constexpr KeySpec putCanLevel = i1("putCanLevel%d", kSlot, 1);
+inline constexpr KeySpec itemusing = i1("itemusing%d", kSlot);
+inline constexpr KeySpec babyType = i1("babyType%d", kSlot, 1);
+inline constexpr KeySpec pastBijoNumber = i1("pastBijoNumber%d", kSlot, 1);
+inline constexpr KeySpec canPositionX = f1("canPositionX%d", kSlot);
+inline constexpr KeySpec canPositionY = f1("canPositionY%d", kSlot);
+inline constexpr KeySpec busutimer = f1("busutimer%d", kSlot);
+inline constexpr KeySpec babatimer = f1("babatimer%d", kSlot);
+inline constexpr KeySpec bijohalf = b1("bijohalf%d", kSlot);
+inline constexpr KeySpec openSpriteAlive = b1("openSpriteAlive%d", kSlot);
+inline constexpr KeySpec putRunba = b1("putRunba%d", kSlot);
+inline constexpr KeySpec putTurtle = b1("putTurtle%d", kSlot);
+inline constexpr KeySpec amountPutCan = i("amountPutCan");
+inline constexpr KeySpec putCanNow = i("putCanNow");
+
+// --- seeded on the first run from the tables -----------------------------------------------
+inline constexpr KeySpec girlsname = t1("girlsname%d", kGirlType);
+inline constexpr KeySpec girlscanexplain = t1("girlscanexplain%d", kGirlType);
+inline constexpr KeySpec needgene = i2("needgene%d%d", kGeneSlot, kGirlType);
+inline constexpr KeySpec needgenecount = i2("needgenecount%d%d", kGeneSlot, kGirlType);
+inline constexpr KeySpec needmoney = i1("needmoney%d", kGirlType);
+inline constexpr KeySpec eyecount = i1("eyecount%d", kGirlType);
+inline constexpr KeySpec mouthcount = i1("mouthcount%d", kGirlType);
+inline constexpr KeySpec getgirlsnege = i2("getgirlsnege%d%d", kWalkerKind, kGene);
+
+// --- towns ---------------------------------------------------------------------------------
+inline constexpr KeySpec pasttown = i("pasttown", 1);
+inline constexpr KeySpec saveTime = i1("saveTime%d", kTown);
+inline constexpr KeySpec girlsrandom = i2("girlsrandom%d%d", kWalkerPosition, kTown);
+inline constexpr KeySpec girlsalive = b2("girlsalive%d%d", kWalkerPosition, kTown);
+inline constexpr KeySpec townFirstLunch = b1("townFirstLunch%d", kTown);
+inline constexpr KeySpec secondlunchstage = b1("secondlunchstage%d", kTown);
+inline constexpr KeySpec townendtutoreal = b("townendtutoreal");
+inline constexpr KeySpec previousTime = i("previousTime");
+inline constexpr KeySpec DayCheck = b("DayCheck");
+inline constexpr KeySpec dougaamount = i("dougaamount", 9);
+inline constexpr KeySpec snsamount = i("snsamount", 1);
+
+// --- room flags, daily bonus, advertising counters -----------------------------------------
+inline constexpr KeySpec gametimer = i("gametimer");
+inline constexpr KeySpec previousTime2 = i("previousTime2");
+inline constexpr KeySpec DayCheck2 = b("DayCheck2");
+inline constexpr KeySpec directSNS = i("directSNS");
+inline constexpr KeySpec daysns = b("daysns", true);
+// Read as a bool; written as the integer 0 at every launch (an int 0 reads false).
+inline constexpr KeySpec showinterstitial = b("showinterstitial");
+inline constexpr KeySpec idouinter = i("idouinter");
+inline constexpr KeySpec modalinter = i("modalinter");
+inline constexpr KeySpec bijointer = i("bijointer");
+inline constexpr KeySpec putcanimmydeswich = b("putcanimmydeswich");
+inline constexpr KeySpec bathswich = b("bathswich");
+inline constexpr KeySpec cap1 = b("cap1");
+inline constexpr KeySpec cap2 = b("cap2");
+inline constexpr KeySpec runbaSwich = b("runbaSwich");
+inline constexpr KeySpec turtleSwich = b("turtleSwich");
+
+// --- the room view ---------------------------------------------------------------------------
+inline constexpr KeySpec myPositonX = f("myPositonX", -306.5f);  // spelled so; "myPositionX" is never read
+inline constexpr KeySpec myPositionY = f("myPositionY");
+inline constexpr KeySpec myScale = f("myScale", 0.45f);
+
+// --- tutorials, first-time hints, story ------------------------------------------------------
+inline constexpr KeySpec appfirst = b("appfirst", true);
+inline constexpr KeySpec endstory = b("endstory");
+inline constexpr KeySpec readTextStage = i("readTextStage", 1);
+inline constexpr KeySpec tutorial2 = b("tutorial2");
+inline constexpr KeySpec tutorial3 = b("tutorial3");
+inline constexpr KeySpec tutorial4 = b("tutorial4");
+inline constexpr KeySpec tutorial5 = b("tutorial5");
+inline constexpr KeySpec tutorial6 = b("tutorial6");
+inline constexpr KeySpec firstcreatecan = b("firstcreatecan");
+inline constexpr KeySpec firstCreate = b1("firstCreate%d", kGirlType);
+
+// Every spec above, in the order listed.
+std::span<const KeySpec* const> all();
+
+// The key for a pattern with no, one or two "%d" parts. A wrong number of indices throws
+// std::logic_error; an index outside its range logs one warning (the key is still formed).
+std::string key(const KeySpec& spec);
+std::string key(const KeySpec& spec, int a);
+std::string key(const KeySpec& spec, int a, int b);
+std::string key(const KeySpec& spec, std::initializer_list<int> indices);
+
+struct Match {
+  const KeySpec* spec = nullptr;
+  std::vector<int> indices;
+};
+// The spec (and indices, within their ranges) that forms `concreteKey`, if any.
+std::optional<Match> match(std::string_view concreteKey);
+
+// Typed reads with the registry's fixed default, and writes; writes do not flush. Reading a key
+// with a table default through these throws std::logic_error (use Amountdata).
+bool readBool(const KeySpec& spec, std::initializer_list<int> indices = {});
+int readInt(const KeySpec& spec, std::initializer_list<int> indices = {});
+float readFloat(const KeySpec& spec, std::initializer_list<int> indices = {});
+std::string readText(const KeySpec& spec, std::initializer_list<int> indices = {});
+void writeBool(const KeySpec& spec, std::initializer_list<int> indices, bool value);
+void writeInt(const KeySpec& spec, std::initializer_list<int> indices, int value);
+void writeFloat(const KeySpec& spec, std::initializer_list<int> indices, float value);
+void writeText(const KeySpec& spec, std::initializer_list<int> indices, std::string_view value);
+
+std::string_view typeName(Type type);  // "bool", "int", "float", "text"
+
+}  // namespace SaveKeys
