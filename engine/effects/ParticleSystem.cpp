@@ -23,6 +23,10 @@ namespace {
 
 constexpr int kMostParticles = 100000;
 constexpr int kGlOne = 1;
+// Frame steps are floats, so times that are equal on paper (the last emission at the end of the
+// duration, a particle dying just as the next one is due) come out a few ulps apart either way.
+// Within this much, a moment counts as reached; nobody sees ten microseconds.
+constexpr double kTimeSlack = 1e-5;
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -372,9 +376,9 @@ void ParticleSystem::update(float dt) {
   dt = std::max(dt, 0.0f);
   for (Particle& p : particles_) {
     p.timeToLive -= dt;
-    if (p.timeToLive > 0) advance(p, dt);
+    if (p.timeToLive > kTimeSlack) advance(p, dt);
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= 0; });
+  std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= kTimeSlack; });
 
   if (active_) {
     // Only the part of this frame that lies inside the duration emits.
@@ -383,28 +387,30 @@ void ParticleSystem::update(float dt) {
     elapsed_ += dt;
     if (emissionRate_ > 0 && totalParticles_ > 0) {
       const double interval = 1.0 / emissionRate_;
+      // Never as much as the interval itself, or a very fast emitter would never stop emitting.
+      const double slack = std::min(kTimeSlack, interval / 100);
       emitCounter_ += window;
       // Emissions due longer ago than the longest life would be dead already (a long frame).
       const double longest = double(config_.life) + std::abs(double(config_.lifeVar)) + interval;
       if (emitCounter_ > longest) emitCounter_ -= interval * std::floor((emitCounter_ - longest) / interval + 1);
-      const Vec2 anchor = emitCounter_ >= interval ? currentAnchor() : Vec2();
-      while (emitCounter_ >= interval) {
+      const Vec2 anchor = emitCounter_ + slack >= interval ? currentAnchor() : Vec2();
+      while (emitCounter_ + slack >= interval) {
         if (isFull()) {
           // A full system skips the emissions it has no room for, and keeps its rhythm.
-          emitCounter_ = std::fmod(emitCounter_, interval);
+          emitCounter_ = std::max(0.0, std::fmod(emitCounter_ + slack, interval) - slack);
           break;
         }
-        emitCounter_ -= interval;
+        emitCounter_ = std::max(0.0, emitCounter_ - interval);
         Particle p = makeParticle(anchor);
         // Each particle ages by the time since it was due, so lives end on time at any frame rate.
         const float age = float(emitCounter_ + (double(dt) - window));
         p.timeToLive -= age;
-        if (p.timeToLive <= 0) continue;
+        if (p.timeToLive <= kTimeSlack) continue;
         advance(p, age);
         particles_.push_back(p);
       }
     }
-    if (duration_ >= 0 && elapsed_ >= duration_) stopSystem();
+    if (duration_ >= 0 && elapsed_ + kTimeSlack >= duration_) stopSystem();
   }
 
   if (!active_ && particles_.empty() && autoRemove_ && getParent()) removeFromParent();

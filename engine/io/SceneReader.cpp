@@ -82,11 +82,19 @@ NodePtr SceneReader::loadFromString(std::string_view text, const std::string& fi
   try {
     doc = Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
-    // Keep nlohmann's own words (line, column, what it expected) without its exception-id prefix.
+    // Lead with where it broke, in the terms an editor shows (line and column), then nlohmann's
+    // own words without its exception id and its own repeat of the position.
     std::string what = e.what();
     if (auto bracket = what.find("] "); what.starts_with("[") && bracket != std::string::npos)
       what = what.substr(bracket + 2);
-    throw ContentError(fileName + ": JSON parse error at byte " + std::to_string(e.byte) + ": " + what);
+    std::string where = "byte " + std::to_string(e.byte);
+    if (const std::string prefix = "parse error at "; what.starts_with(prefix)) {
+      if (auto colon = what.find(": ", prefix.size()); colon != std::string::npos) {
+        where = what.substr(prefix.size(), colon - prefix.size()) + " (" + where + ")";
+        what = what.substr(colon + 2);
+      }
+    }
+    throw ContentError(fileName + ": JSON error at " + where + ": " + what);
   }
   if (!doc.is_object())
     throw ContentError(fileName + ": the document should be an object but is " + std::string(typeName(doc)));

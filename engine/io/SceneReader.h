@@ -22,7 +22,7 @@ class SceneReader {
   static constexpr int kVersion = 1;
 
   // Resolves `fileName` through FileUtils and builds a tree of plain nodes. Throws ContentError
-  // naming the file and the problem (not found, JSON error with its byte offset, missing "root",
+  // naming the file and the problem (not found, JSON error with its line, column and byte, missing "root",
   // a child without a name, a value of the wrong type, a newer version).
   static NodePtr load(const std::string& fileName);
   // The same from text already read; `fileName` only names the file in errors.

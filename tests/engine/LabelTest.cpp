@@ -231,24 +231,38 @@ TEST_F(LabelTest, RendersOnlyWhenSomethingChanged) {
   game.frames(1);
   jbtest::TempDir out;
   ASSERT_TRUE(game.screenshot(out.str() + "/a.png"));
-  const Texture* first = label->getTexture().get();
+  // Hold the textures themselves: a freed texture's address may be handed to the next one, so
+  // comparing bare pointers could not tell "rendered again" from "kept".
+  const TexturePtr first = label->getTexture();
   ASSERT_NE(first, nullptr);
   game.frames(5);
   ASSERT_TRUE(game.screenshot(out.str() + "/b.png"));
-  EXPECT_EQ(label->getTexture().get(), first) << "frames alone never render again";
+  EXPECT_EQ(label->getTexture(), first) << "frames alone never render again";
   label->setString("还有9次");
   label->setColor({0, 0, 0});  // a tint, applied when drawn
   label->setPosition(100, 100);
   label->setScale(2);
-  EXPECT_EQ(label->getTexture().get(), first);
+  EXPECT_EQ(label->getTexture(), first);
 
   const Size before = label->getContentSize();
   label->setString("还有10次");
   EXPECT_GT(label->getContentSize().width, before.width) << "the size follows the text at once";
-  EXPECT_NE(label->getTexture().get(), first);
-  const Texture* second = label->getTexture().get();
+  const TexturePtr second = label->getTexture();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_GT(second->pixelWidth(), first->pixelWidth());
+  EXPECT_EQ(label->getTexture(), second) << "asking again without a change keeps it";
   label->setTextColor(Color3B{255, 0, 0});
-  EXPECT_NE(label->getTexture().get(), second);
+  const TexturePtr third = label->getTexture();
+  EXPECT_NE(third, second);
+  // The new colour is baked into the pixels: some fully covered pixel is pure red now.
+  bool red = false;
+  for (int y = 0; y < third->pixelHeight() && !red; ++y)
+    for (int x = 0; x < third->pixelWidth() && !red; ++x) {
+      const auto* p = static_cast<const uint8_t*>(third->surface()->pixels) + y * third->surface()->pitch + x * 4;
+      red = p[3] == 255 && p[0] == 255 && p[1] == 0 && p[2] == 0;
+    }
+  EXPECT_TRUE(red);
   EXPECT_EQ(game.byText("还有10次"), label);
 }
 

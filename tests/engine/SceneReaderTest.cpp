@@ -104,8 +104,8 @@ TEST_F(SceneReaderTest, BadFilesThrowContentErrorNamingTheFileAndTheProblem) {
   };
   const Case cases[] = {
       {"Absent.csb", nullptr, "not found"},
-      {"Cut.csb", R"({"root": {"name": "Scene", "children": [)", "JSON parse error at byte 38"},
-      {"Garbage.csb", "\x08\x00\x01 binary", "JSON parse error at byte 1"},
+      {"Cut.csb", R"({"root": {"name": "Scene", "children": [)", "JSON error at line 1, column 41 (byte 41): syntax error while parsing value - unexpected end of input"},
+      {"Garbage.csb", "\x08\x00\x01 binary", "JSON error at line 1, column 1 (byte 1): syntax error while parsing value - invalid literal"},
       {"NoRoot.csb", R"({"type": "jarbloom-scene", "version": 1})", "missing \"root\""},
       {"Array.csb", R"([1, 2])", "should be an object but is array"},
       {"Unnamed.csb", R"({"root": {"children": [{"name": "A"}, {"x": 1}]}})", "root.children[1]: a child without a \"name\""},
