@@ -1,6 +1,7 @@
 // jarbloom: the desktop game (a window, the mouse as the finger) and the headless runner.
 #include <cstdio>
 
+#include "app/GameApp.h"
 #include "desktop/DemoApp.h"
 #include "desktop/Runner.h"
 
@@ -10,8 +11,9 @@ int main(int argc, char** argv) {
   if (!jb::parseRunnerOptions(argc, argv, options, exitCode)) return exitCode;
   if (options.contentDir.empty()) options.contentDir = jb::findContentDir(argv[0], JB_CONTENT_DIR).string();
 
+  GameApp game;
   jb::DemoApp demo;
-  jb::Application& app = demo;
+  jb::Application& app = options.demo ? static_cast<jb::Application&>(demo) : game;
   jb::Runner runner(options);
   if (!runner.start(app)) return runner.exitCode();
   return runner.run();

@@ -1,0 +1,24 @@
+#pragma once
+// The game's application object: start-up (first-run seeding of the saved state from the data
+// tables, per-launch resets, the first screen) and the trips to and from the background.
+#include <cstdint>
+#include <ctime>
+
+#include "engine/platform/Application.h"
+
+class GameApp : public jb::Application {
+ public:
+  jb::SurfaceAttributes surfaceAttributes() const override;
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+
+  // Fills the saved state the way the very first launch does, with `now` as the launch time, and
+  // marks the first run done. Every table lookup is made before the first write and everything,
+  // "appfirst" included, goes to disk in one flush: a launch killed or stopped by a broken table
+  // part-way leaves no seeded key behind, and the next launch seeds again from the start.
+  static void seedFirstRun(std::time_t now);
+  // The design size the launch picks for a frame: portrait 320x568 when the frame is narrower than
+  // it is tall, otherwise (landscape or square) 568x320.
+  static void applyDesignResolution();
+};
