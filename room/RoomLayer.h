@@ -74,10 +74,13 @@ class RoomLayer : public jb::Layer {
   static void comebackBackGround();
 
   // --- rewards reported by the host ---------------------------------------------------------
-  void upGradeReward();               // a video watched for the level-up offer
-  void returnBabaatoBijo();           // a video watched to restore an old woman
-  void insentiveMoney();              // the photo-share reward in money
-  void insentiveBoufuzai(bool flag);  // the photo-share reward in preservative
+  // Each acts on roomlayernode and does nothing while no room runs. MovieReward hands them over
+  // through RewardMailbox, which only calls them while the room is running (see there for what
+  // happens to a reward that arrives after the room was left).
+  static void upGradeReward();               // a video watched for the level-up offer
+  static void returnBabaatoBijo();           // a video watched to restore an old woman
+  static void insentiveMoney();              // the photo-share reward in money
+  static void insentiveBoufuzai(bool flag);  // the photo-share reward in preservative
 
   // ============================================================================================
   // Room geometry, shared with TopScroll (RoomState.cpp)
@@ -250,20 +253,74 @@ class RoomLayer : public jb::Layer {
 
  public:
   // ============================================================================================
-  // room-b: room clock (RoomClock.cpp) and counters (RoomCounters.cpp). Add or rename here;
-  // the build calls catchUpAging, saveCatchUpTime, applyBuildAging, createMoneyLabel and
-  // scheduleUpdate() (update) at the places the build order gives.
+  // Room clock (RoomClock.cpp) -- room-b. The build calls timeAway (its elapsed), catchUpAging
+  // per slot, saveCatchUpTime after the 40 slots, applyBuildAging per occupied slot before its
+  // sprites are made, and scheduleUpdate() at its end.
   // ============================================================================================
+  // Seconds since the timers were last saved ("gametimer"); 0 when the store never saved them
+  // or the clock went back.
+  static int timeAway();
   // Aging catch-up for one slot at build: adds `elapsed` to its timer unless noBababaTimerPlus.
   void catchUpAging(int slot, int elapsed);
-  // After the 40 slots: "gametimer" = now.
+  // After the 40 slots: "gametimer" = now, flushed together with the caught-up timers.
   void saveCatchUpTime();
-  // Build-time aging transition of one occupied slot (plain-looking girl, old woman).
+  // Build-time aging transition of one occupied slot (plain-looking girl, old woman); needs
+  // tutorial5, BUSUTIMER and BABATIMER loaded.
   void applyBuildAging(int slot);
-  // The per-frame step: declare `void update(float dt) override;` here in the same commit that
-  // defines it (a declared virtual without a body breaks every link of the game).
-  // Money (true) or can (false) counter in the header; the money preview.
+  // Leaving the room by a menu button: the running timers (level 3 busutimer, level 4
+  // babatimer) and "gametimer" = now.
+  static void saveTimersOnLeave();
+  // Entering the background: all 40 slots' timers and "gametimer" = now, then flush.
+  static void saveAllTimers(std::time_t now);
+  // The per-frame step.
+  void update(float dt) override;
+  // Stops all effects, plays one of the girl's lines and restarts the slot's mouth with it
+  // (the voice step; a tap on a girl does the same).
+  void playVoice(int slot, int type);
+  // Parts of the per-frame step that serve a carried sprite; they come with the touch handling.
+  void carriedSpriteStep(float dt);
+  void longPressStep(float dt);
+  void placingCanStep(float dt);
+
+  struct MouthAnimation {
+    int slot;
+    std::weak_ptr<jb::Action> action;
+  };
+  std::vector<MouthAnimation> mouthAnimations;  // mouth animations started, tagged with the slot
+
+  // ============================================================================================
+  // Counters (RoomCounters.cpp) -- room-b
+  // ============================================================================================
+  // Money (true) or can (false) counter in the header; makes the icons and signs on first use.
+  // Only adds pieces: clearMoneyLabel first (or refreshMoneyLabel) to redraw.
   void createMoneyLabel(bool money);
+  void clearMoneyLabel(bool money);
+  void refreshMoneyLabel(bool money);
+  // The money preview of the photo reward (a fifth of the money held), and its removal.
   void createMoneyLabel2(bool money);
+  void clearMoneyLabel2();
+  // The digit groups of a decimal text, the last three digits first.
+  static std::vector<std::string> digitGroups(const std::string& text);
+  jb::Vec2 counterIconHome(bool money) const;
+
+  std::vector<std::shared_ptr<jb::LabelAtlas>> moneyDigits, canDigits, previewDigits;
+  std::vector<std::shared_ptr<jb::Sprite>> moneyCommas, canCommas;
+  std::vector<std::shared_ptr<jb::Sprite>> previewCommas;  // commas 100, 101 and the yen sign
+  std::shared_ptr<jb::Sprite> moneyIcon, canIcon, yenSign, canSign;
+
+ private:
+  void ensureCounterIcons();
+  void voiceStep(float dt);
+  void extensionButtonStep();
+  void turnCarrier(jb::Sprite& carrier, jb::Vec2& velocity, float left, float right, float bottom, float top,
+                   bool flips);
+  void moveCarrier(jb::Sprite& carrier, jb::Sprite* shadow, jb::Vec2 velocity);
+  void carryRiders(const jb::Sprite& carrier, const std::array<bool, kSlots + 1>& riders);
+  void oldWomanStep(float dt);
+  void agingStep(float dt);
+  void sparkleStep(float dt);
+  void depthStep();
+
+ public:
   // ---- end of room-b block ----
 };
