@@ -1,5 +1,30 @@
+// check-tables DIR: the data tables in DIR/CSV against the layout the game reads.
+#include <cstdio>
+#include <string>
+
+#include "data/TableCheck.h"
 #include "tools/jarbloom-tool/ToolCommands.h"
 
 namespace jbtool {
-void registerTableCommands(CLI::App& /*app*/) {}
+
+void registerTableCommands(CLI::App& app) {
+  auto* cmd = app.add_subcommand("check-tables",
+                                 "check the ten data tables in DIR/CSV; prints each problem with its "
+                                 "file, row and column and exits 1 when there is any");
+  auto dir = std::make_shared<std::string>();
+  cmd->add_option("DIR", *dir, "content folder (holding CSV/)")->required();
+  cmd->callback([dir] {
+    auto problems = tablecheck::checkTables(*dir);
+    for (const auto& p : problems) std::printf("%s\n", p.describe().c_str());
+    if (problems.empty()) {
+      std::printf("the ten data tables in %s/CSV are fine\n", dir->c_str());
+      exitCode() = 0;
+    } else {
+      std::fprintf(stderr, "%zu problem%s in the data tables\n", problems.size(),
+                   problems.size() == 1 ? "" : "s");
+      exitCode() = 1;
+    }
+  });
+}
+
 }  // namespace jbtool

@@ -1,0 +1,22 @@
+#pragma once
+// Checks the ten data tables in a content folder against the layout the game reads them with:
+// every row and column it asks for is there, no line is longer than the header, numbers are
+// whole numbers within the ranges the game works with, names are filled in and the story's
+// chapters end with their markers. jarbloom-tool check-tables prints what this finds.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tablecheck {
+
+struct Problem {
+  std::string file;    // "CSV/girlssystem.csv"
+  int row = -1;        // -1: the whole file
+  std::string column;  // a column name, or "#<position>" for a cell past the header's end
+  std::string message;
+  std::string describe() const;  // CSV/girlssystem.csv row 3, column "NEEDMONEY": ...
+};
+
+std::vector<Problem> checkTables(const std::filesystem::path& contentDir);
+
+}  // namespace tablecheck
