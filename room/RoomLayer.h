@@ -118,6 +118,10 @@ class RoomLayer : public jb::Layer {
   bool init();
   // The zone (1 .. child count - 2) whose box first overlaps the sprite's box, or 0.
   int zoneAt(const jb::Node& sprite);
+  // Zone i's box in room coordinates (empty when the scene file has no such node), and how many
+  // zones the scene file holds.
+  jb::Rect zoneRect(int zone);
+  int zoneCount() const;
   // Shows the extension button that fits the room level and the scrolled edge.
   void createRoom(bool atTop);
   // Turns the scroll view's and the main screen's touch handling on after the build.
@@ -270,8 +274,6 @@ class RoomLayer : public jb::Layer {
   // Leaving the room by a menu button: the running timers (level 3 busutimer, level 4
   // babatimer) and "gametimer" = now.
   static void saveTimersOnLeave();
-  // Entering the background: all 40 slots' timers and "gametimer" = now, then flush.
-  static void saveAllTimers(std::time_t now);
   // The per-frame step.
   void update(float dt) override;
   // Stops all effects, plays one of the girl's lines and restarts the slot's mouth with it
