@@ -43,7 +43,10 @@ Runner::~Runner() {
   Screen::setCapturer(nullptr);
   Director::shared().reset();
   Audio::shared().close();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (renderer_) {
+    Texture::forgetRenderer(renderer_);
+    SDL_DestroyRenderer(renderer_);
+  }
   if (softwareTarget_) SDL_FreeSurface(softwareTarget_);
   if (window_) SDL_DestroyWindow(window_);
   if (sdlStarted_) {

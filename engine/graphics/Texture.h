@@ -1,6 +1,12 @@
 #pragma once
 // A picture in memory. Pixels live in an SDL surface (so sizes and hit tests work without a
 // screen); the GPU copy is made lazily the first time a renderer draws it.
+//
+// Pictures outlive renderers (the cache is shared by every runner a process starts), and
+// destroying a renderer frees the GPU copies made on it. So whoever destroys a renderer calls
+// Texture::forgetRenderer first: copies made on it are then never used or freed again, even when a
+// later renderer happens to get the same address.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,11 +38,15 @@ class Texture {
   // Alpha of the pixel at (px, py) in texture pixels, top-left origin; 0 outside.
   uint8_t alphaAt(int px, int py) const;
 
+  // `renderer` is about to be destroyed (with every GPU copy made on it).
+  static void forgetRenderer(SDL_Renderer* renderer);
+
  private:
   std::string name_;
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* gpu_ = nullptr;
   SDL_Renderer* gpuOwner_ = nullptr;
+  uint64_t gpuGeneration_ = 0;  // which life of gpuOwner_'s address the copy belongs to
   int pixelWidth_ = 0, pixelHeight_ = 0;
   bool placeholder_ = false;
 };
