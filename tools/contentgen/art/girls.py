@@ -9,6 +9,7 @@ matching place in every overlay, so a girl or a baby seems to come out of her ow
 import math
 
 import icons
+import kit
 from kit import (Pic, C, INK, WHITE, light, dark, mix, alpha, star_pts, heart_pts, circle_pts,
                  blob_pts, bezier, rot_pts, save)
 
@@ -1102,13 +1103,13 @@ def silhouette(body_img):
     p = Pic(BODY_W, BODY_H, ss=1)
     p.img = sil
     from PIL import ImageDraw
-    p.d = ImageDraw.Draw(p.img)
+    p.d = kit.drawer(p.img)
     inner = Image.new("RGBA", body_img.size, C("#b6aad6"))
     from PIL import ImageFilter, ImageChops
     ia = a.filter(ImageFilter.GaussianBlur(6)).point(lambda v: 255 if v > 240 else 0)
     inner.putalpha(ImageChops.multiply(ia, a))
     p.img.alpha_composite(inner)
-    p.d = ImageDraw.Draw(p.img)
+    p.d = kit.drawer(p.img)
     p.text(CX, HEAD_Y + 4, "?", 40, fill="#ffffff", stroke="#7a6a9c", sw=2.2)
     return p.img
 

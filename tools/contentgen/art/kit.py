@@ -43,6 +43,8 @@ def rng(name):
 def C(c, a=255):
     if isinstance(c, str):
         c = c.lstrip("#")
+        if len(c) == 3:
+            c = "".join(ch * 2 for ch in c)
         return (int(c[0:2], 16), int(c[2:4], 16), int(c[4:6], 16), a)
     if len(c) == 3:
         return (c[0], c[1], c[2], a)
@@ -143,6 +145,66 @@ def bezier(p0, p1, p2, p3=None, steps=16):
     return pts
 
 
+class _BlendingDraw:
+    """ImageDraw whose see-through colours blend into the picture instead of replacing its pixels.
+
+    PIL's drawing writes RGBA values as they are, so a shadow of alpha 50 drawn over a floor would
+    punch a half-transparent hole into it. Shapes in a colour with alpha below 255 are drawn on a
+    small patch around their bounding box and composited instead."""
+
+    def __init__(self, img):
+        self.img = img
+        self.d = ImageDraw.Draw(img)
+
+    def __getattr__(self, name):
+        fn = getattr(self.d, name)
+        if self.img.mode != "RGBA" or name not in _SHAPES:
+            return fn
+
+        def call(xy, *args, **kw):
+            colours = [kw.get("fill"), kw.get("outline")]
+            if not any(isinstance(c, tuple) and len(c) == 4 and c[3] < 255 for c in colours):
+                return fn(xy, *args, **kw)
+            pts = _flat_points(xy)
+            pad = kw.get("width", 1) + 2
+            x0 = int(math.floor(min(p[0] for p in pts))) - pad
+            y0 = int(math.floor(min(p[1] for p in pts))) - pad
+            x1 = int(math.ceil(max(p[0] for p in pts))) + pad
+            y1 = int(math.ceil(max(p[1] for p in pts))) + pad
+            W, H = self.img.size
+            cx0, cy0, cx1, cy1 = max(0, x0), max(0, y0), min(W, x1), min(H, y1)
+            if cx1 <= cx0 or cy1 <= cy0:
+                return None
+            patch = Image.new("RGBA", (cx1 - cx0, cy1 - cy0), (0, 0, 0, 0))
+            moved = _move_points(xy, -cx0, -cy0)
+            getattr(ImageDraw.Draw(patch), name)(moved, *args, **kw)
+            self.img.alpha_composite(patch, (cx0, cy0))
+            return None
+        return call
+
+
+_SHAPES = {"ellipse", "rectangle", "rounded_rectangle", "polygon", "line", "pieslice", "chord", "arc"}
+
+
+def _flat_points(xy):
+    xy = list(xy)
+    if xy and isinstance(xy[0], (int, float)):
+        return [(xy[i], xy[i + 1]) for i in range(0, len(xy) - 1, 2)]
+    return [tuple(p) for p in xy]
+
+
+def _move_points(xy, dx, dy):
+    xy = list(xy)
+    if xy and isinstance(xy[0], (int, float)):
+        return [v + (dx if i % 2 == 0 else dy) for i, v in enumerate(xy)]
+    return [(p[0] + dx, p[1] + dy) for p in xy]
+
+
+def drawer(img):
+    return _BlendingDraw(img)
+
+
+
 # ----------------------------------------------------------------------------------------------
 # Pictures
 
@@ -157,7 +219,7 @@ class Pic:
         if bg is None:
             bg = (0, 0, 0, 0) if mode == "RGBA" else 0
         self.img = Image.new(mode, (self.W * ss, self.H * ss), bg)
-        self.d = ImageDraw.Draw(self.img)
+        self.d = drawer(self.img)
         self.ox, self.oy = 0.0, 0.0  # translation applied to every coordinate
 
     # -- helpers
@@ -332,7 +394,7 @@ class Pic:
     def outline(self, color=INK, lw=1.2, soft=True):
         """Draw an outline around everything drawn so far (behind it)."""
         self.img = outlined(self.img, color, lw * self.k)
-        self.d = ImageDraw.Draw(self.img)
+        self.d = drawer(self.img)
 
     def shadow(self, dx=0, dy=1.5, blur=1.5, color=(60, 30, 60, 70)):
         a = self.img.getchannel("A").filter(ImageFilter.GaussianBlur(blur * self.k))
@@ -342,7 +404,7 @@ class Pic:
         out.alpha_composite(sh, (int(dx * self.k), int(dy * self.k)))
         out.alpha_composite(self.img)
         self.img = out
-        self.d = ImageDraw.Draw(self.img)
+        self.d = drawer(self.img)
 
     def clip(self, mask):
         m = mask.img if isinstance(mask, Pic) else mask
