@@ -229,8 +229,9 @@ void ScrollView::setZoomScaleAt(float scale, Vec2 worldPoint) {
   container_->setScale(scale);
   const Vec2 moved = container_->convertToWorldSpace(focus);
   const Vec2 shift = localPoint(worldPoint) - localPoint(moved);
-  if (delegate_) delegate_->scrollViewDidZoom(this);
   applyOffset(getContentOffset() + shift);
+  // Told last, so a delegate that reads the offset sees where the zoom left the content.
+  if (delegate_) delegate_->scrollViewDidZoom(this);
 }
 
 // --- touches ---------------------------------------------------------------------------------------
@@ -291,12 +292,12 @@ void ScrollView::handleTouchMoved(Touch& touch) {
 
 void ScrollView::handleTouchEnded(Touch& touch) {
   if (!dragging_) return;
-  if (touchEnabled_ && touchMoved_) {
-    handleTouchMoved(touch);
+  // The last stretch counts too: a finger may lift far from where its last move was reported.
+  if (touchEnabled_) handleTouchMoved(touch);
+  if (touchEnabled_ && touchMoved_)
     startFling();
-  } else if (bounceable_) {
+  else if (bounceable_)
     startRelocate();
-  }
   dragging_ = false;
   touchMoved_ = false;
 }

@@ -49,7 +49,9 @@ class TableViewDataSource {
 
 class TableViewDelegate : public ScrollViewDelegate {
  public:
-  virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
+  // A tap on a cell (not on a button in it: a button keeps its own taps). Lists that only scroll
+  // need not care.
+  virtual void tableCellTouched(TableView*, TableViewCell*) {}
   // A finger came down on a cell / left it (moved away, lifted, or the touch turned into a drag).
   virtual void tableCellHighlight(TableView*, TableViewCell*) {}
   virtual void tableCellUnhighlight(TableView*, TableViewCell*) {}

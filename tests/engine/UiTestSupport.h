@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -14,7 +16,22 @@
 #include "engine/scene/Scene.h"
 #include "tests/support/Harness.h"
 
+// Failures show points and sizes as numbers rather than bytes.
+namespace jb {
+inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const Size& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+}  // namespace jb
+
 namespace uitest {
+
+// Offsets built up from many finger moves carry float rounding; points are compared with this.
+inline ::testing::AssertionResult vecNear(const char* actualExpr, const char* expectedExpr, const char*,
+                                          jb::Vec2 actual, jb::Vec2 expected, float tolerance) {
+  if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << actualExpr << " is " << ::testing::PrintToString(actual) << ", "
+                                       << expectedExpr << " is " << ::testing::PrintToString(expected);
+}
 
 // Registers a solid picture `name` of w x h design units (2 pixels per unit).
 inline void solidPicture(const std::string& name, int w, int h, jb::Color4B c) {
@@ -84,3 +101,7 @@ inline SDL_Rect drawnBounds(const jb::RenderQueue& q, const std::string& name, i
 }
 
 }  // namespace uitest
+
+#define EXPECT_VEC_NEAR(actual, expected) EXPECT_PRED_FORMAT3(::uitest::vecNear, actual, expected, 0.01f)
+#define EXPECT_VEC_NEAR_TOL(actual, expected, tolerance) \
+  EXPECT_PRED_FORMAT3(::uitest::vecNear, actual, expected, tolerance)
