@@ -1,7 +1,6 @@
 #include "host/JniHost.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/system/Log.h"
@@ -70,12 +69,13 @@ void clearHostException(JNIEnv* env, const char* name) {
 
 std::string JniHost::hostClassName() {
   std::string name = kHostActivityClass;
-  if (const char* override_ = std::getenv(kHostActivityClassVariable); override_ && *override_) name = override_;
   std::replace(name.begin(), name.end(), '.', '/');
   return name;
 }
 
-JniHost::JniHost(JavaVM* vm, std::string className) : vm_(vm), className_(std::move(className)) {}
+JniHost::JniHost(JavaVM* vm, std::string className) : vm_(vm), className_(std::move(className)) {
+  std::replace(className_.begin(), className_.end(), '.', '/');
+}
 
 JNIEnv* JniHost::env() {
   if (!vm_) return nullptr;

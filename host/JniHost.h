@@ -1,15 +1,17 @@
 #pragma once
 // The Android host: the host activity's static Java methods, called through JNI.
 //
-// The host activity's class is one setting. Its default is kHostActivityClass; a build can change
-// it with the CMake cache variable JB_HOST_ACTIVITY_CLASS, and a run with the environment variable
-// JARBLOOM_HOST_CLASS (both in JNI form, "jp/co/fernwick/jarbloom/HostActivity"; dots work too).
-// The natives videoNumber, reward, rewardMoney and rewardBoufuzai are registered on that class when
-// it is first found (normally in JNI_OnLoad).
+// The host activity's Java class is one setting: the CMake cache variable JB_HOST_ACTIVITY_CLASS
+// (JNI form, default "jp/co/fernwick/jarbloom/HostActivity"), compiled in as kHostActivityClass.
+// The same name is used to look up the static methods and to register the natives videoNumber,
+// reward, rewardMoney and rewardBoufuzai on the class (when it is first found, normally in
+// JNI_OnLoad). The six natives of the host's second class, jp.co.fernwick.jarbloom.AppActivity,
+// are exported under their fixed symbol names instead (JniNatives.cpp).
 //
 // Each call looks its method up by name and signature on that class. When the class or the method
 // is missing the call is skipped (finishLoadVideo then answers false) and a warning is printed once
-// per method; a Java exception thrown by the host is cleared so it never reaches the game.
+// per method; the pending Java exception of the failed lookup, and any exception the host throws,
+// is cleared so it never reaches the game.
 #include <jni.h>
 
 #include <mutex>
@@ -21,13 +23,13 @@
 #define JB_HOST_ACTIVITY_CLASS "jp/co/fernwick/jarbloom/HostActivity"
 #endif
 inline constexpr const char* kHostActivityClass = JB_HOST_ACTIVITY_CLASS;
-inline constexpr const char* kHostActivityClassVariable = "JARBLOOM_HOST_CLASS";
 
 class JniHost final : public HostBridge {
  public:
-  // The class to use: $JARBLOOM_HOST_CLASS when set, else kHostActivityClass; in JNI form.
+  // kHostActivityClass in JNI form (a name written with dots is accepted too).
   static std::string hostClassName();
 
+  // `className`: the host class, normally hostClassName().
   JniHost(JavaVM* vm, std::string className);
   const std::string& className() const { return className_; }
   // The host class (a global reference kept for the library's life), or null while it cannot be

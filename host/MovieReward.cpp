@@ -10,7 +10,11 @@ std::atomic<int> gPendingKind{0};
 }  // namespace
 
 int MovieReward::videoNumber(bool set, int kind) {
-  if (set) gPendingKind = kind;
+  if (set) {
+    gPendingKind = kind;
+    // Every kind but the fever pays into the slot selected in the room asking now.
+    if (kind != kFever) RewardMailbox::noteSlotRequest();
+  }
   return gPendingKind;
 }
 

@@ -3,8 +3,9 @@
 //
 // A screen records the pending video reward kind just before it asks for a video; the host reads
 // it back (the native videoNumber) and hands it back as the kind of the reward. Rewards go to the
-// screen that pays them through RewardMailbox: at once while that screen runs, else when it next
-// runs.
+// screen that pays them through RewardMailbox: at once while that screen runs; otherwise the fever
+// and the photo rewards wait until it runs again, and a level-up or restore whose room was left is
+// dropped (RewardMailbox.h says why).
 class MovieReward {
  public:
   // Pending video reward kinds.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Director.h"
+#include "engine/system/Log.h"
 #include "host/ScreenRewards.h"
 
 namespace {
@@ -12,7 +13,10 @@ const std::string kPollKey = "jarbloom.rewardMailbox";
 struct Mailbox {
   std::vector<Reward> waiting;
   std::shared_ptr<RewardReceiver> receiver;
+  std::weak_ptr<const void> slotAsker;
+  bool slotAskNoted = false;
   bool flushing = false;
+  int dropped = 0;
 };
 
 Mailbox& box() {
@@ -30,10 +34,31 @@ void keepPolling(bool on) {
     scheduler.unscheduleGlobal(kPollKey);
 }
 
+const char* describe(Reward::Type type) {
+  return type == Reward::Type::LevelUp ? "video level-up" : "old woman's restore";
+}
+
 }  // namespace
 
-void RewardMailbox::deliver(const Reward& reward) {
-  box().waiting.push_back(reward);
+void RewardMailbox::noteSlotRequest() {
+  Mailbox& m = box();
+  m.slotAsker = receiver()->present(Reward::Screen::Room);
+  m.slotAskNoted = true;
+}
+
+void RewardMailbox::deliver(Reward reward) {
+  Mailbox& m = box();
+  if (reward.isSlotReward()) {
+    if (m.slotAskNoted) {
+      reward.askedBy = m.slotAsker;
+      m.slotAsker.reset();
+      m.slotAskNoted = false;
+    } else {
+      // Nobody noted a request (a host rewarding on its own): it is for the room running now.
+      reward.askedBy = receiver()->present(Reward::Screen::Room);
+    }
+  }
+  m.waiting.push_back(std::move(reward));
   flush();
 }
 
@@ -50,13 +75,22 @@ void RewardMailbox::flush() {
 
   std::shared_ptr<RewardReceiver> target = receiver();
   for (size_t i = 0; i < m.waiting.size();) {
-    if (!target->isPresent(m.waiting[i].screen())) {
+    const Reward& reward = m.waiting[i];
+    std::shared_ptr<const void> screen = target->present(reward.screen());
+    if (reward.isSlotReward() && (!screen || reward.askedBy.lock() != screen)) {
+      jb::logWarning(std::string("the ") + describe(reward.type) +
+                     " arrived after the room that asked for it was left; it is dropped");
+      ++m.dropped;
+      m.waiting.erase(m.waiting.begin() + std::ptrdiff_t(i));
+      continue;
+    }
+    if (!screen) {
       ++i;
       continue;
     }
-    Reward reward = m.waiting[i];
+    Reward paid = reward;
     m.waiting.erase(m.waiting.begin() + std::ptrdiff_t(i));
-    target->receive(reward);
+    target->receive(paid);
   }
   keepPolling(!m.waiting.empty());
 }
@@ -64,9 +98,15 @@ void RewardMailbox::flush() {
 std::vector<Reward> RewardMailbox::waiting() { return box().waiting; }
 
 void RewardMailbox::clear() {
-  box().waiting.clear();
+  Mailbox& m = box();
+  m.waiting.clear();
+  m.slotAsker.reset();
+  m.slotAskNoted = false;
+  m.dropped = 0;
   keepPolling(false);
 }
+
+int RewardMailbox::droppedCount() { return box().dropped; }
 
 void RewardMailbox::setReceiver(std::shared_ptr<RewardReceiver> receiver) { box().receiver = std::move(receiver); }
 

@@ -13,23 +13,17 @@ std::shared_ptr<Screen> running(const std::weak_ptr<Screen>& screen) {
 
 }  // namespace
 
-bool ScreenRewards::isPresent(Reward::Screen screen) const {
-  if (screen == Reward::Screen::Town) return running(TownLayer::townselfnode) != nullptr;
-  return running(RoomLayer::roomlayernode) != nullptr;
+std::shared_ptr<const void> ScreenRewards::present(Reward::Screen screen) const {
+  if (screen == Reward::Screen::Town) return running(TownLayer::townselfnode);
+  return running(RoomLayer::roomlayernode);
 }
 
 void ScreenRewards::receive(const Reward& reward) {
-  if (reward.screen() == Reward::Screen::Town) {
-    if (auto town = running(TownLayer::townselfnode)) town->feaverReward(reward.flag);
-    return;
-  }
-  auto room = running(RoomLayer::roomlayernode);
-  if (!room) return;
   switch (reward.type) {
-    case Reward::Type::LevelUp: room->upGradeReward(); break;
-    case Reward::Type::Restore: room->returnBabaatoBijo(); break;
-    case Reward::Type::ShareMoney: room->insentiveMoney(); break;
-    case Reward::Type::SharePreservative: room->insentiveBoufuzai(reward.flag); break;
-    case Reward::Type::Fever: break;
+    case Reward::Type::Fever: TownLayer::feaverReward(reward.flag); break;
+    case Reward::Type::LevelUp: RoomLayer::upGradeReward(); break;
+    case Reward::Type::Restore: RoomLayer::returnBabaatoBijo(); break;
+    case Reward::Type::ShareMoney: RoomLayer::insentiveMoney(); break;
+    case Reward::Type::SharePreservative: RoomLayer::insentiveBoufuzai(reward.flag); break;
   }
 }

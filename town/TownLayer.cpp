@@ -19,4 +19,7 @@ void TownLayer::comeBackBackground() {
 }
 
 // The fever itself belongs to the town's perfume and spray.
-void TownLayer::feaverReward(bool) {}
+void TownLayer::feaverReward(bool) {
+  auto town = townselfnode.lock();
+  if (!town || !town->isRunning()) return;
+}

@@ -19,6 +19,8 @@ class TownLayer : public jb::Layer {
 
   // Rebuilds the town when the application returns from the background.
   static void comeBackBackground();
-  // The rewarded video for the fever has been watched.
-  void feaverReward(bool flag);
+  // The fever's video was watched (flag false) or the town was shared (flag true). Acts on
+  // townselfnode and does nothing while no town runs; RewardMailbox keeps a fever that arrives
+  // then until a town runs again.
+  static void feaverReward(bool flag);
 };
