@@ -1,11 +1,15 @@
 // The engine's own cost per frame, apart from filling pixels (the platform's job):
-//   - update + traversal + building the batched draw list for a busy screen, into a counting sink;
-//   - the same frame drawn offscreen through SDL, against raw SDL calls for the same quads;
+//   - update + traversal + building the batched draw list for a busy screen (300 sprites and 20
+//     TrueType labels), into a counting sink; also with one label changing its text every frame;
+//   - the same frame drawn offscreen through SDL (the software renderer, and OpenGL on the
+//     offscreen video driver where Mesa's EGL is there), against raw SDL calls for the same quads;
 //   - stepping many running actions.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -14,6 +18,8 @@
 #include "engine/platform/View.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/system/FileUtils.h"
+#include "engine/text/Label.h"
 
 using namespace jb;
 
@@ -21,6 +27,8 @@ namespace {
 
 constexpr int kSprites = 300;
 constexpr int kTextures = 20;
+constexpr int kLabels = 20;
+constexpr const char* kFont = "fonts/rounded-mplus-1c-heavy.ttf";
 
 std::vector<TexturePtr> makeTextures() {
   std::vector<TexturePtr> textures;
@@ -46,6 +54,17 @@ ScenePtr makeBusyScene(const std::vector<TexturePtr>& textures) {
     sprite->runAction(RepeatForever::create(Sequence::create(MoveBy::create(1.0f, {4, 0}), MoveBy::create(1.0f, {-4, 0}))));
     scene->addChild(sprite, i % 3);
   }
+  // Labels as a screen shows them: counters, names, a wrapped explanation, above the pictures.
+  const char* texts[] = {"123,456", "还有9次", "街上有许多美丽的女性，请她们将美貌分一点给我们吧！", "Lv.3", "点击罐头！"};
+  for (int i = 0; i < kLabels; ++i) {
+    const bool wrapped = i % 5 == 2;
+    auto label = Label::createWithTTF(texts[i % 5], kFont, 12.0f + float(i % 4) * 3, wrapped ? Size{200, 0} : Size{},
+                                      TextHAlignment::Center);
+    label->setPosition(float(40 + i * 61 % 240), float(30 + i * 97 % 520));
+    label->setTextColor(Color3B{Uint8(60 + i * 9), 40, Uint8(200 - i * 7)});
+    label->setName("label" + std::to_string(i));
+    scene->addChild(label, 3);
+  }
   return scene;
 }
 
@@ -53,10 +72,16 @@ struct BusyFrame {
   BusyFrame() {
     View::shared().setFrameSize(640, 1136);
     View::shared().setDesignResolution(320, 568);
+    View::shared().setContentScaleFactor(2);
+    FileUtils::shared().setContentRoot(JB_CONTENT_DIR);
+    FileUtils::shared().setSearchPaths({});
     Director::shared().reset();
     textures = makeTextures();
     Director::shared().runWithScene(makeBusyScene(textures));
     Director::shared().mainLoopStep(1 / 60.0f);
+    // Labels render their text once, when first drawn; a frame of the game draws them ready.
+    RenderQueue warm;
+    Director::shared().drawScene(warm);
   }
   ~BusyFrame() { Director::shared().reset(); }
   std::vector<TexturePtr> textures;
@@ -78,59 +103,122 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
-// Offscreen drawing: SDL's software renderer on a surface, so the number does not depend on a GPU.
+// The same, with a counter label showing a new number every frame: the cost of laying out and
+// rendering one small label's text again (the game's money counter while money pours in).
+void BM_EngineFrameOneLabelChanging(benchmark::State& state) {
+  BusyFrame frame;
+  auto counter = std::dynamic_pointer_cast<Label>(Director::shared().getRunningScene()->getChildByName("label0"));
+  RenderQueue queue;
+  CountingRenderBackend sink;
+  int money = 100000;
+  for (auto _ : state) {
+    counter->setString(std::to_string(++money));
+    Director::shared().mainLoopStep(1 / 60.0f);
+    queue.clear();
+    Director::shared().drawScene(queue);
+    sink.submit(queue);
+    benchmark::DoNotOptimize(queue.vertices().data());
+  }
+  state.counters["draw_calls"] = double(sink.drawCalls) / sink.frames;
+}
+BENCHMARK(BM_EngineFrameOneLabelChanging)->Unit(benchmark::kMicrosecond);
+
+// Offscreen drawing. Arg 0: SDL's software renderer on a surface (no GPU, the same everywhere).
+// Arg 1: SDL's "offscreen" video driver with its OpenGL renderer (Mesa llvmpipe through EGL), as
+// the headless runner prefers; skipped where it cannot start. Each frame ends by reading back one
+// pixel, so queued GL work is really done inside the measured time.
 struct Offscreen {
-  Offscreen() {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_RGBA32);
-    renderer = SDL_CreateSoftwareRenderer(surface);
+  explicit Offscreen(bool gl) {
+    if (gl) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+      video = true;
+      window = SDL_CreateWindow("bench", 0, 0, 640, 1136, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    } else {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_RGBA32);
+      renderer = SDL_CreateSoftwareRenderer(surface);
+    }
   }
   ~Offscreen() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    if (renderer) {
+      Texture::forgetRenderer(renderer);
+      SDL_DestroyRenderer(renderer);
+    }
+    if (window) SDL_DestroyWindow(window);
+    if (surface) SDL_FreeSurface(surface);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  SDL_Surface* surface;
-  SDL_Renderer* renderer;
+  const char* name() const {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "none";
+  }
+  void finish() const {
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    benchmark::DoNotOptimize(pixel);
+  }
+  bool video = false;
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
 };
 
 void BM_DrawFrameOffscreen(benchmark::State& state) {
+  // The target is made first so that it goes last: the scene's pictures go before their renderer.
+  Offscreen target(state.range(0) == 1);
+  if (!target.renderer) {
+    state.SkipWithError("no offscreen OpenGL renderer here");
+    return;
+  }
   BusyFrame frame;
-  Offscreen target;
   RenderQueue queue;
   SdlRenderBackend backend(target.renderer);
   for (auto _ : state) {
     Director::shared().mainLoopStep(1 / 60.0f);
+    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
     SDL_RenderClear(target.renderer);
     queue.clear();
     Director::shared().drawScene(queue);
     backend.submit(queue);
-    SDL_RenderFlush(target.renderer);
+    target.finish();
   }
   state.counters["draw_calls"] = backend.lastDrawCalls();
+  state.SetLabel(target.name());
 }
-BENCHMARK(BM_DrawFrameOffscreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrameOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same quads submitted straight to SDL, one geometry call per run of one texture,
 // with no scene graph, no actions and no draw list.
 void BM_DrawFrameRawSdlBaseline(benchmark::State& state) {
+  Offscreen target(state.range(0) == 1);
+  if (!target.renderer) {
+    state.SkipWithError("no offscreen OpenGL renderer here");
+    return;
+  }
   BusyFrame frame;
-  Offscreen target;
   RenderQueue queue;
   Director::shared().drawScene(queue);  // take the exact geometry once
-  for (auto& t : frame.textures) t->gpuTexture(target.renderer);
-  Texture* background = queue.batches().front().texture;
-  background->gpuTexture(target.renderer);
-  const auto vertices = queue.vertices();
-  const auto indices = queue.indices();
-  const auto batches = queue.batches();
+  const std::vector<SDL_Vertex> vertices = queue.vertices();
+  const std::vector<int> indices = queue.indices();
+  struct Run {
+    SDL_Texture* texture;
+    int first, count;
+  };
+  std::vector<Run> runs;
+  for (const RenderBatch& b : queue.batches()) runs.push_back({b.texture->gpuTexture(target.renderer), b.firstIndex, b.indexCount});
   for (auto _ : state) {
+    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
     SDL_RenderClear(target.renderer);
-    for (const auto& b : batches)
-      SDL_RenderGeometry(target.renderer, b.texture->gpuTexture(target.renderer), vertices.data(), int(vertices.size()),
-                         indices.data() + b.firstIndex, b.indexCount);
-    SDL_RenderFlush(target.renderer);
+    for (const Run& r : runs)
+      SDL_RenderGeometry(target.renderer, r.texture, vertices.data(), int(vertices.size()), indices.data() + r.first, r.count);
+    target.finish();
   }
+  state.counters["draw_calls"] = double(runs.size());
+  state.SetLabel(target.name());
 }
-BENCHMARK(BM_DrawFrameRawSdlBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrameRawSdlBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_StepActions(benchmark::State& state) {
   const int count = int(state.range(0));
