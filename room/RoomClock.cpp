@@ -124,16 +124,6 @@ void RoomLayer::saveTimersOnLeave() {
   kv.flush();
 }
 
-void RoomLayer::saveAllTimers(std::time_t now) {
-  auto& kv = store();
-  for (int slot = 1; slot <= kSlots; ++slot) {
-    kv.setFloat(SaveKeys::key(SaveKeys::busutimer, slot), busutimer[slot]);
-    kv.setFloat(SaveKeys::key(SaveKeys::babatimer, slot), babatimer[slot]);
-  }
-  kv.setInt(SaveKeys::key(SaveKeys::gametimer), int32_t(now));
-  kv.flush();
-}
-
 // ============================================================================================
 // Voices
 // ============================================================================================
