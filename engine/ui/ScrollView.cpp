@@ -39,7 +39,7 @@ Rect boundsOf(const Affine& t, Size s) {
 
 std::shared_ptr<ScrollView> ScrollView::create(Size viewSize, NodePtr container) {
   auto view = std::make_shared<ScrollView>(viewSize);
-  view->setContainer(std::move(container));
+  if (container) view->setContainer(std::move(container));
   return view;
 }
 
@@ -60,6 +60,8 @@ ScrollView::ScrollView(Size viewSize) {
     return true;
   };
   addTouchListener(listener_);
+  // Never without a container, however the view was made.
+  setContainer(nullptr);
 }
 
 // --- geometry --------------------------------------------------------------------------------------

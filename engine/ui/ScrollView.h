@@ -43,7 +43,7 @@ class ScrollView : public Node {
   // How far (design units, in the view's space) a finger travels before a touch becomes a drag.
   static constexpr float kDragThreshold = 7.0f;
 
-  // `container` defaults to an empty node of the view's size.
+  // Without a container the view holds an empty node of the view's size.
   static std::shared_ptr<ScrollView> create(Size viewSize, NodePtr container = nullptr);
   explicit ScrollView(Size viewSize);
 

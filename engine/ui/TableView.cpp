@@ -15,7 +15,6 @@ TableViewCell::TableViewCell() { setAnchorPoint({0, 0}); }
 
 std::shared_ptr<TableView> TableView::create(TableViewDataSource* dataSource, Size viewSize) {
   auto table = std::make_shared<TableView>(viewSize);
-  table->setContainer(nullptr);
   table->setDataSource(dataSource);
   return table;
 }

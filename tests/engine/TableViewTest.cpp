@@ -364,3 +364,31 @@ TEST_F(TableViewTest, AButtonInACellTakesATapButADragScrollsTheListAndCancelsIt)
   EXPECT_EQ(table->getParent(), nullptr);
   frames(2);
 }
+
+TEST_F(TableViewTest, InsertingRemovingAndRebuildingOneCellKeepTheOthers) {
+  bootTable();
+  // Names tell which build a cell comes from: "cell<index it was built for>/<generation>".
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::string> expected;  // cells 0..3, top to bottom
+  };
+  const Step steps[] = {
+      {"insert at 1", [this] { ++src.count, table->insertCellAtIndex(1); },
+       {"cell0/0", "cell1/1", "cell1/0", "cell2/0"}},
+      {"remove at 0", [this] { --src.count, table->removeCellAtIndex(0); },
+       {"cell1/1", "cell1/0", "cell2/0", "cell3/2"}},
+      {"rebuild 1", [this] { table->updateCellAtIndex(1); }, {"cell1/1", "cell1/3", "cell2/0", "cell3/2"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    ++src.generation;
+    s.change();
+    EXPECT_EQ(table->numberOfCells(), src.count);
+    ASSERT_EQ(built(*table), range(0, 3));
+    for (ssize_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(table->cellAtIndex(i)->getName(), s.expected[size_t(i)]);
+      EXPECT_FLOAT_EQ(screenRect(*table->cellAtIndex(i)).maxY(), 300 - 60.0f * float(i));
+    }
+  }
+}
