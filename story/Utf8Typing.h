@@ -1,0 +1,21 @@
+#pragma once
+// Cutting story text into the characters it is typed out by.
+//
+// The story types one character at a time, and a character must never be drawn in half: a cut in
+// the middle of a UTF-8 sequence shows as a broken glyph. A "character" here is what a reader sees
+// as one: a code point together with what leans on it (combining accents, emoji variation
+// selectors and skin tones, a keycap mark, zero-width-joined emoji, a pair of flag letters).
+// Bytes that are not valid UTF-8 count one byte per character, so typing always moves on.
+#include <cstddef>
+#include <string_view>
+
+namespace storytext {
+
+// Byte index just past the character that starts at `pos` (pos < text.size()).
+size_t characterEnd(std::string_view text, size_t pos);
+// Number of characters in the text.
+size_t characterCount(std::string_view text);
+// Bytes taken by the first `count` characters (the whole text when it has fewer).
+size_t prefixBytes(std::string_view text, size_t count);
+
+}  // namespace storytext
