@@ -1,5 +1,6 @@
 #pragma once
-// The engine's own demo: a few sprites, actions and a touchable card. `jarbloom --demo` shows it.
+// The engine's own demo: labels, a digit counter, radial and bar progress, particles, frame
+// animations, a nine-patch panel and a button. `jarbloom --demo` shows it.
 #include "engine/platform/Application.h"
 
 namespace jb {
