@@ -190,7 +190,7 @@ ScrollView* Button::scrollViewToAdopt(const Touch& touch) const {
 
 void Button::onTouchMoved(Touch& touch) {
   if (!tracking_) return;
-  // Switched off while held: the press is over, the release reports Canceled.
+  // Switched off while held: the press is over, the release reports Cancelled.
   if (!enabled_ || !touchEnabled_) return;
   if (ScrollView* view = scrollViewToAdopt(touch)) {
     auto viewPtr = std::static_pointer_cast<ScrollView>(view->shared_from_this());
@@ -198,7 +198,7 @@ void Button::onTouchMoved(Touch& touch) {
       tracking_ = false;
       setHighlighted(false);
       viewPtr->adoptTouch(touch);
-      fire(TouchEventType::Canceled);
+      fire(TouchEventType::Cancelled);
       return;
     }
   }
@@ -211,14 +211,14 @@ void Button::onTouchEnded(Touch& touch) {
   tracking_ = false;
   setHighlighted(false);
   const bool inside = enabled_ && touchEnabled_ && isVisibleInTree() && hitTest(touch.getLocation());
-  fire(inside ? TouchEventType::Ended : TouchEventType::Canceled);
+  fire(inside ? TouchEventType::Ended : TouchEventType::Cancelled);
 }
 
 void Button::onTouchCancelled(Touch&) {
   if (!tracking_) return;
   tracking_ = false;
   setHighlighted(false);
-  fire(TouchEventType::Canceled);
+  fire(TouchEventType::Cancelled);
 }
 
 // --- drawing ---------------------------------------------------------------------------------------

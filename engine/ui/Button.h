@@ -6,7 +6,7 @@
 // shown in the view counts.
 //
 // Events: Began when it claims a touch, Moved on every move, Ended when the finger is lifted over
-// it, Canceled when lifted elsewhere, when the touch is cancelled, or when a scroll view takes the
+// it, Cancelled when lifted elsewhere, when the touch is cancelled, or when a scroll view takes the
 // touch over because the finger dragged along the list (see ScrollView).
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@ class Label;
 class ScrollView;
 class TouchListener;
 
-enum class TouchEventType { Began, Moved, Ended, Canceled };
+enum class TouchEventType { Began, Moved, Ended, Cancelled };
 
 class Button : public Node {
  public:

@@ -61,7 +61,7 @@ class ButtonTest : public uitest::Booted {
 
 }  // namespace
 
-TEST_F(ButtonTest, EndedOnlyWhenReleasedInsideCanceledWhenReleasedOutside) {
+TEST_F(ButtonTest, EndedOnlyWhenReleasedInsideCancelledWhenReleasedOutside) {
   bootWithButton();
   struct Case {
     const char* name;
@@ -72,7 +72,7 @@ TEST_F(ButtonTest, EndedOnlyWhenReleasedInsideCanceledWhenReleasedOutside) {
   const Case cases[] = {
       {"tap in the middle", kCentre, kCentre, {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Ended}, 0},
       {"tap on the right edge", {210, 284}, {210, 284}, {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Ended}, 0},
-      {"slide off and let go", kCentre, {160, 340}, {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Canceled}, 0},
+      {"slide off and let go", kCentre, {160, 340}, {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Cancelled}, 0},
       {"press just outside", {211, 284}, {211, 284}, {}, 1},
       {"press above, release on it", {160, 305}, kCentre, {}, 1},
   };
@@ -131,7 +131,7 @@ TEST_F(ButtonTest, DisabledShowsItsPictureAndLetsTouchesThroughTouchOffKeepsTheL
   EXPECT_EQ(belowTouches, 2);
 }
 
-TEST_F(ButtonTest, SwitchedOffWhileHeldTheReleaseIsCanceled) {
+TEST_F(ButtonTest, SwitchedOffWhileHeldTheReleaseIsCancelled) {
   bootWithButton();
   down(kCentre);
   frames(1);
@@ -139,7 +139,7 @@ TEST_F(ButtonTest, SwitchedOffWhileHeldTheReleaseIsCanceled) {
   EXPECT_EQ(button->pictureName(), "ui_btn_off.png");
   up(kCentre);
   frames(1);
-  EXPECT_EQ(events, (Events{TouchEventType::Began, TouchEventType::Canceled}));
+  EXPECT_EQ(events, (Events{TouchEventType::Began, TouchEventType::Cancelled}));
 }
 
 TEST_F(ButtonTest, AnInvisibleAncestorHidesTheButtonFromTouches) {
@@ -254,7 +254,7 @@ TEST_F(ButtonTest, DraggingAlongAListHandsTheTouchToTheList) {
   const Vec2 on{160, 250};
   slowDrag(on, on - Vec2(0, 80));
   EXPECT_EQ(events.front(), TouchEventType::Began);
-  EXPECT_EQ(events.back(), TouchEventType::Canceled);
+  EXPECT_EQ(events.back(), TouchEventType::Cancelled);
   EXPECT_EQ(std::count(events.begin(), events.end(), TouchEventType::Ended), 0);
   EXPECT_FLOAT_EQ(view->getContentOffset().y, -80) << "the list followed the finger all the way";
   EXPECT_EQ(button->pictureName(), "ui_btn.png");

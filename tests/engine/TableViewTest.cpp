@@ -345,7 +345,7 @@ TEST_F(TableViewTest, AButtonInACellTakesATapButADragScrollsTheListAndCancelsIt)
   slowDrag(onButton2, onButton2 - Vec2(100, 0));
   ASSERT_FALSE(src.buttonEvents.empty());
   EXPECT_EQ(src.buttonEvents.front(), (std::pair<int, E>{2, E::Began}));
-  EXPECT_EQ(src.buttonEvents.back(), (std::pair<int, E>{2, E::Canceled}));
+  EXPECT_EQ(src.buttonEvents.back(), (std::pair<int, E>{2, E::Cancelled}));
   EXPECT_EQ(std::count(src.buttonEvents.begin(), src.buttonEvents.end(), std::pair<int, E>{2, E::Ended}), 0);
   EXPECT_VEC_NEAR(table->getContentOffset(), Vec2(-100, 0)) << "the list followed the finger from the start";
   EXPECT_EQ(built(*table), range(1, 5));
