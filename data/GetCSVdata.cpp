@@ -90,6 +90,11 @@ std::string cell(std::string_view file, int row, std::string_view column) {
                            std::to_string(table->rows.size() - 1) + ")");
   }
   auto col = table->columns.find(column);
+  if (col == table->columns.end() && !column.empty()) {
+    // In a file saved with carriage-return line feeds the header's last name ends in the carriage
+    // return, as every line's last cell does; the column is still found by its plain name.
+    col = table->columns.find(std::string(column) + '\r');
+  }
   if (col == table->columns.end()) {
     throw jb::ContentError(where(table->file, row, column) + ": no such column in the header");
   }

@@ -49,8 +49,7 @@ std::unique_ptr<jb::KeyValueStore> openStore(const std::string& dir, bool mayCre
   }
   try {
     auto store = std::make_unique<jb::KeyValueStore>(dir);
-    if (!store->openReport().empty())
-      std::fprintf(stderr, "jarbloom-tool: %s\n", store->openReport().c_str());
+    // A store that has to be moved aside says so itself (on stderr); an ordinary open is quiet.
     return store;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "jarbloom-tool: %s\n", e.what());
