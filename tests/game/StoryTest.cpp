@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "data/GetCSVdata.h"
 #include "engine/audio/Audio.h"
 #include "engine/graphics/Sprite.h"
@@ -471,6 +472,48 @@ TEST_F(StoryTest, SavedChapterPicksTheChapterItsPictureAndItsSound) {
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front(), GetCSVdata::text(1, 2));
   EXPECT_TRUE(onMainScreen());
+}
+
+TEST_F(StoryTest, TheRealGameShowsTheStoryOnceAndTheMainScreenFromThenOn) {
+  jbtest::TempDir save;
+  GameApp app;
+  jbtest::BootOptions options;
+  options.saveDir = save.str();
+  game_ = std::make_unique<jbtest::Headless>(app, options);
+  ASSERT_TRUE(game_->started());
+  game_->frames(1);
+  // A new player: the story, typing chapter 1 after its picture.
+  StoryLayer* s = story();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->chapter(), 1);
+  EXPECT_EQ(host_->launchAdverts, 0);
+  game_->seconds(3);
+  EXPECT_GT(storytext::characterCount(s->displayedPart()) + size_t(s->row() - 1), 5u);
+  EXPECT_TRUE(game_->byText(s->displayedPart()));
+  // Through chapter 1, into chapter 2, then skip the rest.
+  ASSERT_TRUE(framesUntil([&] {
+    if (story()->isPageFull()) tapPage();
+    return nextButtonUp();
+  }, 5000));
+  tapNext();
+  ASSERT_TRUE(framesUntil([&] { return !jb::Director::shared().isSceneChanging(); }));
+  ASSERT_TRUE(story());
+  EXPECT_EQ(story()->chapter(), 2);
+  game_->seconds(2.5);
+  tapSkip();
+  game_->seconds(1.0 + 3.0 + 0.2);
+  EXPECT_TRUE(onMainScreen());
+  EXPECT_EQ(host_->launchAdverts, 1);
+  EXPECT_TRUE(game_->store().getBool("endstory", false));
+
+  // Every later launch goes straight to the main screen.
+  game_.reset();
+  game_ = std::make_unique<jbtest::Headless>(app, options);
+  ASSERT_TRUE(game_->started());
+  game_->frames(2);
+  EXPECT_FALSE(story());
+  EXPECT_TRUE(onMainScreen());
+  EXPECT_EQ(host_->launchAdverts, 2);
 }
 
 }  // namespace
