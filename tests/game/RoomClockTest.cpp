@@ -3,6 +3,7 @@
 // builds is read back from the scene, the room's statics and the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@
 #include "engine/actions/Animate.h"
 #include "engine/audio/Audio.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteBatchNode.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/GameClock.h"
@@ -355,6 +359,165 @@ TEST_F(RoomClockTest, TheTurtleStaysInItsPenAndStandsStillWhileThePopupIsOpen) {
   h->seconds(1);
   EXPECT_TRUE(room_->turtle->getPosition() == t);
   EXPECT_TRUE(room_->runba->getPosition() == r);
+}
+
+TEST_F(RoomClockTest, VoicesWaitForTheTutorialAndStopWhileARevealOrVideoIsOn) {
+  struct Case {
+    const char* what;
+    bool allTutorials;
+    bool reveal, video;
+    bool speaks;
+  };
+  for (const auto& c : std::vector<Case>{{"tutorial 6 pending", false, false, false, false},
+                                         {"a reveal on screen", true, true, false, false},
+                                         {"a video was started", true, false, true, false},
+                                         {"nothing in the way", true, false, false, true}}) {
+    SCOPED_TRACE(c.what);
+    freshPlayer();
+    prepare({{1, 4, 12}}, /*tutorial5=*/true, c.allTutorials);
+    auto h = launch(0);
+    room_->revealFlag = c.reveal;
+    room_->videoFlag = c.video;
+    const int before = jb::Audio::shared().effectsPlayed();
+    h->seconds(11);
+    EXPECT_EQ(jb::Audio::shared().effectsPlayed() > before, c.speaks);
+  }
+}
+
+TEST_F(RoomClockTest, ANewLineStopsTheMouthOfTheLastOne) {
+  prepare({{1, 4, 12}});
+  auto h = launch(0);
+  auto mouth = std::find_if(room_->mouthSprites.begin(), room_->mouthSprites.end(),
+                            [](const auto& m) { return m->getTag() == 1; });
+  ASSERT_NE(mouth, room_->mouthSprites.end());
+  room_->playVoice(1, 12);
+  ASSERT_FALSE(room_->mouthAnimations.empty());
+  auto first = room_->mouthAnimations.back().action.lock();
+  ASSERT_TRUE(first);
+  room_->playVoice(1, 12);
+  // One mouth animation on her mouth, the new one; the first is no longer run.
+  EXPECT_EQ((*mouth)->getActionByTag(1), room_->mouthAnimations.back().action.lock().get());
+  EXPECT_NE((*mouth)->getActionByTag(1), first.get());
+  int running = 0;
+  for (const auto& m : room_->mouthAnimations)
+    if (m.slot == 1 && !m.action.expired()) ++running;
+  EXPECT_EQ(running, 1);
+}
+
+TEST_F(RoomClockTest, AnOldWomansFaceRunsThroughItsFourPicturesAndTheWholeFace) {
+  prepare({{1, 5, 42, 0, 0, 12}});
+  auto h = launch(0);
+  auto face = std::find_if(room_->eyeSprites.begin(), room_->eyeSprites.end(),
+                           [](const auto& e) { return e->getTag() == 1; });
+  auto body = std::find_if(room_->overlaySprites.begin(), room_->overlaySprites.end(),
+                           [](const auto& e) { return e->getTag() == 1; });
+  ASSERT_NE(face, room_->eyeSprites.end());
+  ASSERT_NE(body, room_->overlaySprites.end());
+  // One period is 2.0 .. 4.9 s; step whole periods and read the face after each.
+  const float period = room_->babaAnimePeriod[1];
+  ASSERT_GE(period, 2.0f);
+  ASSERT_LE(period, 4.9f);
+  struct Look {
+    bool faceShown;
+    const char* face;
+    const char* body;
+  };
+  const std::vector<Look> round = {{true, "bba42_parts02.png", "bba42_base2.png"},
+                                   {true, "bba42_parts03.png", "bba42_base2.png"},
+                                   {true, "bba42_parts04.png", "bba42_base2.png"},
+                                   {false, nullptr, "bba42_base.png"},
+                                   {true, "bba42_parts01.png", "bba42_base2.png"},
+                                   {true, "bba42_parts02.png", "bba42_base2.png"}};
+  EXPECT_EQ((*face)->pictureName(), "bba42_parts01.png");
+  int step = 0;
+  for (const auto& look : round) {
+    SCOPED_TRACE(++step);
+    h->seconds(period);
+    EXPECT_EQ((*face)->isVisible(), look.faceShown);
+    if (look.face) {
+      EXPECT_EQ((*face)->pictureName(), look.face);
+    }
+    EXPECT_EQ((*body)->pictureName(), look.body);
+  }
+}
+
+TEST_F(RoomClockTest, ARiderTravelsOnTheTurtleAboveIt) {
+  prepare({{1, 4, 12}});
+  {
+    // She was left riding the turtle.
+    jb::KeyValueStore s(dir_->path());
+    s.setBool(K::key(K::putTurtle, 1), true);
+    s.setBool(K::key(K::turtleSwich), true);
+    s.flush();
+  }
+  auto h = launch(0);
+  ASSERT_TRUE(room_->turtle);
+  h->seconds(2);
+  auto main = room_->mainSpriteOf(1);
+  ASSERT_TRUE(main);
+  const auto t = room_->turtle->getPosition();
+  EXPECT_FLOAT_EQ(main->getPositionX(), t.x);
+  EXPECT_FLOAT_EQ(main->getPositionY(), t.y + 20);
+  EXPECT_EQ(main->getLocalZOrder(), room_->turtle->getLocalZOrder() + 1);
+  for (auto* group : {&room_->overlaySprites, &room_->eyeSprites, &room_->mouthSprites})
+    for (const auto& part : *group)
+      if (part->getTag() == 1) {
+        // At her position, give or take the idle animation's bob (up to 10).
+        EXPECT_FLOAT_EQ(part->getPositionX(), main->getPositionX());
+        EXPECT_NEAR(part->getPositionY(), main->getPositionY(), 10.01f);
+        EXPECT_EQ(part->getLocalZOrder(), main->getLocalZOrder());
+      }
+  // A girl held by the finger stays in the hand, not on the turtle.
+  main->setName("ontouch");
+  main->setPosition(10, 10);
+  h->frames(5);
+  EXPECT_TRUE(main->getPosition() == jb::Vec2(10, 10));
+}
+
+TEST_F(RoomClockTest, TheExtensionButtonShowsOnlyWhileTheRoomsEdgeIsInView) {
+  prepare({});
+  auto h = launch(0);
+  ASSERT_EQ(room_->extensionButtons.size(), 2u);
+  auto wide = room_->extensionButtons[0]->getTag() == 0 ? room_->extensionButtons[0] : room_->extensionButtons[1];
+  const float s = room_->getScale();
+  const float w = jb::Director::shared().getVisibleSize().width;
+  // Level 1: scrolled to the right edge, the wide button is offered ...
+  room_->setPositionX(s * (w / s - room_->roomSize.width) - 1);
+  h->frames(1);
+  EXPECT_TRUE(wide->isVisible());
+  EXPECT_TRUE(wide->isTouchEnabled());
+  // ... and leaves as soon as the edge is out of view.
+  room_->setPositionX(0);
+  h->frames(1);
+  EXPECT_FALSE(wide->isVisible());
+  EXPECT_FALSE(wide->isTouchEnabled());
+}
+
+TEST_F(RoomClockTest, SparklesAppearInTurnAndFadeAway) {
+  prepare({});
+  auto h = launch(0);
+  ASSERT_TRUE(room_->sparkleLayer);
+  for (int i = 0; i < 3; ++i) {
+    auto sparkle = jb::Sprite::create("kirakira.png");
+    sparkle->setTag(i);
+    sparkle->setVisible(false);
+    room_->sparkleLayer->addChild(sparkle);
+    room_->sparkles.push_back(sparkle);
+  }
+  room_->sparkleCounter = 0;
+  room_->sparkleTimer = 0;
+  auto first = room_->sparkles[0], last = room_->sparkles[2];
+  // Three sparkles share the timer: it passes 0.25 s after about 0.08 s and lights the next one.
+  h->seconds(0.1);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_FALSE(last->isVisible());
+  h->seconds(0.3);
+  EXPECT_TRUE(last->isVisible());
+  EXPECT_LT(first->getOpacity(), 255);
+  // Each loses 5 a frame and goes once below 50.
+  h->seconds(1);
+  EXPECT_TRUE(room_->sparkles.empty());
+  EXPECT_EQ(first->getParent(), nullptr);
 }
 
 }  // namespace
