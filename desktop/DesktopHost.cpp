@@ -180,8 +180,10 @@ void DesktopHost::showHeaderAd(bool show, int position) {
   }
   if (!strip) {
     const Rect place = bannerRect(position);
-    auto layer = LayerColor::create({30, 30, 30, 220}, place.size.width, place.size.height);
-    layer->addChild(caption("广告", 18, {place.size.width / 2, place.size.height / 2}));
+    auto layer = LayerColor::create({235, 225, 190, 235}, place.size.width, place.size.height);
+    auto text = caption("广告", 18, {place.size.width / 2, place.size.height / 2});
+    text->setTextColor(Color4B{90, 70, 30, 255});
+    layer->addChild(text);
     strip = layer;
     root->addChild(strip, kBannerZ, kBanner);
   }
@@ -210,6 +212,7 @@ void DesktopHost::showVideo(int placement) {
   card->setTag(placement);
   const Size screen = card->getContentSize();
   card->addChild(caption("广告视频", 24, {screen.width / 2, screen.height / 2 + 40}));
+  card->addChild(caption("看完即可获得奖励", 14, {screen.width / 2, screen.height / 2 - 80}));
   const float seconds = std::max(0.0f, settings_.videoSeconds);
   auto countdown = caption(std::to_string(int(std::ceil(seconds))), 48, {screen.width / 2, screen.height / 2 - 20});
   countdown->setName(kCountdown);

@@ -3,6 +3,7 @@
 
 #include "app/GameApp.h"
 #include "desktop/DemoApp.h"
+#include "desktop/DesktopHost.h"
 #include "desktop/Runner.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   GameApp game;
   jb::DemoApp demo;
   jb::Application& app = options.demo ? static_cast<jb::Application&>(demo) : game;
+  // Adverts, videos, posts and analytics as the phone's host activity would do them.
+  jb::installDesktopHost();
   jb::Runner runner(options);
   if (!runner.start(app)) return runner.exitCode();
   return runner.run();
