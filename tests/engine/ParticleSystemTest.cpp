@@ -541,3 +541,26 @@ TEST(EmbeddedData, Base64AndInflateRejectDamagedInput) {
   EXPECT_FALSE(inflateBytes(packed)) << "cut short";
   EXPECT_FALSE(looksCompressed(text));
 }
+
+TEST_F(ParticleTest, EveryShippedEffectLoadsWithItsPictureAndEmits) {
+  std::ifstream manifest(std::string(JB_SOURCE_DIR) + "/content/manifest/particles.txt");
+  ASSERT_TRUE(manifest) << "the particle manifest";
+  int effects = 0;
+  for (std::string name; std::getline(manifest, name);) {
+    if (!name.ends_with(".plist")) continue;
+    SCOPED_TRACE(name);
+    ++effects;
+    auto system = ParticleSystem::create(name);
+    EXPECT_TRUE(system->isLoaded());
+    ASSERT_TRUE(system->getTexture());
+    EXPECT_FALSE(system->getTexture()->isPlaceholder());
+    EXPECT_GT(system->getTotalParticles(), 0);
+    system->setPosition(160, 284);
+    game_->scene()->addChild(system);
+    frames(12);
+    EXPECT_GT(system->getParticleCount(), 0) << "emitting 0.2 s after it starts";
+    system->removeFromParent();
+  }
+  EXPECT_GT(effects, 0);
+  EXPECT_EQ(warnOnceCount(), 0) << "no effect or picture of the pack is missing or broken";
+}
