@@ -163,11 +163,21 @@ class Checker {
       }
       t.columns[header[c]] = c;
     }
+    // The game finds a CRLF file's last column by its plain name too; so does the check, which
+    // then reports the line ends once instead of a missing column.
+    if (!header.empty() && !header.back().empty() && header.back().back() == '\r') {
+      std::string plain = header.back().substr(0, header.back().size() - 1);
+      if (!t.columns.count(plain)) t.columns[plain] = header.size() - 1;
+    }
+    bool reportedReturn = false;
     for (size_t r = 0; r < t.rows.size(); ++r) {
       const auto& cells = t.rows[r];
-      if (!cells.empty() && !cells.back().empty() && cells.back().back() == '\r') {
-        add(file, static_cast<int>(r), cells.size() <= header.size() ? header[cells.size() - 1] : "",
-            "the line ends with a carriage return, which text cells keep (save with line feeds only)");
+      if (!reportedReturn && !cells.empty() && !cells.back().empty() && cells.back().back() == '\r') {
+        std::string name = cells.size() <= header.size() ? header[cells.size() - 1] : "";
+        if (!name.empty() && name.back() == '\r') name.pop_back();
+        add(file, static_cast<int>(r), name,
+            "the lines end with a carriage return, which text cells keep (save with line feeds only)");
+        reportedReturn = true;
       }
       if (r > 0 && cells.size() > header.size()) {
         add(file, static_cast<int>(r), "#" + std::to_string(header.size() + 1),

@@ -40,7 +40,7 @@ class AmountdataTest : public ::testing::Test {
     GetCSVdata::clearCache();
   }
 
-  jbtest::ContentCopy content_{false};
+  jbtest::ContentCopy content_{false, false};
   jbtest::ContentRootScope scope_{content_.path()};
   jbtest::TempDir save_;
 };

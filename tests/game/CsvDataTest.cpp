@@ -35,7 +35,7 @@ TEST(CsvSplit, KeepsEmptyPiecesAndTheLastPiece) {
 
 class CsvReader : public ::testing::Test {
  protected:
-  ContentCopy content_{false};
+  ContentCopy content_{false, false};
   ContentRootScope scope_{content_.path()};
 };
 

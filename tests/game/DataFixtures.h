@@ -34,11 +34,12 @@ inline void writeFile(const std::filesystem::path& p, const std::string& text) {
 // entries link to the built content, so the game can boot from it with tables we change.
 class ContentCopy {
  public:
-  explicit ContentCopy(bool copyTables = true) {
+  // linkContent = false: the tables alone, for what reads nothing but tables.
+  explicit ContentCopy(bool copyTables = true, bool linkContent = true) {
     namespace fs = std::filesystem;
     fs::create_directories(dir_.path() / "CSV");
     for (const auto& e : fs::directory_iterator(JB_CONTENT_DIR)) {
-      if (e.path().filename() == "CSV") continue;
+      if (!linkContent || e.path().filename() == "CSV") continue;
       fs::create_symlink(e.path(), dir_.path() / e.path().filename());
     }
     if (copyTables) {

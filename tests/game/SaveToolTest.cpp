@@ -165,7 +165,7 @@ TEST(CheckTables, EachFaultIsNamedByFileRowAndColumn) {
       {"short line", [](auto& c) { c.write("itemsystem.csv", "ITEMPLICE1,ITEMNAMES\n1,a\n2\n3,c\n4,d\n5\n6\n7"); },
        "CSV/itemsystem.csv row 2, column \"ITEMNAMES\": the line ends before this column"},
       {"carriage returns", [](auto& c) { c.write("twitter.csv", "twitter\r\nhello\r\n"); },
-       "CSV/twitter.csv row 0, column \"twitter\r\": the line ends with a carriage return"},
+       "CSV/twitter.csv row 0, column \"twitter\": the lines end with a carriage return"},
       {"empty story line", [](auto& c) { c.write("text.csv", "STAGE1,STAGE2\na,b\n,c\nEND,GAME"); },
        "CSV/text.csv row 2, column \"STAGE1\": empty line"},
       {"chapter without marker", [](auto& c) { c.write("text.csv", "STAGE1,STAGE2\na,b\nEND,c"); },
@@ -176,7 +176,7 @@ TEST(CheckTables, EachFaultIsNamedByFileRowAndColumn) {
        "CSV/soundsystem.csv: missing or unreadable"},
   };
   for (const auto& f : faults) {
-    ContentCopy content;
+    ContentCopy content(true, false);
     f.make(content);
     auto problems = tablecheck::checkTables(content.path());
     bool found = false;
@@ -187,8 +187,18 @@ TEST(CheckTables, EachFaultIsNamedByFileRowAndColumn) {
     }
     EXPECT_TRUE(found) << f.what << ": expected \"" << f.expected << "\" in\n" << all;
   }
+  {
+    // Line ends are one problem, not one per line, and do not hide the column.
+    ContentCopy content(true, false);
+    content.write("twitter.csv", "twitter\r\nhello\r\n");
+    content.write("townsname.csv", "TOWNSNAME\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
+    auto problems = tablecheck::checkTables(content.path());
+    std::string all;
+    for (const auto& p : problems) all += p.describe() + "\n";
+    EXPECT_EQ(problems.size(), 2u) << all;
+  }
   // The program prints the same and fails.
-  ContentCopy content;
+  ContentCopy content(true, false);
   content.setCell("girlssystem.csv", 3, 3, "abc");
   Result r = tool({"check-tables", content.path().string()});
   EXPECT_EQ(r.code, 1);
