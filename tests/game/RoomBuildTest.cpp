@@ -495,11 +495,41 @@ TEST_F(RoomBuildTest, TheRoomTakesNoTouchesForItsFirstTenthOfASecond) {
   h->seconds(0.12);
   EXPECT_TRUE(scroll->isTouchEnabled());
   EXPECT_TRUE(screen->touchListener->isEnabled());
-  // A drag now pans the room.
+  // A drag now pans the room, and the wheel or a pinch zooms it within the level's range.
   const jb::Vec2 before = room_->getPosition();
   h->drag({160, 300}, {60, 250}, 0.3);
   h->frames(5);
   EXPECT_NE(room_->getPosition(), before);
+  jb::Director::shared().zoomAt({160, 300}, 1.5f);
+  h->frames(15);
+  EXPECT_GT(room_->getScale(), 0.45f);
+  for (int i = 0; i < 10; ++i) jb::Director::shared().zoomAt({160, 300}, 0.5f);
+  h->frames(15);
+  EXPECT_FLOAT_EQ(room_->getScale(), 0.28f);
+}
+
+TEST_F(RoomBuildTest, CreateRoomOffersTheExtensionThatFitsTheLevelAndEdge) {
+  struct Case {
+    int level;
+    bool atTop;
+    int shownTag;  // -1: none
+  };
+  const Case cases[] = {{1, false, 0}, {1, true, -1}, {2, false, 0}, {2, true, -1},
+                        {3, true, 1},  {3, false, -1}, {4, false, -1}, {4, true, -1}};
+  int built = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + (c.atTop ? " at the top" : " at the side"));
+    if (built != c.level) {
+      prepare({}, c.level);
+      built = c.level;
+    }
+    auto h = launch();
+    room_->createRoom(c.atTop);
+    for (auto& b : room_->extensionButtons) {
+      EXPECT_EQ(b->isVisible(), b->getTag() == c.shownTag) << "tag " << b->getTag();
+      EXPECT_EQ(b->isTouchEnabled(), b->getTag() == c.shownTag) << "tag " << b->getTag();
+    }
+  }
 }
 
 TEST_F(RoomBuildTest, ScreenFixedControlsStandWhereTheDialogsExpectThem) {
