@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/system/FileUtils.h"
+#include "engine/text/FontCache.h"
 #include "engine/system/Log.h"
 
 namespace jb {
@@ -47,19 +48,19 @@ TexturePtr TextureCache::makePlaceholder(const std::string& name) {
     fillRect(s, i, i, 3, 3, dark);
     fillRect(s, size - 1 - i, i, 3, 3, dark);
   }
-  // The name, when the game font is at hand, so a screenshot tells what is missing.
-  std::string fontPath = FileUtils::shared().fullPathForFilename("fonts/rounded-mplus-1c-heavy.ttf");
-  if (!fontPath.empty() && (TTF_WasInit() || TTF_Init() == 0)) {
-    if (TTF_Font* font = TTF_OpenFont(fontPath.c_str(), 18)) {
-      SDL_Color white{255, 255, 255, 255};
-      if (SDL_Surface* text = TTF_RenderUTF8_Blended_Wrapped(font, name.c_str(), white, size - 16)) {
-        SDL_Rect back{4, size / 2 - text->h / 2 - 4, size - 8, text->h + 8};
-        SDL_FillRect(s, &back, dark);
-        SDL_Rect at{8, size / 2 - text->h / 2, text->w, text->h};
-        SDL_BlitSurface(text, nullptr, s, &at);
-        SDL_FreeSurface(text);
-      }
-      TTF_CloseFont(font);
+  // The name, so a screenshot tells what is missing: in the game font, or the system fallback when
+  // the content folder (with the font in it) is what is missing.
+  // Chosen quietly: a missing picture warns about itself, not about the font of its card.
+  std::string fontFile = "fonts/rounded-mplus-1c-heavy.ttf";
+  if (!FileUtils::shared().isFileExist(fontFile)) fontFile = FontCache::shared().fallbackFont();
+  if (FontPtr font = fontFile.empty() ? nullptr : FontCache::shared().font(fontFile, 18)) {
+    SDL_Color white{255, 255, 255, 255};
+    if (SDL_Surface* text = TTF_RenderUTF8_Blended_Wrapped(font.get(), name.c_str(), white, size - 16)) {
+      SDL_Rect back{4, size / 2 - text->h / 2 - 4, size - 8, text->h + 8};
+      SDL_FillRect(s, &back, dark);
+      SDL_Rect at{8, size / 2 - text->h / 2, text->w, text->h};
+      SDL_BlitSurface(text, nullptr, s, &at);
+      SDL_FreeSurface(text);
     }
   }
   return std::make_shared<Texture>(name, s, true);

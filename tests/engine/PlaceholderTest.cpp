@@ -5,6 +5,7 @@
 
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureCache.h"
+#include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "tests/support/Harness.h"
 
@@ -48,4 +49,28 @@ TEST(MissingPicture, ThePlaceholderReallyShowsOnScreen) {
   EXPECT_GT(px[0], 150);
   EXPECT_GT(px[2], 100);
   SDL_FreeSurface(rgba);
+}
+
+TEST(MissingPicture, ThePlaceholderNamesThePictureEvenWithoutTheContentFolder) {
+  // Count the white text pixels across the middle band, where the name is written.
+  auto whiteInMiddle = [](const Texture& t) {
+    int white = 0;
+    const SDL_Surface* s = t.surface();
+    for (int y = s->h / 2 - 8; y < s->h / 2 + 8; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        if (p[0] > 230 && p[1] > 230 && p[2] > 230) ++white;
+      }
+    return white;
+  };
+  auto& files = FileUtils::shared();
+  const std::filesystem::path root = files.contentRoot();
+  files.setContentRoot(JB_CONTENT_DIR);
+  TexturePtr withPack = TextureCache::makePlaceholder("room_place3.png");
+  jbtest::TempDir empty;
+  files.setContentRoot(empty.str());  // neither pictures nor the game font
+  TexturePtr withoutPack = TextureCache::makePlaceholder("room_place3.png");
+  files.setContentRoot(root);
+  EXPECT_GT(whiteInMiddle(*withPack), 40);
+  EXPECT_GT(whiteInMiddle(*withoutPack), 40) << "written in the system's fallback font";
 }
