@@ -102,8 +102,8 @@ std::string cell(std::string_view file, int row, std::string_view column) {
   for (auto it = col->second.rbegin(); it != col->second.rend(); ++it) {
     if (*it < cells.size()) return cells[*it];
   }
-  throw jb::ContentError(where(table->file, row, column) + ": the line ends before this column (" +
-                         std::to_string(cells.size()) + " cells)");
+  throw jb::ContentError(where(table->file, row, column) + ": the line ends before this column (it has " +
+                         std::to_string(cells.size()) + (cells.size() == 1 ? " cell)" : " cells)"));
 }
 
 std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
