@@ -295,6 +295,17 @@ TEST_F(RoomBuildTest, TheSavedViewIsRestoredAndTheTutorialViewOverridesIt) {
     auto h = launch();
     EXPECT_FLOAT_EQ(room_->getScale(), 0.5f);
     EXPECT_EQ(room_->getPosition(), jb::Vec2(-250, -60));
+    // A trip to the background and back rebuilds the room in the view it was left in.
+    room_->setPosition(-700, -30);
+    room_->setScale(0.7f);
+    h->runner().background();
+    h->runner().foreground();
+    h->frames(1);
+    auto rebuilt = RoomLayer::roomlayernode.lock();
+    ASSERT_TRUE(rebuilt);
+    EXPECT_NE(rebuilt, room_);
+    EXPECT_FLOAT_EQ(rebuilt->getScale(), 0.7f);
+    EXPECT_EQ(rebuilt->getPosition(), jb::Vec2(-700, -30));
   }
   {
     // A fresh view: the defaults.
