@@ -1,6 +1,7 @@
 // The scroll bar beside the game's lists, driven by the engine's real table view.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/TableView.h"
+#include "tests/engine/UiTestSupport.h"
 #include "tests/support/Harness.h"
 #include "widgets/ScrollBarView.h"
 
@@ -241,6 +243,26 @@ TEST_F(ScrollBarViewTest, RefusesAViewWithoutParent) {
   auto loose = jb::TableView::create(&list, {100, 200});
   EXPECT_EQ(ScrollBarView::create(loose, Type::VerticalIn), nullptr);
   EXPECT_EQ(ScrollBarView::create(nullptr, Type::VerticalIn), nullptr);
+}
+
+TEST_F(ScrollBarViewTest, DrawnBesideTheListOnlyWhileTheListIsLongerThanItsView) {
+  const float half = pictureSize("scrollbar_vertical.png").width / 2;
+  auto table = makeTable(Type::VerticalIn, {30, 60}, {200, 300}, 30, 40);  // 300 of 1200: 75 long
+  ASSERT_TRUE(list_->bar);
+  jb::RenderQueue queue;
+  jb::Director::shared().drawScene(queue);
+  // Design (225 + half - 2.5, 60 + 225) to (.. + 5, 60 + 300), at 2 pixels a unit, y down.
+  const SDL_Rect drawn = uitest::drawnBounds(queue, "scrollbar_vertical.png");
+  EXPECT_EQ(drawn.x, int(std::lround(2 * (225 + half - 2.5f))));
+  EXPECT_EQ(drawn.w, 10);
+  EXPECT_EQ(drawn.y, 1136 - 2 * 360);
+  EXPECT_EQ(drawn.h, 150);
+
+  list_->count_ = 5;  // fits
+  table->reloadData();
+  queue.clear();
+  jb::Director::shared().drawScene(queue);
+  EXPECT_EQ(uitest::drawnBounds(queue, "scrollbar_vertical.png").w, 0);
 }
 
 }  // namespace
