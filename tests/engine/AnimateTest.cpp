@@ -181,3 +181,53 @@ TEST_F(AnimateTest, EmptyOrZeroLoopAnimationsChangeNothing) {
   EXPECT_TRUE(animate->isDone());
   EXPECT_TRUE(wasWarnedOnce("animate:not-a-sprite"));
 }
+
+TEST_F(AnimateTest, StoppingFromOutsideRestoresThePictureInsideRepeatsAndSequences) {
+  jbtest::SceneApp app([] { return Scene::create(); });
+  jbtest::Headless game(app);
+  ASSERT_TRUE(game.started());
+  game.frames(1);
+  FileUtils::shared().addSearchPath(dir_.str(), true);
+  auto blink = Animation::create({"a.png", "b.png", "c.png"}, 0.1f);
+  blink->setRestoreOriginalFrame(true);
+
+  auto byTag = Sprite::create("idle.png");
+  auto forever = RepeatForever::create(Animate::create(blink));
+  forever->setTag(7);
+  byTag->runAction(forever);
+  auto all = Sprite::create("idle.png");
+  all->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.05f), Animate::create(blink))));
+  game.scene()->addChild(byTag);
+  game.scene()->addChild(all);
+
+  game.frames(27);  // 0.45 s: the second round of one, the middle of a round of the other
+  EXPECT_EQ(byTag->pictureName(), "b.png");
+  EXPECT_EQ(all->pictureName(), "a.png");
+  byTag->stopActionByTag(7);
+  all->stopAllActions();
+  EXPECT_EQ(byTag->pictureName(), "idle.png");
+  EXPECT_EQ(all->pictureName(), "idle.png") << "the sequence stops the animation it is in";
+  game.frames(10);
+  EXPECT_EQ(byTag->pictureName(), "idle.png");
+  EXPECT_EQ(all->pictureName(), "idle.png");
+}
+
+TEST_F(AnimateTest, AllFramesLoadWhenItStartsAndAMissingOneShowsItsPlaceholder) {
+  resetWarnOnce();
+  TextureCache::shared().removeAll();
+  auto animation = Animation::create({"a.png", "no-such-frame.png", "c.png"}, 0.1f);
+  auto sprite = Sprite::create("idle.png");
+  auto animate = Animate::create(animation);
+  animate->startWithTarget(sprite.get());
+  // Every picture is in memory before the second frame is due: playing never waits on the disk.
+  EXPECT_TRUE(TextureCache::shared().find("c.png"));
+  EXPECT_TRUE(TextureCache::shared().find("no-such-frame.png"));
+  animate->step(0.15f);
+  EXPECT_EQ(sprite->pictureName(), "no-such-frame.png") << "scripts still find the frame by its name";
+  ASSERT_TRUE(sprite->getTexture());
+  EXPECT_TRUE(sprite->getTexture()->isPlaceholder());
+  animate->step(0.1f);
+  EXPECT_EQ(sprite->pictureName(), "c.png");
+  EXPECT_EQ(warnOnceCount(), 1);
+  EXPECT_TRUE(wasWarnedOnce("picture:no-such-frame.png"));
+}
