@@ -434,6 +434,22 @@ def outlined(img, color, lw_px):
     return out
 
 
+
+def blur(img, radius):
+    """Gaussian blur of an RGBA picture on premultiplied colour, so that the see-through black
+    around a shape does not darken its soft edge (a glow stays a glow, not a grey smudge)."""
+    import numpy as np
+    a = np.asarray(img.getchannel("A"), dtype=np.float32) / 255.0
+    rgb = np.asarray(img.convert("RGB"), dtype=np.float32)
+    pre = Image.merge("RGB", [Image.fromarray(np.uint8(np.clip(rgb[..., i] * a + 0.5, 0, 255))) for i in range(3)])
+    pre = np.asarray(pre.filter(ImageFilter.GaussianBlur(radius)), dtype=np.float32)
+    ab = np.asarray(img.getchannel("A").filter(ImageFilter.GaussianBlur(radius)), dtype=np.float32)
+    safe = np.maximum(ab, 1.0) / 255.0
+    out = np.clip(pre / safe[..., None] + 0.5, 0, 255).astype(np.uint8)
+    res = Image.fromarray(out, "RGB").convert("RGBA")
+    res.putalpha(Image.fromarray(ab.astype(np.uint8)))
+    return res
+
 def sticker(img, color=(255, 255, 255, 255), lw_px=4):
     return outlined(img, color, lw_px)
 

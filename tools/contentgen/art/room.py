@@ -425,9 +425,10 @@ def round_table(p, x, y):
 
 def floor_lamp(p, x, y_base):
     shadow_ellipse(p, x, y_base + 2, 22, 6)
-    g = p.layer()
-    g.ellipse(x, y_base - 140, 70, 60, fill=(255, 240, 170, 70))
-    p.paste(g.img.filter(ImageFilter.GaussianBlur(18 * p.k)))
+    # blur a mask, not the colour: blurring RGBA drags the see-through black around into the glow
+    g = p.mask()
+    g.ellipse(x, y_base - 140, 70, 60, fill=120)
+    p.fill_mask(g.img.filter(ImageFilter.GaussianBlur(18 * p.k)), (255, 250, 215, 255))
     p.rect(x - 2.5, y_base - 130, x + 2.5, y_base, fill=C("#8a7a9a"))
     p.ellipse(x, y_base, 18, 5, fill=C("#8a7a9a"), line=INK, lw=1.0)
     p.poly([(x - 30, y_base - 118), (x + 30, y_base - 118), (x + 20, y_base - 160), (x - 20, y_base - 160)],

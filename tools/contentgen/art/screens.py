@@ -5,7 +5,7 @@ from PIL import Image, ImageFilter
 
 import icons
 import ui
-from kit import (Pic, C, INK, WHITE, light, dark, mix, alpha, star_pts, heart_pts, circle_pts,
+from kit import (Pic, blur, C, INK, WHITE, light, dark, mix, alpha, star_pts, heart_pts, circle_pts,
                  bezier, rot_pts, pressed, desaturate, rng, CSF)
 
 SW, SH = 320, 568
@@ -154,7 +154,7 @@ def vending(p, x, y, w, h, glow=True):
     if glow:
         g = Pic(p.w, p.h, ss=1)
         g.ellipse(x + w / 2, y + h / 2, w * 1.1, h * 0.8, fill=(255, 240, 170, 140))
-        gi = g.img.filter(ImageFilter.GaussianBlur(24))
+        gi = blur(g.img, 24)
         p.paste(gi.resize(p.img.size))
     p.rect(x, y, x + w, y + h, fill=C("#ff8ab8"), line=INK, lw=1.6, r=8)
     p.rect(x + 8, y + 8, x + w - 8, y + 34, fill=C("#fff6d0"), line=INK, lw=1.0, r=5)
@@ -198,7 +198,7 @@ def story_picture(n):
         p.rect(190, 200, 232, 360, fill=C("#141230"))
         g = Pic(SW, SH, ss=1)
         g.ellipse(211, 300, 46, 70, fill=(255, 240, 160, 200))
-        p.paste(g.img.filter(ImageFilter.GaussianBlur(18)))
+        p.paste(blur(g.img, 18))
         p.rect(0, 360, SW, SH, fill=C("#3a3458"))
         for (x, y) in ((40, 330), (100, 336), (160, 328)):
             icons.draw(p, "heart", x, y - 52, 12, "#ff8ab0")

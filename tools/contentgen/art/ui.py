@@ -4,7 +4,7 @@ import math
 from PIL import Image, ImageFilter, ImageChops
 
 import icons
-from kit import (Pic, C, INK, WHITE, light, dark, mix, alpha, star_pts, heart_pts, circle_pts,
+from kit import (Pic, blur, C, INK, WHITE, light, dark, mix, alpha, star_pts, heart_pts, circle_pts,
                  bezier, rot_pts, pressed, desaturate, outlined, CSF)
 
 PINK = C("#ff8fb1")
@@ -628,13 +628,13 @@ def _shine(d, col, rays, strong=False):
         a0 = 360.0 * i / rays
         pts = [(c, c)] + circle_pts(c, c, c, c, 4, a0, a0 + 360.0 / rays / 2)
         p.poly(pts, fill=alpha(col, 150 if strong else 110))
-    img = p.img.filter(ImageFilter.GaussianBlur(2))
+    img = blur(p.img, 2)
     m = Image.radial_gradient("L").resize(img.size)
     fade = m.point(lambda v: max(0, 255 - v))
     img.putalpha(ImageChops.multiply(img.getchannel("A"), fade))
     glow = Pic(d, d, ss=1)
     glow.ellipse(c, c, c * 0.35, c * 0.35, fill=alpha(WHITE, 200))
-    g = glow.img.filter(ImageFilter.GaussianBlur(d * 0.12))
+    g = blur(glow.img, d * 0.12)
     img.alpha_composite(g)
     return img
 
