@@ -18,6 +18,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/GameClock.h"
+#include "engine/system/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "host/Multi.h"
@@ -283,6 +284,13 @@ void RoomLayer::buildSlot(int slot) {
   const float y = Amountdata::canPositionY(slot);
   const int z = -int(y);
   const std::string name = IntToString(type);
+  if (level < 1 || level > 5) {
+    // Only a damaged or hand-edited save holds such a level; the slot keeps its data untouched.
+    const std::string key = SaveKeys::key(SaveKeys::putCanLevel, slot);
+    jb::logWarningOnce(key, "saved key \"" + key + "\" holds level " + std::to_string(level) +
+                                " (1..5 expected): slot " + std::to_string(slot) + " is not shown");
+    return;
+  }
 
   std::string mainPicture;
   if (level == 1) mainPicture = canPicture(type);

@@ -151,6 +151,8 @@ TEST_F(RoomBuildTest, EverySlotShowsItsLevelAndTypeInPlaceAndInDepth) {
   for (const auto& c : cases) slots.push_back(c.slot);
   // Keys of a slot that is not occupied are ignored.
   slots.push_back({9, 4, 11, 1200, 460, 1, 1, false, false});
+  // A damaged save's level is not drawn, and not changed either.
+  slots.push_back({10, 7, 13, 1300, 480});
   prepare(slots);
   auto h = launch();
 
@@ -213,6 +215,8 @@ TEST_F(RoomBuildTest, EverySlotShowsItsLevelAndTypeInPlaceAndInDepth) {
     }
   }
   EXPECT_TRUE(ofSlot(room_->mainSprites, 9).empty());
+  EXPECT_TRUE(ofSlot(room_->mainSprites, 10).empty());
+  EXPECT_EQ(h->store().getInt(K::key(K::putCanLevel, 10)), 7);
   EXPECT_FALSE(h->byPicture("bijo_open11.png"));
 
   // One frame later the faces stand at their girl's depth, so a girl nearer the bottom of the
