@@ -274,6 +274,22 @@ TEST_F(RoomClockTest, PlayInTheRoomAgesOnlyBabiesAndGirlsAndIsSavedOnBackground)
   EXPECT_EQ(h->store().getInt(K::key(K::gametimer)), int(jb::clock::now()));
 }
 
+TEST_F(RoomClockTest, TimeInTheBackgroundIsMadeUpWhenTheRoomComesBack) {
+  prepare({{1, 3, 7}, {2, 4, 12}});
+  auto h = launch(0);
+  h->seconds(4);
+  h->runner().background();
+  const float baby = h->store().getFloat(K::key(K::busutimer, 1));
+  const float girl = h->store().getFloat(K::key(K::babatimer, 2));
+  jb::clock::advance(300);
+  h->runner().foreground();
+  h->frames(2);
+  // The rebuilt room: what was played plus the time away, once.
+  EXPECT_FLOAT_EQ(h->store().getFloat(K::key(K::busutimer, 1)), baby + 300);
+  EXPECT_FLOAT_EQ(h->store().getFloat(K::key(K::babatimer, 2)), girl + 300);
+  EXPECT_NE(RoomLayer::roomlayernode.lock(), room_);
+}
+
 TEST_F(RoomClockTest, LeavingTheRoomSavesTheRunningTimersWithTheTime) {
   prepare({{1, 3, 7, 5}, {2, 4, 12, 0, 6}});
   auto h = launch(0);
