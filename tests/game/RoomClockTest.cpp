@@ -255,6 +255,15 @@ TEST_F(RoomClockTest, AStoreThatNeverSavedItsTimersCountsNoTimeAway) {
   EXPECT_EQ(h->store().getInt(K::key(K::gametimer)), int(kTestEpoch));
 }
 
+TEST_F(RoomClockTest, AClockSetBackDoesNotWindTheTimersBack) {
+  prepare({{1, 3, 7, 50}, {2, 4, 12, 0, 70}});
+  auto h = launch(-1000);
+  EXPECT_FLOAT_EQ(h->store().getFloat(K::key(K::busutimer, 1)), 50.0f);
+  EXPECT_FLOAT_EQ(h->store().getFloat(K::key(K::babatimer, 2)), 70.0f);
+  // Counting goes on from the clock as it now stands.
+  EXPECT_EQ(h->store().getInt(K::key(K::gametimer)), int(kTestEpoch) - 1000);
+}
+
 // --- when the timers are saved -----------------------------------------------------------------
 
 TEST_F(RoomClockTest, PlayInTheRoomAgesOnlyBabiesAndGirlsAndIsSavedOnBackground) {
