@@ -488,8 +488,11 @@ def save(img, outdir, name):
     d = os.path.dirname(path)
     if d:
         os.makedirs(d, exist_ok=True)
+    # written aside and moved into place, so an interrupted run never leaves half a picture
+    tmp = path + ".part"
     if name.lower().endswith(".jpg"):
-        img.convert("RGB").save(path, "JPEG", quality=90)
+        img.convert("RGB").save(tmp, "JPEG", quality=90)
     else:
-        img.save(path, "PNG", compress_level=6)
+        img.save(tmp, "PNG", compress_level=6)
+    os.replace(tmp, path)
     return name
