@@ -272,3 +272,31 @@ TEST_F(ButtonTest, DraggingAlongAListHandsTheTouchToTheList) {
   EXPECT_EQ(events.back(), TouchEventType::Ended);
   EXPECT_FLOAT_EQ(view->getContentOffset().y, -80);
 }
+
+TEST_F(ButtonTest, PicturesNotGivenFallBackToTheNormalOne) {
+  bootWithButton();
+  struct Case {
+    const char* name;
+    std::string pressed, disabled;
+    std::string held, off;
+  };
+  const Case cases[] = {
+      {"all three", "ui_btn_tap.png", "ui_btn_off.png", "ui_btn_tap.png", "ui_btn_off.png"},
+      {"no disabled picture (the gene list's buttons)", "ui_btn_tap.png", "", "ui_btn_tap.png", "ui_btn.png"},
+      {"only the normal picture", "", "", "ui_btn.png", "ui_btn.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    button->loadTextures("ui_btn.png", c.pressed, c.disabled);
+    down(kCentre);
+    frames(1);
+    EXPECT_EQ(button->pictureName(), c.held);
+    up(kCentre);
+    frames(1);
+    button->setEnabled(false);
+    EXPECT_EQ(button->pictureName(), c.off);
+    button->setEnabled(true);
+    EXPECT_EQ(button->pictureName(), "ui_btn.png");
+  }
+  EXPECT_EQ(std::count(events.begin(), events.end(), TouchEventType::Ended), 3);
+}

@@ -158,6 +158,17 @@ TEST(SaveKeys, FormsPlainDecimalKeysAndRejectsTheWrongIndexCount) {
   EXPECT_THROW(readInt(endstory), std::logic_error) << "wrong type";
 }
 
+// Every index of a range; the walker positions' long range by its first 250 and its last 20, which
+// covers every digit count the keys can have.
+std::vector<int> indicesOf(const SaveKeys::IndexRange& r) {
+  std::vector<int> out;
+  for (int v = r.first; v <= r.last; ++v) {
+    if (v - r.first >= 250 && r.last - v >= 20) v = r.last - 20;
+    out.push_back(v);
+  }
+  return out;
+}
+
 // Within their ranges, no two keys of one pattern (or of two patterns) are the same text, and
 // every key maps back to the pattern and indices that formed it.
 TEST(SaveKeys, KeysNeverCoincideAndMatchBack) {
@@ -173,22 +184,19 @@ TEST(SaveKeys, KeysNeverCoincideAndMatchBack) {
       std::string k = idx.empty() ? key(*spec) : idx.size() == 1 ? key(*spec, idx[0]) : key(*spec, idx[0], idx[1]);
       auto [it, fresh] = seen.emplace(k, std::string(spec->pattern));
       EXPECT_TRUE(fresh) << k << " formed by " << spec->pattern << " and " << it->second;
-      // Every key is matched back; the long walker ranges are sampled to keep this quick.
-      if (idx.empty() || idx[0] < 200) {
-        auto m = match(k);
-        ASSERT_TRUE(m.has_value()) << k;
-        EXPECT_EQ(m->spec, spec) << k;
-        EXPECT_EQ(m->indices, idx) << k;
-      }
+      auto m = match(k);
+      ASSERT_TRUE(m.has_value()) << k;
+      EXPECT_EQ(m->spec, spec) << k;
+      EXPECT_EQ(m->indices, idx) << k;
       ++checked;
     };
     if (spec->arity == 0) {
       visit({});
     } else if (spec->arity == 1) {
-      for (int a = spec->index[0].first; a <= spec->index[0].last; ++a) visit({a});
+      for (int a : indicesOf(spec->index[0])) visit({a});
     } else {
-      for (int a = spec->index[0].first; a <= spec->index[0].last; ++a)
-        for (int b = spec->index[1].first; b <= spec->index[1].last; ++b) visit({a, b});
+      for (int a : indicesOf(spec->index[0]))
+        for (int b : indicesOf(spec->index[1])) visit({a, b});
     }
   }
   EXPECT_GT(checked, 1000);

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,7 +95,7 @@ TEST_F(SaveToolTest, GetAndSetWorkOnTheStoreAndRefuseBadInput) {
       {{"endstory", "bool", "yes"}, 1, "endstory", "endstory\tbool\ttrue"},
       {{"myScale", "float", "nan"}, 1, "myScale", "myScale\tfloat\t0.75"},
       {{"AmountMoney", "number", "1"}, 1, "AmountMoney", "AmountMoney\tint\t1500"},
-      {{"myPositionX", "float", "1"}, 1, "myPositionX", ""},  // a key the game never reads
+      {{"myPositionZ", "float", "1"}, 1, "myPositionZ", ""},  // a key the game never reads
       {{"myPositionX", "float", "1", "--force"}, 0, "myPositionX", "myPositionX\tfloat\t1"},
       {{"needgene512", "int", "1"}, 1, "needgene512", ""},  // gene slot 5 does not exist
   };
@@ -102,14 +104,13 @@ TEST_F(SaveToolTest, GetAndSetWorkOnTheStoreAndRefuseBadInput) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     Result r = tool(args);
     EXPECT_EQ(r.code, c.code) << c.args[0] << " " << c.args[1] << " " << c.args[2] << ": " << r.out;
-    std::string dump = tool({"save", "dump", save_.str()}).out;
-    std::string prefix = std::string(c.key) + "\t";
-    auto at = dump.find("\n" + prefix);
-    std::string line;
-    if (dump.starts_with(prefix)) at = 0; else if (at != std::string::npos) ++at;
-    if (at != std::string::npos) line = dump.substr(at, dump.find('\n', at) - at);
-    EXPECT_EQ(line, c.afterwards) << c.args[0];
   }
+  // Each case sets its own key, or fails to change a key that keeps its first value.
+  std::map<std::string, std::string> lines;
+  std::string dump = tool({"save", "dump", save_.str()}).out;
+  for (const auto& line : GetCSVdata::split(dump, '\n'))
+    if (!line.empty()) lines[line.substr(0, line.find('\t'))] = line;
+  for (const auto& c : cases) EXPECT_EQ(lines[c.key], c.afterwards) << c.args[0] << " " << c.args[1] << " " << c.args[2];
 }
 
 TEST_F(SaveToolTest, AMissingSaveIsNotCreatedAndANewerStoreIsRefused) {
