@@ -1,12 +1,14 @@
 // The built content pack against the names the code asks for (content/manifest/*.txt) and the
 // geometry the screens rely on: sized names, equal room tiles, digit cells, girl layers that lie on
-// top of each other, one story picture per chapter, and the room scene's zones where the room's
-// fixed places are.
+// top of each other, one story picture per chapter, the room scene's zones where the room's fixed
+// places are, and jarbloom-tool's contact sheet of a small pack.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 
 #include "engine/io/SceneReader.h"
 #include "engine/system/FileUtils.h"
+#include "tests/support/Harness.h"
 
 namespace {
 
@@ -368,6 +371,85 @@ TEST_F(RoomScene, ACanPutAnywhereOnTheFloorLandsOnAZone) {
     for (float x = 40; x <= width - 40; x += 40)
       if (firstZoneUnderCan(x, y) == 0) holes.push_back("(" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
   EXPECT_TRUE(holes.empty()) << holes.size() << " places without a zone: " << join(holes);
+}
+
+// ------------------------------------------------------------------------------------------------
+// jarbloom-tool contact-sheet, run as the real program on a small pack of our own
+
+struct ToolRun {
+  int code = -1;
+  std::string out;
+};
+
+ToolRun contactSheet(const std::vector<std::string>& args) {
+  auto quoted = [](const std::string& a) {
+    std::string q = "'";
+    for (char c : a) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  };
+  std::string cmd = quoted(std::string(JB_BINARY_DIR) + "/tools/jarbloom-tool") + " contact-sheet";
+  for (const auto& a : args) cmd += " " + quoted(a);
+  cmd += " 2>&1";
+  ToolRun r;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+void writeSolidPng(const fs::path& path, int w, int h, uint32_t argb) {
+  fs::create_directories(path.parent_path());
+  std::unique_ptr<SDL_Surface, SurfaceFree> s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  ASSERT_TRUE(s);
+  SDL_FillRect(s.get(), nullptr, argb);
+  ASSERT_EQ(IMG_SavePNG(s.get(), path.string().c_str()), 0) << IMG_GetError();
+}
+
+// Pixels of exactly this colour on the sheet.
+int countColour(const fs::path& sheet, uint32_t argb) {
+  std::unique_ptr<SDL_Surface, SurfaceFree> raw(IMG_Load(sheet.string().c_str()));
+  if (!raw) return -1;
+  std::unique_ptr<SDL_Surface, SurfaceFree> img(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  int count = 0;
+  for (int y = 0; y < img->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(img->pixels) + y * img->pitch);
+    for (int x = 0; x < img->w; ++x) count += row[x] == argb;
+  }
+  return count;
+}
+
+TEST(ContactSheet, DrawsEveryPictureOfThePackAndNamesTheOnesItCannotRead) {
+  jbtest::TempDir pack, out;
+  fs::create_directories(pack.path() / "fonts");
+  fs::create_symlink(kPack / "fonts" / "rounded-mplus-1c-heavy.ttf", pack.path() / "fonts" / "rounded-mplus-1c-heavy.ttf");
+  writeSolidPng(pack.path() / "red.png", 40, 30, 0xffff0000u);                 // fits: drawn as it is
+  writeSolidPng(pack.path() / "roomproject" / "blue.png", 600, 200, 0xff0000ffu);  // shrunk into its cell
+  { std::ofstream(pack.path() / "broken.png") << "not a picture"; }
+  { std::ofstream(pack.path() / "select.mp3") << "sounds are not pictures"; }
+  const fs::path sheet = out.path() / "sheet.png";
+
+  ToolRun r = contactSheet({sheet.string(), "--content", pack.str(), "--cell", "160", "--columns", "2"});
+  EXPECT_EQ(r.code, 1) << r.out;  // one picture could not be read
+  EXPECT_NE(r.out.find("broken.png"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 pictures"), std::string::npos) << r.out;
+  ASSERT_TRUE(pngSize(sheet)) << r.out;
+  EXPECT_EQ(pngSize(sheet)->w, 2 * (160 + 6) + 6);
+  EXPECT_EQ(countColour(sheet, 0xffff0000u), 40 * 30);
+  // 600 x 200 into a 152-pixel box: 152 x 50, every pixel still pure blue.
+  EXPECT_EQ(countColour(sheet, 0xff0000ffu), 152 * 50);
+
+  fs::remove(pack.path() / "broken.png");
+  r = contactSheet({sheet.string(), "--content", pack.str()});
+  EXPECT_EQ(r.code, 0) << r.out;
+
+  fs::remove(pack.path() / "red.png");
+  fs::remove(pack.path() / "roomproject" / "blue.png");
+  EXPECT_EQ(contactSheet({sheet.string(), "--content", pack.str()}).code, 1) << "an empty pack is no sheet";
+  EXPECT_EQ(contactSheet({(out.path() / "no-such-folder" / "x.png").string(), "--content", (pack.path() / "nothing").string()}).code, 2);
 }
 
 }  // namespace
