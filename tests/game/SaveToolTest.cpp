@@ -119,9 +119,17 @@ TEST_F(SaveToolTest, AMissingSaveIsNotCreatedAndANewerStoreIsRefused) {
   Result r = tool({"save", "dump", nowhere.string()});
   EXPECT_EQ(r.code, 1);
   EXPECT_FALSE(fs::exists(nowhere));
-  r = tool({"save", "set", other.str(), "stagelevel", "int", "2"});
+  r = tool({"save", "set", nowhere.string(), "stagelevel", "int", "2"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(fs::exists(nowhere));
+  r = tool({"save", "get", other.str(), "stagelevel"});
   EXPECT_EQ(r.code, 1);
   EXPECT_FALSE(fs::exists(jb::KeyValueStore::fileIn(other.path())));
+  // A save can be prepared in an empty folder before the first launch.
+  TempDir fresh;
+  r = tool({"save", "set", fresh.str(), "endstory", "bool", "true"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(tool({"save", "dump", fresh.str()}).out, "endstory\tbool\ttrue\n");
 
   {
     sqlite3* db = nullptr;

@@ -37,10 +37,17 @@ std::string escaped(const std::string& v) {
   return out;
 }
 
-// Opens the saved game in `dir`, or explains why not. A directory without a saved game is an
-// error rather than a new empty store, so a mistyped path changes nothing.
+// Opens the saved game in `dir`, or explains why not. Reading a directory without a saved game is
+// an error rather than a new empty store; `save set` may start a store in an existing directory
+// (to prepare a save before the first launch), but never creates the directory, so a mistyped
+// path changes nothing.
 std::unique_ptr<jb::KeyValueStore> openStore(const std::string& dir, bool mayCreate) {
   namespace fs = std::filesystem;
+  if (mayCreate && !fs::is_directory(dir)) {
+    std::fprintf(stderr, "jarbloom-tool: %s is not a directory\n", dir.c_str());
+    exitCode() = kBadInput;
+    return nullptr;
+  }
   if (!mayCreate && !fs::exists(jb::KeyValueStore::fileIn(dir))) {
     std::fprintf(stderr, "jarbloom-tool: no saved game in %s (no %s)\n", dir.c_str(),
                  jb::KeyValueStore::fileIn(dir).filename().c_str());
@@ -191,7 +198,7 @@ void registerSaveCommands(CLI::App& app) {
         return;
       }
     }
-    auto store = openStore(*setDir, false);
+    auto store = openStore(*setDir, true);
     if (!store) return;
     if (!writeValue(*store, *setKey, *type, *setValue)) {
       exitCode() = kBadInput;
