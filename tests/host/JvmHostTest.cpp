@@ -22,6 +22,12 @@
 #include "host/RewardMailbox.h"
 #include "host/ShareUtils.h"
 
+// Under AddressSanitizer: the JVM catches its own SIGSEGVs (implicit null checks, safepoints), so
+// that signal is left to it; what the JVM keeps until exit is not a leak of ours. Settings given
+// in ASAN_OPTIONS / LSAN_OPTIONS still come on top. Unused in builds without the sanitizer.
+extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm\n"; }
+
 namespace {
 
 constexpr const char* kHost = "jp/co/fernwick/jarbloom/HostActivity";
