@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +220,56 @@ void BM_DrawFrameRawSdlBaseline(benchmark::State& state) {
   state.SetLabel(target.name());
 }
 BENCHMARK(BM_DrawFrameRawSdlBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Both of the above in one loop, a frame of each in turn, so that a machine whose load changes
+// from second to second (other builds, llvmpipe's threads) weighs on both alike. The ratio is the
+// engine's frame time over the raw frame time; the target is at most 1.15.
+void BM_DrawFrameEngineOverRaw(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Offscreen target(state.range(0) == 1);
+  if (!target.renderer) {
+    state.SkipWithError("no offscreen OpenGL renderer here");
+    return;
+  }
+  BusyFrame frame;
+  RenderQueue queue;
+  SdlRenderBackend backend(target.renderer);
+  RenderQueue fixed;
+  Director::shared().drawScene(fixed);
+  struct Run {
+    SDL_Texture* texture;
+    int first, count;
+  };
+  std::vector<Run> runs;
+  for (const RenderBatch& b : fixed.batches()) runs.push_back({b.texture->gpuTexture(target.renderer), b.firstIndex, b.indexCount});
+  Clock::duration engine{}, raw{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    Director::shared().mainLoopStep(1 / 60.0f);
+    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(target.renderer);
+    queue.clear();
+    Director::shared().drawScene(queue);
+    backend.submit(queue);
+    target.finish();
+    const auto t1 = Clock::now();
+    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(target.renderer);
+    for (const Run& r : runs)
+      SDL_RenderGeometry(target.renderer, r.texture, fixed.vertices().data(), int(fixed.vertices().size()),
+                         fixed.indices().data() + r.first, r.count);
+    target.finish();
+    const auto t2 = Clock::now();
+    engine += t1 - t0;
+    raw += t2 - t1;
+  }
+  const double n = double(state.iterations());
+  state.counters["engine_ms"] = std::chrono::duration<double, std::milli>(engine).count() / n;
+  state.counters["raw_ms"] = std::chrono::duration<double, std::milli>(raw).count() / n;
+  state.counters["ratio"] = std::chrono::duration<double>(engine).count() / std::chrono::duration<double>(raw).count();
+  state.SetLabel(target.name());
+}
+BENCHMARK(BM_DrawFrameEngineOverRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_StepActions(benchmark::State& state) {
   const int count = int(state.range(0));
