@@ -84,7 +84,14 @@ TablePtr load(std::string_view file) {
 }
 
 std::string cell(std::string_view file, int row, std::string_view column) {
-  TablePtr table = load(file);
+  TablePtr table;
+  try {
+    table = load(file);
+  } catch (const jb::ContentError& e) {
+    // Name the lookup that ran into the broken table as well as the fault itself.
+    throw jb::ContentError(std::string(e.what()) + " (looking up row " + std::to_string(row) +
+                           ", column \"" + std::string(column) + "\")");
+  }
   if (row < 0 || static_cast<size_t>(row) >= table->rows.size()) {
     throw jb::ContentError(where(table->file, row, column) + ": no such row (the table has rows 0.." +
                            std::to_string(table->rows.size() - 1) + ")");

@@ -102,7 +102,7 @@ TEST_F(CsvReader, BrokenTablesNameTheFileRowAndColumn) {
       {"edge.csv", 2, "C", {"CSV/edge.csv", "row 2", "\"C\"", "ends before"}},
       {"edge.csv", 3, "B", {"CSV/edge.csv", "row 3", "\"B\"", "ends before"}},
       // A line longer than the header breaks the table for every lookup in it.
-      {"long.csv", 1, "A", {"CSV/long.csv", "row 2", "column 3", "header"}},
+      {"long.csv", 1, "A", {"CSV/long.csv", "row 2", "column 3", "header", "looking up row 1, column \"A\""}},
       {"absent.csv", 1, "A", {"CSV/absent.csv", "cannot be found"}},
   };
   for (const auto& c : cases) {
