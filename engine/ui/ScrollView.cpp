@@ -109,6 +109,19 @@ bool ScrollView::isNodeVisible(const Node& node) const {
   return boundsOf(node.getNodeToWorldTransform(), node.getContentSize()).intersectsRect(getViewRect());
 }
 
+Rect ScrollView::shownPart(const Node& node, Rect r) {
+  for (const Node* n = node.getParent(); n; n = n->getParent()) {
+    const auto* view = dynamic_cast<const ScrollView*>(n);
+    if (!view || !view->isClippingToBounds()) continue;
+    const Rect v = view->getViewRect();
+    const float x0 = std::max(r.minX(), v.minX()), x1 = std::min(r.maxX(), v.maxX());
+    const float y0 = std::max(r.minY(), v.minY()), y1 = std::min(r.maxY(), v.maxY());
+    if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0, 0);
+    r = Rect(x0, y0, x1 - x0, y1 - y0);
+  }
+  return r;
+}
+
 // --- offset ----------------------------------------------------------------------------------------
 
 Vec2 ScrollView::getContentOffset() const { return container_ ? container_->getPosition() : Vec2(); }

@@ -111,6 +111,10 @@ class ScrollView : public Node {
   bool viewContains(Vec2 worldPoint) const;
   // True when `node` (a descendant of the container) overlaps the view rectangle.
   bool isNodeVisible(const Node& node) const;
+  // What is left on screen of `worldBounds` (the design-space bounds of `node`) once every
+  // clipping scroll view above `node` has cut it; zero-sized when nothing is left. A cell half
+  // out of a list shows only its inner part: whatever aims a touch at the node aims at this.
+  static Rect shownPart(const Node& node, Rect worldBounds);
 
   void onEnter() override;
   void onExit() override;

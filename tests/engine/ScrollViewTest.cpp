@@ -368,3 +368,38 @@ TEST_F(ScrollViewTest, TheViewClipsAndTakesTouchesWhereItIsNowAfterSlidingIn) {
   EXPECT_VEC_NEAR(view->getContentOffset(), Vec2(-440, -600)) << "where the view used to be";
   EXPECT_EQ(belowTouches, before + 1);
 }
+
+TEST_F(ScrollViewTest, OnlyThePartInsideTheViewCountsAsShown) {
+  bootView(false);
+  auto block = Sprite::create("ui_sv_block.png");
+  block->setAnchorPoint({0, 0});
+  view->getContainer()->addChild(block);
+  auto inner = ScrollView::create({50, 50});  // a small list inside the big one, not clipping
+  inner->setClippingToBounds(false);
+  inner->setPosition(20, 20);
+  view->getContainer()->addChild(inner);
+  auto nested = Sprite::create("ui_sv_block.png");
+  inner->getContainer()->addChild(nested);
+  struct Case {
+    const char* name;
+    Node* node;
+    Vec2 position;  // in its container
+    Rect shown;
+  };
+  const Case cases[] = {
+      {"wholly inside", block.get(), {10, 10}, Rect(70, 110, 100, 100)},
+      {"over the right and top edges", block.get(), {150, 250}, Rect(210, 350, 50, 50)},
+      {"scrolled out", block.get(), {300, 10}, Rect(360, 110, 0, 0)},
+      {"through a list that does not clip", nested.get(), {-40, 0}, Rect(60, 120, 80, 100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.node->setAnchorPoint({0, 0});
+    c.node->setPosition(c.position);
+    const Vec2 a = c.node->convertToWorldSpace({0, 0});
+    const Rect r = ScrollView::shownPart(*c.node, Rect(a, c.node->getContentSize()));
+    EXPECT_VEC_NEAR(r.origin, c.shown.origin);
+    EXPECT_FLOAT_EQ(r.size.width, c.shown.size.width);
+    EXPECT_FLOAT_EQ(r.size.height, c.shown.size.height);
+  }
+}
