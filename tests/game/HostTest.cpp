@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
+#include "data/SaveKeys.h"
 #include "desktop/DesktopHost.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Director.h"
@@ -528,6 +530,42 @@ TEST_F(DesktopHostTest, AnalyticsAreAppendedAsJsonLines) {
   EXPECT_EQ(lines[2]["line"], "商店页面 _ 卖出键 _ 点击");
   EXPECT_NEAR(lines[0]["time"].get<double>(), jbtest::kTestEpoch, 5) << "stamped with the game's clock";
   EXPECT_EQ(host_->analyticsPath(), fs::path(game_->saveDir()) / "analytics.jsonl");
+}
+
+TEST(DesktopHostInTheGame, TheLaunchAdvertCoversTheMainScreenUntilThePlayerClosesIt) {
+  jbtest::TempDir dir;
+  jbtest::BootOptions options;
+  options.saveDir = dir.str();
+  GameApp app;
+  auto host = jb::installDesktopHost();
+  {
+    // The first launch tells the story: no launch advert before it.
+    jbtest::Headless first(app, options);
+    ASSERT_TRUE(first.started());
+    first.frames(2);
+    EXPECT_EQ(host->card(), nullptr);
+    first.store().setBool(SaveKeys::key(SaveKeys::endstory), true);
+    first.store().flush();
+  }
+  jbtest::Headless game(app, options);
+  ASSERT_TRUE(game.started());
+  game.frames(2);
+  ASSERT_NE(host->card(), nullptr);
+  EXPECT_EQ(host->card()->getName(), jb::DesktopHost::kAdvertCard);
+  auto close = host->card()->findDescendantByName(jb::DesktopHost::kCloseButton);
+  ASSERT_NE(close, nullptr);
+  game.tap(jb::Runner::centreOf(*close));
+  EXPECT_EQ(host->card(), nullptr);
+
+  // The main screen's view reached the analytics file.
+  std::ifstream in(host->analyticsPath());
+  bool sawMainScreen = false;
+  for (std::string line; std::getline(in, line);) {
+    auto json = nlohmann::json::parse(line);
+    sawMainScreen |= json["kind"] == "screen" && json["name"] == "标题滚动画面";
+  }
+  EXPECT_TRUE(sawMainScreen);
+  HostBridge::install(nullptr);
 }
 
 }  // namespace
