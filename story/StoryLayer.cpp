@@ -34,7 +34,7 @@ const char* const kGotoGameKey = "story.gotoGame";
 
 // Above every piece of the chapter.
 constexpr int kBlackoutZ = 100;
-// The message box's text: left margin and the top line's baseline height on screen.
+// The message box's text: its left margin, and the height the first line hangs one line below.
 constexpr float kTextX = 20;
 constexpr float kTextTop = 180;
 }  // namespace
@@ -109,7 +109,11 @@ void StoryLayer::build() {
   auto first = jb::Label::createWithTTF(displayed_, kFont, kFontSize, jb::Size(visible.width - 40, 0));
   first->setTextColor(jb::Color3B::white());
   first->setAnchorPoint({0, 1});
-  firstLabelPosition_ = jb::Vec2(kTextX, kTextTop - first->getContentSize().height);
+  // An empty first label (a chapter opening with a marker) still keeps the page's top one line
+  // down, where the first text line of every later page goes.
+  float firstHeight = first->getContentSize().height;
+  if (firstHeight <= 0) firstHeight = first->getLineHeight();
+  firstLabelPosition_ = jb::Vec2(kTextX, kTextTop - firstHeight);
   first->setPosition(firstLabelPosition_);
   first->setTag(0);
   first->setVisible(false);

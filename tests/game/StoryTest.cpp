@@ -337,6 +337,7 @@ TEST_F(StoryTest, NextWaitsForTheButtonThenGoesOnOnAFreshPage) {
   StoryLayer* s = story();
   // A chapter that opens with NEXT shows no marker text and puts the button up.
   EXPECT_EQ(s->lineLabels()[0]->getString(), "");
+  const float line = s->lineLabels()[0]->getLineHeight();
   game_->seconds(2.1);
   ASSERT_TRUE(nextButtonUp());
   // A tap anywhere else leaves it waiting.
@@ -350,6 +351,8 @@ TEST_F(StoryTest, NextWaitsForTheButtonThenGoesOnOnAFreshPage) {
   EXPECT_EQ(s->nextButton()->getName(), StoryLayer::kNextOffName);
   ASSERT_EQ(s->lineLabels().size(), 1u);
   const jb::Vec2 top = s->lineLabels()[0]->getPosition();
+  EXPECT_FLOAT_EQ(top.y, 180 - line);
+  EXPECT_NEAR(s->lineLabels()[0]->getContentSize().height, line, 0.01);
 
   // Two NEXT rows one after the other: one press each.
   ASSERT_TRUE(framesUntil([&] { return nextButtonUp(); }));
