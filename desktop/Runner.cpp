@@ -312,7 +312,7 @@ void Runner::pumpDesktopEvents(bool& quit) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncFrameSize();
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
           mouseDown_ = true;
           touchDown(windowToDesign(float(e.button.x), float(e.button.y)));
         }
@@ -339,9 +339,17 @@ void Runner::pumpDesktopEvents(bool& quit) {
         int ow = 1, oh = 1;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
         Vec2 p = View::shared().frameToDesign({e.tfinger.x * float(ow), e.tfinger.y * float(oh)});
-        if (e.type == SDL_FINGERDOWN && e.tfinger.fingerId == 0) touchDown(p);
-        if (e.type == SDL_FINGERMOTION && e.tfinger.fingerId == 0) touchMove(p);
-        if (e.type == SDL_FINGERUP && e.tfinger.fingerId == 0) touchUp(p);
+        if (e.type == SDL_FINGERDOWN && !fingerDown_ && !mouseDown_) {
+          fingerDown_ = true;
+          finger_ = e.tfinger.fingerId;
+          touchDown(p);
+        } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+          if (e.type == SDL_FINGERMOTION) touchMove(p);
+          if (e.type == SDL_FINGERUP) {
+            fingerDown_ = false;
+            touchUp(p);
+          }
+        }
         break;
       }
       case SDL_MULTIGESTURE:

@@ -78,6 +78,10 @@ class Runner {
   int lastDrawCalls_ = 0;
   bool inBackground_ = false;
   bool mouseDown_ = false;
+  // The finger that plays the single touch: the first one down, until it is lifted. Finger ids
+  // are the device's own numbers (not always 0 for the first), so it is remembered, not assumed.
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;
   bool sdlStarted_ = false;
 };
 
