@@ -11,6 +11,7 @@
 #include "app/GameApp.h"
 #include "data/Amountdata.h"
 #include "data/SaveKeys.h"
+#include "engine/audio/Audio.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteBatchNode.h"
 #include "engine/graphics/TextureCache.h"
@@ -602,6 +603,7 @@ TEST_F(RoomBuildTest, ScreenFixedControlsStandWhereTheDialogsExpectThem) {
   EXPECT_EQ(black->getLocalZOrder(), 1);
   EXPECT_EQ(black->getOpacity(), 120);
   EXPECT_TRUE(RoomLayer::roomswich);
+  EXPECT_EQ(jb::Audio::shared().currentMusic(), "room.mp3");
 }
 
 TEST_F(RoomBuildTest, TheRoomBuildTableCopiesTheGirlTypesAndUnlockedCans) {
