@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -185,7 +186,47 @@ void BM_RoomDrawOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomDrawOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same quads straight to SDL: no scene graph, no actions, no draw list.
+// The same quads straight to SDL: no scene graph, no actions, no draw list. The room is drawn
+// inside its scroll view's rectangle, so the raw frame clips the same way.
+class RawFrame {
+ public:
+  RawFrame(SDL_Renderer* renderer) : renderer_(renderer) {
+    RenderQueue queue;
+    Director::shared().drawScene(queue);
+    vertices_ = queue.vertices();
+    indices_ = queue.indices();
+    clips_ = queue.clips();
+    for (const RenderBatch& b : queue.batches())
+      runs_.push_back({b.texture->gpuTexture(renderer), b.clipIndex, b.firstIndex, b.indexCount});
+  }
+  void draw() const {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int current = -2;
+    for (const Run& r : runs_) {
+      if (r.clip != current) {
+        current = r.clip;
+        SDL_RenderSetClipRect(renderer_, current < 0 ? nullptr : &clips_[size_t(current)]);
+      }
+      SDL_RenderGeometry(renderer_, r.texture, vertices_.data(), int(vertices_.size()), indices_.data() + r.first,
+                         r.count);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  size_t drawCalls() const { return runs_.size(); }
+
+ private:
+  struct Run {
+    SDL_Texture* texture;
+    int clip, first, count;
+  };
+  SDL_Renderer* renderer_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<SDL_Rect> clips_;
+  std::vector<Run> runs_;
+};
+
 void BM_RoomDrawRawSdlBaseline(benchmark::State& state) {
   BusyRoom room;
   if (!room.ok()) {
@@ -197,38 +238,58 @@ void BM_RoomDrawRawSdlBaseline(benchmark::State& state) {
     state.SkipWithError("no offscreen OpenGL renderer here");
     return;
   }
-  RenderQueue queue;
-  Director::shared().drawScene(queue);
-  const std::vector<SDL_Vertex> vertices = queue.vertices();
-  const std::vector<int> indices = queue.indices();
-  const std::vector<SDL_Rect> clips = queue.clips();
-  struct Run {
-    SDL_Texture* texture;
-    int clip, first, count;
-  };
-  std::vector<Run> runs;
-  for (const RenderBatch& b : queue.batches())
-    runs.push_back({b.texture->gpuTexture(target.renderer), b.clipIndex, b.firstIndex, b.indexCount});
+  RawFrame raw(target.renderer);
   for (auto _ : state) {
-    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(target.renderer);
-    // The room is drawn inside its scroll view's rectangle, so the baseline clips the same way.
-    int current = -2;
-    for (const Run& r : runs) {
-      if (r.clip != current) {
-        current = r.clip;
-        SDL_RenderSetClipRect(target.renderer, current < 0 ? nullptr : &clips[size_t(current)]);
-      }
-      SDL_RenderGeometry(target.renderer, r.texture, vertices.data(), int(vertices.size()), indices.data() + r.first,
-                         r.count);
-    }
-    SDL_RenderSetClipRect(target.renderer, nullptr);
+    raw.draw();
     target.finish();
   }
-  state.counters["draw_calls"] = double(runs.size());
+  state.counters["draw_calls"] = double(raw.drawCalls());
   state.SetLabel(target.name());
 }
 BENCHMARK(BM_RoomDrawRawSdlBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Both in one loop, a frame of each in turn, so that a machine whose load changes from second to
+// second weighs on both alike; the ratio is the engine's frame time over the raw frame time.
+void BM_RoomDrawEngineOverRaw(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  BusyRoom room;
+  if (!room.ok()) {
+    state.SkipWithError("the room did not build");
+    return;
+  }
+  Offscreen target(state.range(0) == 1);
+  if (!target.renderer) {
+    state.SkipWithError("no offscreen OpenGL renderer here");
+    return;
+  }
+  RawFrame raw(target.renderer);
+  RenderQueue queue;
+  SdlRenderBackend backend(target.renderer);
+  Clock::duration engineTime{}, rawTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    Director::shared().mainLoopStep(1 / 60.0f);
+    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(target.renderer);
+    queue.clear();
+    Director::shared().drawScene(queue);
+    backend.submit(queue);
+    target.finish();
+    const auto t1 = Clock::now();
+    raw.draw();
+    target.finish();
+    const auto t2 = Clock::now();
+    engineTime += t1 - t0;
+    rawTime += t2 - t1;
+  }
+  const double n = double(state.iterations());
+  state.counters["engine_ms"] = std::chrono::duration<double, std::milli>(engineTime).count() / n;
+  state.counters["raw_ms"] = std::chrono::duration<double, std::milli>(rawTime).count() / n;
+  state.counters["ratio"] =
+      std::chrono::duration<double>(engineTime).count() / std::chrono::duration<double>(rawTime).count();
+  state.SetLabel(target.name());
+}
+BENCHMARK(BM_RoomDrawEngineOverRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // A whole room build from the saved state: 40 slots, zones, decorations, controls.
 void BM_RoomBuild(benchmark::State& state) {
