@@ -56,6 +56,11 @@ int Runner::runScript(const std::string& path) {
     } else if (command == "drag") {
       if (!(in >> x >> y >> x2 >> y2 >> s)) return bad("drag wants X1 Y1 X2 Y2 S");
       drag({x, y}, {x2, y2}, s);
+    } else if (command == "zoom") {
+      // The mouse wheel or a pinch at (X, Y): FACTOR above 1 zooms in, below 1 out.
+      if (!(in >> x >> y >> s) || s <= 0) return bad("zoom wants X Y FACTOR (FACTOR above 0)");
+      Director::shared().zoomAt({x, y}, s);
+      stepFrames(1);
     } else if (command == "background") {
       background();
     } else if (command == "foreground") {
