@@ -295,74 +295,80 @@ Vec2 Runner::centreOf(const Node& node) {
 }
 
 Vec2 Runner::windowToDesign(float x, float y) const {
-  int ww = 1, wh = 1, ow = 1, oh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
+  int ow = 1, oh = 1;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  return View::shared().frameToDesign({x * float(ow) / float(ww), y * float(oh) / float(wh)});
+  // Without a window (headless) the frame itself is the window.
+  int ww = ow, wh = oh;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  return View::shared().frameToDesign({x * float(ow) / float(std::max(1, ww)), y * float(oh) / float(std::max(1, wh))});
 }
 
 void Runner::pumpDesktopEvents(bool& quit) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT: quit = true; break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) background();
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) foreground();
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncFrameSize();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
-          mouseDown_ = true;
-          touchDown(windowToDesign(float(e.button.x), float(e.button.y)));
-        }
-        break;
-      case SDL_MOUSEMOTION:
-        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) touchMove(windowToDesign(float(e.motion.x), float(e.motion.y)));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
-          mouseDown_ = false;
-          touchUp(windowToDesign(float(e.button.x), float(e.button.y)));
-        }
-        break;
-      case SDL_MOUSEWHEEL: {
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        float factor = e.wheel.preciseY > 0 ? 1.1f : (e.wheel.preciseY < 0 ? 1.0f / 1.1f : 1.0f);
-        if (factor != 1.0f) Director::shared().zoomAt(windowToDesign(float(mx), float(my)), factor);
-        break;
+  while (SDL_PollEvent(&e))
+    if (handleEvent(e)) quit = true;
+}
+
+bool Runner::handleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) background();
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) foreground();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncFrameSize();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
+        mouseDown_ = true;
+        touchDown(windowToDesign(float(e.button.x), float(e.button.y)));
       }
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) touchMove(windowToDesign(float(e.motion.x), float(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
+        mouseDown_ = false;
+        touchUp(windowToDesign(float(e.button.x), float(e.button.y)));
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      float factor = e.wheel.preciseY > 0 ? 1.1f : (e.wheel.preciseY < 0 ? 1.0f / 1.1f : 1.0f);
+      if (factor != 1.0f) Director::shared().zoomAt(windowToDesign(float(mx), float(my)), factor);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ow = 1, oh = 1;
+      SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+      Vec2 p = View::shared().frameToDesign({e.tfinger.x * float(ow), e.tfinger.y * float(oh)});
+      if (e.type == SDL_FINGERDOWN && !fingerDown_ && !mouseDown_) {
+        fingerDown_ = true;
+        finger_ = e.tfinger.fingerId;
+        touchDown(p);
+      } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+        if (e.type == SDL_FINGERMOTION) touchMove(p);
+        if (e.type == SDL_FINGERUP) {
+          fingerDown_ = false;
+          touchUp(p);
+        }
+      }
+      break;
+    }
+    case SDL_MULTIGESTURE:
+      if (std::fabs(e.mgesture.dDist) > 0.002f) {
         int ow = 1, oh = 1;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        Vec2 p = View::shared().frameToDesign({e.tfinger.x * float(ow), e.tfinger.y * float(oh)});
-        if (e.type == SDL_FINGERDOWN && !fingerDown_ && !mouseDown_) {
-          fingerDown_ = true;
-          finger_ = e.tfinger.fingerId;
-          touchDown(p);
-        } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
-          if (e.type == SDL_FINGERMOTION) touchMove(p);
-          if (e.type == SDL_FINGERUP) {
-            fingerDown_ = false;
-            touchUp(p);
-          }
-        }
-        break;
+        Vec2 p = View::shared().frameToDesign({e.mgesture.x * float(ow), e.mgesture.y * float(oh)});
+        Director::shared().zoomAt(p, 1.0f + e.mgesture.dDist * 2.0f);
       }
-      case SDL_MULTIGESTURE:
-        if (std::fabs(e.mgesture.dDist) > 0.002f) {
-          int ow = 1, oh = 1;
-          SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-          Vec2 p = View::shared().frameToDesign({e.mgesture.x * float(ow), e.mgesture.y * float(oh)});
-          Director::shared().zoomAt(p, 1.0f + e.mgesture.dDist * 2.0f);
-        }
-        break;
-      default: break;
-    }
+      break;
+    default: break;
   }
+  return false;
 }
 
 int Runner::run() {

@@ -62,6 +62,9 @@ class Runner {
   // Runs a script file of input commands; returns the exit code (0, 2 bad script, 4 expectation).
   int runScript(const std::string& path);
 
+  // One event of the desktop loop (mouse, finger, wheel, pinch, window); true when it asks to quit.
+  bool handleEvent(const SDL_Event& event);
+
  private:
   bool createRenderer();
   void pumpDesktopEvents(bool& quit);

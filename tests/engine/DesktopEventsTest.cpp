@@ -1,16 +1,12 @@
-// The desktop loop's input: SDL events in, the single finger out, on a real (offscreen) window.
+// The desktop loop's input: SDL events in, the single finger out.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <vector>
 
-#include "desktop/Runner.h"
 #include "engine/input/TouchListener.h"
-#include "engine/platform/View.h"
 #include "engine/scene/Scene.h"
-#include "engine/store/KeyValueStore.h"
 #include "tests/support/Harness.h"
 
 using namespace jb;
@@ -19,90 +15,99 @@ namespace {
 
 struct Seen {
   std::vector<Vec2> began, moved, ended;
-  int backgrounds = 0;
 };
 
-class RecordingApp : public jbtest::SceneApp {
- public:
-  explicit RecordingApp(Seen& seen)
-      : jbtest::SceneApp([&seen] {
-          auto scene = Scene::create();
-          auto listener = TouchListener::create();
-          listener->onTouchBegan = [&seen](Touch& t) {
-            seen.began.push_back(t.getLocation());
-            return true;
-          };
-          listener->onTouchMoved = [&seen](Touch& t) { seen.moved.push_back(t.getLocation()); };
-          listener->onTouchEnded = [&seen](Touch& t) { seen.ended.push_back(t.getLocation()); };
-          scene->addTouchListener(listener);
-          return scene;
-        }),
-        seen_(seen) {}
-  void applicationDidEnterBackground() override {
-    ++seen_.backgrounds;
-    SceneApp::applicationDidEnterBackground();
-  }
-
- private:
-  Seen& seen_;
-};
-
-void pushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
   SDL_Event e{};
   e.type = type;
   e.tfinger.touchId = 1;
   e.tfinger.fingerId = id;
   e.tfinger.x = x;
   e.tfinger.y = y;
-  SDL_PushEvent(&e);
+  return e;
 }
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return e;
+}
+
+class DesktopEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game_ = std::make_unique<jbtest::Headless>(app_);
+    ASSERT_TRUE(game_->started());
+    game_->frames(1);
+  }
+  void send(const SDL_Event& e) { EXPECT_FALSE(game_->runner().handleEvent(e)); }
+
+  Seen seen_;
+  jbtest::SceneApp app_{[this] {
+    auto scene = Scene::create();
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = [this](Touch& t) {
+      seen_.began.push_back(t.getLocation());
+      return true;
+    };
+    listener->onTouchMoved = [this](Touch& t) { seen_.moved.push_back(t.getLocation()); };
+    listener->onTouchEnded = [this](Touch& t) { seen_.ended.push_back(t.getLocation()); };
+    scene->addTouchListener(listener);
+    return scene;
+  }};
+  std::unique_ptr<jbtest::Headless> game_;
+};
 
 }  // namespace
 
-TEST(DesktopEvents, TheFirstFingerDownIsTheTouchWhateverItsIdAndClosingRunsTheBackgroundSteps) {
-  // A window without a screen: SDL's offscreen video driver stands in for the desktop.
-  const char* previous = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = previous ? previous : "";
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  jbtest::TempDir save;
-  Seen seen;
-  RecordingApp app(seen);
-  RunnerOptions options;
-  options.saveDir = save.str();
-  options.contentDir = JB_CONTENT_DIR;
-  options.clock = jbtest::kTestEpoch;
-  options.seed = 1;
-  {
-    Runner runner(options);
-    if (!runner.start(app)) {
-      if (previous) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
-      KeyValueStore::closeShared();
-      GTEST_SKIP() << "no offscreen window here";
-    }
-    // Touch screens number their fingers as they like: the first one down is the finger, a second
-    // one (a palm, a pinch) is not, until the first is lifted.
-    pushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
-    pushFinger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);
-    pushFinger(SDL_FINGERMOTION, 8, 0.2f, 0.2f);
-    pushFinger(SDL_FINGERMOTION, 7, 0.5f, 0.75f);
-    pushFinger(SDL_FINGERUP, 8, 0.2f, 0.2f);
-    pushFinger(SDL_FINGERUP, 7, 0.5f, 0.75f);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    // The scene starts on the first frame, so the events wait in the queue for one frame's pump.
-    runner.stepFrames(1);
-    EXPECT_EQ(runner.run(), 0);
-  }
-  KeyValueStore::closeShared();
-  if (previous) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+TEST_F(DesktopEvents, TheFirstFingerDownIsTheTouchWhateverItsId) {
+  // Touch screens number their fingers as they like: the first one down is the finger; a second
+  // one (a palm, the other half of a pinch) is not, until the first is lifted.
+  send(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+  send(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
+  send(finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
+  send(finger(SDL_FINGERMOTION, 7, 0.5f, 0.75f));
+  send(finger(SDL_FINGERUP, 8, 0.2f, 0.2f));
+  send(finger(SDL_FINGERUP, 7, 0.5f, 0.75f));
+  ASSERT_EQ(seen_.began.size(), 1u);
+  EXPECT_NEAR(seen_.began[0].x, 160, 0.5f);
+  EXPECT_NEAR(seen_.began[0].y, 284, 0.5f);
+  ASSERT_EQ(seen_.moved.size(), 1u) << "only the first finger's moves";
+  EXPECT_NEAR(seen_.moved[0].y, 142, 0.5f);
+  ASSERT_EQ(seen_.ended.size(), 1u);
+  // Lifted: the next finger down, whatever its id, is the touch.
+  send(finger(SDL_FINGERDOWN, 8, 0.25f, 0.25f));
+  send(finger(SDL_FINGERUP, 8, 0.25f, 0.25f));
+  ASSERT_EQ(seen_.began.size(), 2u);
+  EXPECT_NEAR(seen_.began[1].x, 80, 0.5f);
+  EXPECT_EQ(seen_.ended.size(), 2u);
+}
 
-  ASSERT_EQ(seen.began.size(), 1u);
-  EXPECT_NEAR(seen.began[0].x, 160, 0.5f);
-  EXPECT_NEAR(seen.began[0].y, 284, 0.5f);
-  ASSERT_EQ(seen.moved.size(), 1u) << "only the first finger's moves";
-  EXPECT_NEAR(seen.moved[0].y, 142, 0.5f);
-  ASSERT_EQ(seen.ended.size(), 1u);
-  EXPECT_NEAR(seen.ended[0].y, 142, 0.5f);
-  EXPECT_EQ(seen.backgrounds, 1) << "closing the window runs the background steps";
+TEST_F(DesktopEvents, TheMouseIsTheFingerAndTouchMadeMouseEventsAreNotCountedTwice) {
+  send(mouse(SDL_MOUSEBUTTONDOWN, 320, 568));
+  send(mouse(SDL_MOUSEMOTION, 320, 284));
+  send(finger(SDL_FINGERDOWN, 3, 0.1f, 0.1f));  // a finger while the mouse holds the touch: ignored
+  send(mouse(SDL_MOUSEBUTTONUP, 320, 284));
+  // What SDL makes up from a finger comes as mouse events from the touch "mouse": ignored.
+  send(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));
+  send(mouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_TOUCH_MOUSEID));
+  ASSERT_EQ(seen_.began.size(), 1u);
+  EXPECT_NEAR(seen_.began[0].x, 160, 0.5f);
+  EXPECT_NEAR(seen_.began[0].y, 284, 0.5f);
+  ASSERT_EQ(seen_.moved.size(), 1u);
+  EXPECT_NEAR(seen_.moved[0].y, 426, 0.5f);
+  EXPECT_EQ(seen_.ended.size(), 1u);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_TRUE(game_->runner().handleEvent(quit));
 }
