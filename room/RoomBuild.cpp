@@ -389,8 +389,16 @@ int RoomLayer::zoneAt(const jb::Node& sprite) {
 void RoomLayer::hideGirlsInZones() {
   for (auto& main : mainSprites) {
     const int zone = zoneAt(*main);
-    const int level = putCanLevel[size_t(main->getTag())];
-    if ((zone == 1 || zone == 2 || zone == 64 || zone == 74) && (level == 4 || level == 5)) main->setVisible(false);
+    const int slot = main->getTag();
+    const int level = putCanLevel[size_t(slot)];
+    if ((zone == 1 || zone == 2 || zone == 64 || zone == 74) && (level == 4 || level == 5)) {
+      // She is inside the bath, a capsule or the booth: her body, eyes and mouth go in with her,
+      // or a girl would stand in the bath without the can she came in.
+      main->setVisible(false);
+      for (auto* group : {&overlaySprites, &eyeSprites, &mouthSprites})
+        for (auto& part : *group)
+          if (part && part->getTag() == slot) part->setVisible(false);
+    }
   }
 }
 

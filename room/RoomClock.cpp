@@ -250,6 +250,8 @@ void RoomLayer::oldWomanStep(float dt) {
     if (!body) continue;
     int slot = body->getTag();
     if (slot < 1 || slot > kSlots || putCanLevel[slot] != 5 || isTouchWord(body->getName())) continue;
+    // An old woman inside the bath or a capsule fidgets out of sight: her face must not reappear.
+    if (!body->isVisible()) continue;
     babaAnimeTimer[slot] += dt;
     if (babaAnimeTimer[slot] < babaAnimePeriod[slot]) continue;
     babaAnimeTimer[slot] = 0;

@@ -402,6 +402,15 @@ TEST_F(RoomBuildTest, GirlsInsideTheBathCapsulesAndBoothAreHiddenAndTheMachineRu
     auto h = launch();
     EXPECT_EQ(ofSlot(room_->mainSprites, 1)[0]->isVisible(), !c.girlHidden);
     EXPECT_EQ(ofSlot(room_->mainSprites, 2)[0]->isVisible(), !c.girlHidden);
+    // All of her goes inside, and the old woman's fidgeting face stays in there too.
+    for (int slot : {1, 2}) {
+      for (auto* group : {&room_->overlaySprites, &room_->eyeSprites, &room_->mouthSprites})
+        for (auto& part : ofSlot(*group, slot)) EXPECT_EQ(part->isVisible(), !c.girlHidden) << slot;
+    }
+    if (c.girlHidden) {
+      h->seconds(8);  // longer than the slowest fidget round
+      for (auto& face : ofSlot(room_->eyeSprites, 2)) EXPECT_FALSE(face->isVisible());
+    }
     // Cans and babies in the same place stay in sight.
     EXPECT_TRUE(ofSlot(room_->mainSprites, 3)[0]->isVisible());
     EXPECT_TRUE(ofSlot(room_->mainSprites, 4)[0]->isVisible());
