@@ -44,6 +44,11 @@ int Runner::runScript(const std::string& path) {
     std::string command;
     if (!(in >> command) || command[0] == '#') continue;
     float x = 0, y = 0, x2 = 0, y2 = 0, s = 0;
+    // The first scene enters on the first frame. A script that starts by touching, looking or
+    // taking a picture means that first frame, not the empty screen before it.
+    const bool waitsOrSteers = command == "wait" || command == "advance-clock" || command == "quit" ||
+                               command == "background" || command == "foreground";
+    if (!waitsOrSteers && Director::shared().getFrameCount() == 0) stepFrames(1);
     if (command == "wait") {
       if (!(in >> s) || s < 0) return bad("wait wants seconds");
       stepSeconds(s);

@@ -164,7 +164,17 @@ bool Runner::start(Application& app) {
 void Runner::stepFrames(int frames) {
   for (int i = 0; i < frames && !Director::shared().isEnding(); ++i) {
     Director::shared().mainLoopStep(kFrameSeconds);
-    if (options_.renderAll) renderFrame();
+    if (options_.renderAll) {
+      renderFrame();
+      // Mesa draws only when something waits for the result (presenting the hidden window does
+      // not): without waiting here the stepped frames are not drawn, and their queued work piles up
+      // (gigabytes over a minute of play) until a picture is read back.
+      if (window_) {
+        SDL_RenderFlush(renderer_);
+        static const auto glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+        if (glFinish) glFinish();
+      }
+    }
   }
 }
 
@@ -382,6 +392,9 @@ int Runner::run() {
         elapsed = director.getTotalTime();
       }
       if (options_.seconds > 0 && options_.seconds > elapsed) stepSeconds(options_.seconds - elapsed);
+      // The first scene enters on the first frame: a picture asked for before any frame ran
+      // shows that first frame, not an empty screen.
+      if (!options_.screenshot.empty() && director.getFrameCount() == 0) stepFrames(1);
       if (!options_.screenshot.empty() && !screenshot(options_.screenshot)) return 1;
       if (app_ && !inBackground_) background();
       return 0;

@@ -84,6 +84,21 @@ TEST_F(HeadlessScriptTest, TheDemoShowsItsPiecesAndTheirStateAfterThreeSeconds) 
   SDL_FreeSurface(rgb);
 }
 
+TEST_F(HeadlessScriptTest, AScriptThatStartsByLookingSeesTheFirstFrame) {
+  const std::string shot = dir_.str() + "/first.png";
+  ASSERT_EQ(run("expect-text 按了 0 次\nscreenshot " + shot + "\n"), 0);
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgb, nullptr);
+  const auto* p = static_cast<const Uint8*>(rgb->pixels) + 2 * rgb->pitch + 2 * 4;
+  EXPECT_EQ(p[0], 250) << "the demo's background, not an empty black frame";
+  EXPECT_EQ(p[1], 228);
+  EXPECT_EQ(p[2], 236);
+  SDL_FreeSurface(rgb);
+}
+
 TEST_F(HeadlessScriptTest, CommandsDriveTheGame) {
   const std::string shot = dir_.str() + "/after.jpg";
   const std::time_t before = clock::now();
