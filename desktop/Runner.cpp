@@ -18,6 +18,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/GameClock.h"
 #include "engine/system/Log.h"
+#include "engine/ui/ScrollView.h"
 
 namespace jb {
 namespace fs = std::filesystem;
@@ -276,13 +277,27 @@ void forEachVisible(const NodePtr& node, F&& f) {
   for (; i < children.size(); ++i) forEachVisible(children[i], f);
 }
 
+// What a player can see of a node: its bounds, cut by every clipping scroll view above it and by
+// the screen; zero-sized when nothing is left. A node without size (an emitter, an empty label)
+// counts as the point where it stands.
+Rect shownOnScreen(const Node& node) {
+  Rect r = worldBounds(node);
+  if (r.size.width <= 0 || r.size.height <= 0) r = Rect(r.minX() - 0.01f, r.minY() - 0.01f, 0.02f, 0.02f);
+  r = ScrollView::shownPart(node, r);
+  const Size screen = View::shared().visibleSize();
+  const float x0 = std::max(r.minX(), 0.0f), x1 = std::min(r.maxX(), screen.width);
+  const float y0 = std::max(r.minY(), 0.0f), y1 = std::min(r.maxY(), screen.height);
+  if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0, 0);
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 template <class Match>
 NodePtr findTopmost(Match&& match) {
   NodePtr found;
-  const Size screen = View::shared().visibleSize();
-  const Rect screenRect(0, 0, screen.width, screen.height);
   auto consider = [&](const NodePtr& n) {
-    if (match(*n) && worldBounds(*n).intersectsRect(screenRect)) found = n;
+    if (!match(*n)) return;
+    const Rect shown = shownOnScreen(*n);
+    if (shown.size.width > 0 && shown.size.height > 0) found = n;
   };
   forEachVisible(Director::shared().getRunningScene(), consider);
   forEachVisible(Director::shared().getOverlay(), consider);
@@ -300,7 +315,9 @@ NodePtr Runner::findVisibleByText(const std::string& text) const {
 }
 
 Vec2 Runner::centreOf(const Node& node) {
-  Rect r = worldBounds(node);
+  // The centre of what is shown: a list cell half out of its list is tapped on its visible half.
+  Rect r = shownOnScreen(node);
+  if (r.size.width <= 0 || r.size.height <= 0) r = worldBounds(node);
   return {r.midX(), r.midY()};
 }
 

@@ -52,7 +52,7 @@ class Runner {
   // The topmost visible node drawn from `picture` / showing `text` (null when none).
   NodePtr findVisibleByPicture(const std::string& picture) const;
   NodePtr findVisibleByText(const std::string& text) const;
-  // Centre of a node's bounds in design coordinates.
+  // Centre of what is shown of a node (inside clipping scroll views and the screen), design units.
   static Vec2 centreOf(const Node& node);
 
   SDL_Renderer* renderer() const { return renderer_; }
