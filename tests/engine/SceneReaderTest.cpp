@@ -116,7 +116,7 @@ TEST_F(SceneReaderTest, BadFilesThrowContentErrorNamingTheFileAndTheProblem) {
       {"ChildKind.csb", R"({"root": {"children": [7]}})", "root.children[0]: a node should be an object"},
       {"RootKind.csb", R"({"root": "Scene"})", "a node should be an object but is string"},
       {"Newer.csb", R"({"type": "jarbloom-scene", "version": 2, "root": {}})", "newer"},
-      {"OtherType.csb", R"({"type": "cocos-scene", "version": 1, "root": {}})", "\"type\""},
+      {"OtherType.csb", R"({"type": "some-other-tool", "version": 1, "root": {}})", "\"type\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
