@@ -11,6 +11,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp"
+  # Mesa's GL driver leaks at exit from code it has already unloaded, where no suppression can
+  # name it; the sanitizer run draws with SDL's software renderer instead.
+  export JB_HEADLESS_RENDERER=software
 fi
 "$here/scripts/setup.sh" "$build" "${args[@]}"
 "$build/tools/jarbloom-tool" check-tables "$build/content"

@@ -92,6 +92,7 @@ TEST_F(SaveToolTest, GetAndSetWorkOnTheStoreAndRefuseBadInput) {
       {{"AmountMoney", "text", "lots"}, 1, "AmountMoney", "AmountMoney\tint\t1500"},  // not how the game reads it
       {{"AmountMoney", "int", "12x"}, 1, "AmountMoney", "AmountMoney\tint\t1500"},
       {{"AmountMoney", "int", "9999999999"}, 1, "AmountMoney", "AmountMoney\tint\t1500"},
+      {{"showinterstitial", "int", "0"}, 0, "showinterstitial", "showinterstitial\tint\t0"},  // as the launch writes it
       {{"endstory", "bool", "yes"}, 1, "endstory", "endstory\tbool\ttrue"},
       {{"myScale", "float", "nan"}, 1, "myScale", "myScale\tfloat\t0.75"},
       {{"AmountMoney", "number", "1"}, 1, "AmountMoney", "AmountMoney\tint\t1500"},
