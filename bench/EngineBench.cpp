@@ -8,11 +8,11 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/actions/Action.h"
 #include "engine/graphics/SdlRenderBackend.h"
 #include "engine/graphics/Sprite.h"
@@ -90,17 +90,7 @@ struct BusyFrame {
 
 void BM_EngineFrame(benchmark::State& state) {
   BusyFrame frame;
-  RenderQueue queue;
-  CountingRenderBackend sink;
-  for (auto _ : state) {
-    Director::shared().mainLoopStep(1 / 60.0f);
-    queue.clear();
-    Director::shared().drawScene(queue);
-    sink.submit(queue);
-    benchmark::DoNotOptimize(queue.vertices().data());
-  }
-  state.counters["draw_calls"] = double(sink.drawCalls) / sink.frames;
-  state.counters["quads"] = double(queue.quadCount());
+  jbbench::runCountedFrames(state);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
@@ -114,10 +104,7 @@ void BM_EngineFrameOneLabelChanging(benchmark::State& state) {
   int money = 100000;
   for (auto _ : state) {
     counter->setString(std::to_string(++money));
-    Director::shared().mainLoopStep(1 / 60.0f);
-    queue.clear();
-    Director::shared().drawScene(queue);
-    sink.submit(queue);
+    jbbench::stepAndDraw(queue, sink);
     benchmark::DoNotOptimize(queue.vertices().data());
   }
   state.counters["draw_calls"] = double(sink.drawCalls) / sink.frames;
@@ -125,99 +112,25 @@ void BM_EngineFrameOneLabelChanging(benchmark::State& state) {
 BENCHMARK(BM_EngineFrameOneLabelChanging)->Unit(benchmark::kMicrosecond);
 
 // Offscreen drawing. Arg 0: SDL's software renderer on a surface (no GPU, the same everywhere).
-// Arg 1: SDL's "offscreen" video driver with its OpenGL renderer (Mesa llvmpipe through EGL), as
-// the headless runner prefers; skipped where it cannot start. Each frame ends by reading back one
-// pixel, so queued GL work is really done inside the measured time.
-struct Offscreen {
-  explicit Offscreen(bool gl) {
-    if (gl) {
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-      video = true;
-      window = SDL_CreateWindow("bench", 0, 0, 640, 1136, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-      if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    } else {
-      surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_RGBA32);
-      renderer = SDL_CreateSoftwareRenderer(surface);
-    }
-  }
-  ~Offscreen() {
-    if (renderer) {
-      Texture::forgetRenderer(renderer);
-      SDL_DestroyRenderer(renderer);
-    }
-    if (window) SDL_DestroyWindow(window);
-    if (surface) SDL_FreeSurface(surface);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  const char* name() const {
-    SDL_RendererInfo info{};
-    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "none";
-  }
-  void finish() const {
-    Uint32 pixel = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-    benchmark::DoNotOptimize(pixel);
-  }
-  bool video = false;
-  SDL_Window* window = nullptr;
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-};
-
+// Arg 1: SDL's "offscreen" video driver with its OpenGL renderer, skipped where it cannot start.
+// The target is made before the frame in each of these, so that it goes last: the scene's
+// pictures go before their renderer.
 void BM_DrawFrameOffscreen(benchmark::State& state) {
-  // The target is made first so that it goes last: the scene's pictures go before their renderer.
-  Offscreen target(state.range(0) == 1);
-  if (!target.renderer) {
-    state.SkipWithError("no offscreen OpenGL renderer here");
-    return;
-  }
+  jbbench::Offscreen target(state.range(0) == 1);
+  if (!target.ready(state)) return;
   BusyFrame frame;
-  RenderQueue queue;
-  SdlRenderBackend backend(target.renderer);
-  for (auto _ : state) {
-    Director::shared().mainLoopStep(1 / 60.0f);
-    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(target.renderer);
-    queue.clear();
-    Director::shared().drawScene(queue);
-    backend.submit(queue);
-    target.finish();
-  }
-  state.counters["draw_calls"] = backend.lastDrawCalls();
-  state.SetLabel(target.name());
+  jbbench::runOffscreenFrames(state, target);
 }
 BENCHMARK(BM_DrawFrameOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same quads submitted straight to SDL, one geometry call per run of one texture,
 // with no scene graph, no actions and no draw list.
 void BM_DrawFrameRawSdlBaseline(benchmark::State& state) {
-  Offscreen target(state.range(0) == 1);
-  if (!target.renderer) {
-    state.SkipWithError("no offscreen OpenGL renderer here");
-    return;
-  }
+  jbbench::Offscreen target(state.range(0) == 1);
+  if (!target.ready(state)) return;
   BusyFrame frame;
-  RenderQueue queue;
-  Director::shared().drawScene(queue);  // take the exact geometry once
-  const std::vector<SDL_Vertex> vertices = queue.vertices();
-  const std::vector<int> indices = queue.indices();
-  struct Run {
-    SDL_Texture* texture;
-    int first, count;
-  };
-  std::vector<Run> runs;
-  for (const RenderBatch& b : queue.batches()) runs.push_back({b.texture->gpuTexture(target.renderer), b.firstIndex, b.indexCount});
-  for (auto _ : state) {
-    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(target.renderer);
-    for (const Run& r : runs)
-      SDL_RenderGeometry(target.renderer, r.texture, vertices.data(), int(vertices.size()), indices.data() + r.first, r.count);
-    target.finish();
-  }
-  state.counters["draw_calls"] = double(runs.size());
-  state.SetLabel(target.name());
+  const jbbench::RawFrame raw(target.renderer);  // takes the exact geometry once
+  jbbench::runRawFrames(state, target, raw);
 }
 BENCHMARK(BM_DrawFrameRawSdlBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -225,49 +138,11 @@ BENCHMARK(BM_DrawFrameRawSdlBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // from second to second (other builds, llvmpipe's threads) weighs on both alike. The ratio is the
 // engine's frame time over the raw frame time; the target is at most 1.15.
 void BM_DrawFrameEngineOverRaw(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  Offscreen target(state.range(0) == 1);
-  if (!target.renderer) {
-    state.SkipWithError("no offscreen OpenGL renderer here");
-    return;
-  }
+  jbbench::Offscreen target(state.range(0) == 1);
+  if (!target.ready(state)) return;
   BusyFrame frame;
-  RenderQueue queue;
-  SdlRenderBackend backend(target.renderer);
-  RenderQueue fixed;
-  Director::shared().drawScene(fixed);
-  struct Run {
-    SDL_Texture* texture;
-    int first, count;
-  };
-  std::vector<Run> runs;
-  for (const RenderBatch& b : fixed.batches()) runs.push_back({b.texture->gpuTexture(target.renderer), b.firstIndex, b.indexCount});
-  Clock::duration engine{}, raw{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    Director::shared().mainLoopStep(1 / 60.0f);
-    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(target.renderer);
-    queue.clear();
-    Director::shared().drawScene(queue);
-    backend.submit(queue);
-    target.finish();
-    const auto t1 = Clock::now();
-    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(target.renderer);
-    for (const Run& r : runs)
-      SDL_RenderGeometry(target.renderer, r.texture, fixed.vertices().data(), int(fixed.vertices().size()),
-                         fixed.indices().data() + r.first, r.count);
-    target.finish();
-    const auto t2 = Clock::now();
-    engine += t1 - t0;
-    raw += t2 - t1;
-  }
-  const double n = double(state.iterations());
-  state.counters["engine_ms"] = std::chrono::duration<double, std::milli>(engine).count() / n;
-  state.counters["raw_ms"] = std::chrono::duration<double, std::milli>(raw).count() / n;
-  state.counters["ratio"] = std::chrono::duration<double>(engine).count() / std::chrono::duration<double>(raw).count();
-  state.SetLabel(target.name());
+  const jbbench::RawFrame raw(target.renderer);
+  jbbench::runEngineOverRaw(state, target, raw);
 }
 BENCHMARK(BM_DrawFrameEngineOverRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
 
