@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/TouchListener.h"
-#include "engine/scene/Layer.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -32,14 +30,7 @@ class ButtonTest : public uitest::Booted {
   // `holder`, which sits at the origin).
   void bootWithButton(NodePtr holder = nullptr) {
     boot([this, holder](Scene& scene) {
-      auto below = Layer::create();
-      auto l = TouchListener::create();
-      l->onTouchBegan = [this](Touch&) {
-        ++belowTouches;
-        return true;
-      };
-      below->addTouchListener(l);
-      scene.addChild(below);
+      uitest::addTouchCounter(scene, belowTouches);
       button = Button::create("ui_btn.png", "ui_btn_tap.png", "ui_btn_off.png");
       button->setPosition(kCentre);
       button->addTouchEventListener([this](Button* b, TouchEventType e) {

@@ -14,6 +14,7 @@
 #include "engine/system/GameClock.h"
 #include "engine/text/LabelAtlas.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Pixels.h"
 
 using namespace jb;
 
@@ -70,33 +71,25 @@ TEST_F(HeadlessScriptTest, TheDemoShowsItsPiecesAndTheirStateAfterThreeSeconds) 
   // The picture really has the button in it: its pink, left of the title, not the background's.
   const std::string shot = dir_.str() + "/demo.png";
   ASSERT_TRUE(game_->screenshot(shot));
-  SDL_Surface* loaded = IMG_Load(shot.c_str());
-  ASSERT_NE(loaded, nullptr);
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(rgb, nullptr);
+  const jbtest::SurfacePtr rgb = jbtest::loadPixels(shot);
+  ASSERT_TRUE(rgb);
   EXPECT_EQ(rgb->w, 640);
   EXPECT_EQ(rgb->h, 1136);
   const Vec2 at = View::shared().designToFrame(game_->byName("demo-button")->getPosition() + Vec2(-35, 0));
   const auto* p = static_cast<const Uint8*>(rgb->pixels) + int(at.y) * rgb->pitch + int(at.x) * 4;
   EXPECT_GT(p[0], 200);
   EXPECT_LT(p[1], 200) << "deeper pink than the background (250, 228, 236)";
-  SDL_FreeSurface(rgb);
 }
 
 TEST_F(HeadlessScriptTest, AScriptThatStartsByLookingSeesTheFirstFrame) {
   const std::string shot = dir_.str() + "/first.png";
   ASSERT_EQ(run("expect-text 按了 0 次\nscreenshot " + shot + "\n"), 0);
-  SDL_Surface* loaded = IMG_Load(shot.c_str());
-  ASSERT_NE(loaded, nullptr);
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(rgb, nullptr);
+  const jbtest::SurfacePtr rgb = jbtest::loadPixels(shot);
+  ASSERT_TRUE(rgb);
   const auto* p = static_cast<const Uint8*>(rgb->pixels) + 2 * rgb->pitch + 2 * 4;
   EXPECT_EQ(p[0], 250) << "the demo's background, not an empty black frame";
   EXPECT_EQ(p[1], 228);
   EXPECT_EQ(p[2], 236);
-  SDL_FreeSurface(rgb);
 }
 
 TEST_F(HeadlessScriptTest, CommandsDriveTheGame) {

@@ -2,8 +2,6 @@
 // rendering, and real pixels on screen.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <numeric>
 
 #include "engine/graphics/RenderQueue.h"
@@ -13,6 +11,7 @@
 #include "engine/system/Log.h"
 #include "engine/text/Label.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Pixels.h"
 
 using namespace jb;
 
@@ -287,11 +286,8 @@ TEST_F(LabelTest, DrawsRealPixelsOnScreen) {
   jbtest::TempDir out;
   const std::string path = out.str() + "/label.png";
   ASSERT_TRUE(game.screenshot(path));
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  ASSERT_NE(loaded, nullptr);
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(shot, nullptr);
+  const jbtest::SurfacePtr shot = jbtest::loadPixels(path);
+  ASSERT_TRUE(shot);
   const Rect box = label->getBoundingBox();
   const Vec2 topLeft = View::shared().designToFrame({box.minX(), box.maxY()});
   const Vec2 bottomRight = View::shared().designToFrame({box.maxX(), box.minY()});
@@ -306,7 +302,6 @@ TEST_F(LabelTest, DrawsRealPixelsOnScreen) {
       if (lit && in && p[0] > 150 && p[1] < 60 && p[2] < 60) ++red;
       if (lit && !in) ++outside;
     }
-  SDL_FreeSurface(shot);
   EXPECT_GT(inside, area / 10) << "glyph strokes cover a good part of the label's box";
   EXPECT_LT(inside, area * 9 / 10);
   EXPECT_GT(red, inside / 2) << "tinted by the node colour";

@@ -1,13 +1,12 @@
 // A missing picture is drawn as a visible placeholder and warns once per name.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureCache.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Pixels.h"
 
 using namespace jb;
 
@@ -40,15 +39,12 @@ TEST(MissingPicture, ThePlaceholderReallyShowsOnScreen) {
   jbtest::TempDir out;
   std::string path = out.str() + "/shot.png";
   ASSERT_TRUE(game.screenshot(path));
-  SDL_Surface* shot = IMG_Load(path.c_str());
-  ASSERT_NE(shot, nullptr);
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(shot);
+  const jbtest::SurfacePtr rgba = jbtest::loadPixels(path);
+  ASSERT_TRUE(rgba);
   // The centre of the frame is pink-ish (the placeholder), not the black background.
   auto* px = static_cast<Uint8*>(rgba->pixels) + (rgba->h / 2 + 30) * rgba->pitch + (rgba->w / 2 + 60) * 4;
   EXPECT_GT(px[0], 150);
   EXPECT_GT(px[2], 100);
-  SDL_FreeSurface(rgba);
 }
 
 TEST(MissingPicture, ThePlaceholderNamesThePictureEvenWithoutTheContentFolder) {

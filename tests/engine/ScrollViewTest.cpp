@@ -9,9 +9,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/graphics/Sprite.h"
-#include "engine/input/TouchListener.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/engine/UiTestSupport.h"
 
@@ -50,14 +48,7 @@ class ScrollViewTest : public uitest::Booted {
   void SetUp() override { uitest::solidPicture("ui_sv_block.png", 100, 100, {200, 40, 40, 255}); }
   void bootView(bool bounce = false) {
     boot([this, bounce](Scene& scene) {
-      auto below = Layer::create();
-      auto l = TouchListener::create();
-      l->onTouchBegan = [this](Touch&) {
-        ++belowTouches;
-        return true;
-      };
-      below->addTouchListener(l);
-      scene.addChild(below);
+      uitest::addTouchCounter(scene, belowTouches);
       view = ScrollView::create(kViewSize);
       view->setPosition(kViewOrigin);
       view->setContentSize(kContent);

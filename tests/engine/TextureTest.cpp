@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Pixels.h"
 
 using namespace jb;
 
@@ -40,14 +40,10 @@ SDL_Color centreWith(const TexturePtr& texture) {
   jbtest::TempDir out;
   const std::string path = out.str() + "/shot.png";
   EXPECT_TRUE(game.screenshot(path));
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return {};
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  const jbtest::SurfacePtr rgba = jbtest::loadPixels(path);
+  if (!rgba) return {};
   const auto* p = static_cast<const Uint8*>(rgba->pixels) + (rgba->h / 2) * rgba->pitch + (rgba->w / 2) * 4;
-  SDL_Color c{p[0], p[1], p[2], p[3]};
-  SDL_FreeSurface(rgba);
-  return c;
+  return SDL_Color{p[0], p[1], p[2], p[3]};
 }
 
 }  // namespace

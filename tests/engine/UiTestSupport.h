@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the button, scroll view and table view tests: solid pictures of known size,
-// a booted scene, touches step by step, and a look at what was drawn.
+// a touch counter below the controls, a booted scene, touches step by step, and a look at what
+// was drawn.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 
 #include "engine/graphics/RenderQueue.h"
 #include "engine/graphics/TextureCache.h"
+#include "engine/input/TouchListener.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/Harness.h"
 
@@ -38,6 +41,19 @@ inline void solidPicture(const std::string& name, int w, int h, jb::Color4B c) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w * 2, h * 2, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
   jb::TextureCache::shared().add(name, std::make_shared<jb::Texture>(name, s));
+}
+
+// A full-screen layer under everything that claims every touch offered to it and counts them in
+// `count`: what a control lets through reaches the screen below.
+inline void addTouchCounter(jb::Scene& scene, int& count) {
+  auto below = jb::Layer::create();
+  auto l = jb::TouchListener::create();
+  l->onTouchBegan = [&count](jb::Touch&) {
+    ++count;
+    return true;
+  };
+  below->addTouchListener(l);
+  scene.addChild(below);
 }
 
 // Boots a scene built by `build` on the headless runner; the first frame has run.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +22,8 @@
 #include "engine/io/SceneReader.h"
 #include "engine/system/FileUtils.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/RunTool.h"
 
 namespace {
 
@@ -254,17 +255,13 @@ TEST(ContentPictures, GirlLayersLieExactlyOnTheirBody) {
   for (const char* n : {"hand.png", "z_01.png", "z_02.png", "z_03.png"}) EXPECT_EQ(sizeOf(n).w, can.w) << n;
 }
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
+using jbtest::SurfacePtr;
 
 TEST(ContentPictures, DigitPicturesHaveCellsOf68By92StartingWithTheFullStop) {
   for (const char* name : {"yellownumber.png", "pinknumber.png"}) {
     SCOPED_TRACE(name);
-    std::unique_ptr<SDL_Surface, SurfaceFree> raw(IMG_Load((kPack / name).string().c_str()));
-    ASSERT_TRUE(raw) << IMG_GetError();
-    std::unique_ptr<SDL_Surface, SurfaceFree> img(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    ASSERT_TRUE(img);
+    const SurfacePtr img = jbtest::loadPixels((kPack / name).string(), SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(img) << IMG_GetError();
     ASSERT_EQ(img->h, 92);
     ASSERT_EQ(img->w % 68, 0);
     const int cells = img->w / 68;
@@ -376,34 +373,16 @@ TEST_F(RoomScene, ACanPutAnywhereOnTheFloorLandsOnAZone) {
 // ------------------------------------------------------------------------------------------------
 // jarbloom-tool contact-sheet, run as the real program on a small pack of our own
 
-struct ToolRun {
-  int code = -1;
-  std::string out;
-};
+using jbtest::ToolRun;
 
-ToolRun contactSheet(const std::vector<std::string>& args) {
-  auto quoted = [](const std::string& a) {
-    std::string q = "'";
-    for (char c : a) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  };
-  std::string cmd = quoted(std::string(JB_BINARY_DIR) + "/tools/jarbloom-tool") + " contact-sheet";
-  for (const auto& a : args) cmd += " " + quoted(a);
-  cmd += " 2>&1";
-  ToolRun r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+ToolRun contactSheet(std::vector<std::string> args) {
+  args.insert(args.begin(), "contact-sheet");
+  return jbtest::runTool(args);
 }
 
 void writeSolidPng(const fs::path& path, int w, int h, uint32_t argb) {
   fs::create_directories(path.parent_path());
-  std::unique_ptr<SDL_Surface, SurfaceFree> s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
   ASSERT_TRUE(s);
   SDL_FillRect(s.get(), nullptr, argb);
   ASSERT_EQ(IMG_SavePNG(s.get(), path.string().c_str()), 0) << IMG_GetError();
@@ -411,9 +390,8 @@ void writeSolidPng(const fs::path& path, int w, int h, uint32_t argb) {
 
 // Pixels of exactly this colour on the sheet.
 int countColour(const fs::path& sheet, uint32_t argb) {
-  std::unique_ptr<SDL_Surface, SurfaceFree> raw(IMG_Load(sheet.string().c_str()));
-  if (!raw) return -1;
-  std::unique_ptr<SDL_Surface, SurfaceFree> img(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  const SurfacePtr img = jbtest::loadPixels(sheet.string(), SDL_PIXELFORMAT_ARGB8888);
+  if (!img) return -1;
   int count = 0;
   for (int y = 0; y < img->h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(img->pixels) + y * img->pitch);

@@ -2,9 +2,7 @@
 // tables: what they print, what they change, and how they refuse bad input.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +11,7 @@
 #include "data/TableCheck.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/game/DataFixtures.h"
+#include "tests/support/RunTool.h"
 
 namespace {
 
@@ -20,31 +19,8 @@ namespace fs = std::filesystem;
 using jbtest::ContentCopy;
 using jbtest::TempDir;
 
-struct Result {
-  int code = -1;
-  std::string out;
-};
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-Result tool(const std::vector<std::string>& args) {
-  std::string cmd = quoted(std::string(JB_BINARY_DIR) + "/tools/jarbloom-tool");
-  for (const auto& a : args) cmd += " " + quoted(a);
-  cmd += " 2>&1";
-  Result r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using jbtest::runTool;
+using jbtest::ToolRun;
 
 class SaveToolTest : public ::testing::Test {
  protected:
@@ -61,7 +37,7 @@ class SaveToolTest : public ::testing::Test {
 };
 
 TEST_F(SaveToolTest, DumpListsEveryKeySortedWithTypeAndValue) {
-  Result r = tool({"save", "dump", save_.str()});
+  ToolRun r = runTool({"save", "dump", save_.str()});
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out,
             "AmountMoney\tint\t1500\n"
@@ -72,8 +48,8 @@ TEST_F(SaveToolTest, DumpListsEveryKeySortedWithTypeAndValue) {
 }
 
 TEST_F(SaveToolTest, GetAndSetWorkOnTheStoreAndRefuseBadInput) {
-  EXPECT_EQ(tool({"save", "get", save_.str(), "AmountMoney"}).out, "1500\n");
-  Result missing = tool({"save", "get", save_.str(), "stagelevel"});
+  EXPECT_EQ(runTool({"save", "get", save_.str(), "AmountMoney"}).out, "1500\n");
+  ToolRun missing = runTool({"save", "get", save_.str(), "stagelevel"});
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.out.find("stagelevel"), std::string::npos);
 
@@ -103,12 +79,12 @@ TEST_F(SaveToolTest, GetAndSetWorkOnTheStoreAndRefuseBadInput) {
   for (const auto& c : cases) {
     std::vector<std::string> args = {"save", "set", save_.str()};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    Result r = tool(args);
+    ToolRun r = runTool(args);
     EXPECT_EQ(r.code, c.code) << c.args[0] << " " << c.args[1] << " " << c.args[2] << ": " << r.out;
   }
   // Each case sets its own key, or fails to change a key that keeps its first value.
   std::map<std::string, std::string> lines;
-  std::string dump = tool({"save", "dump", save_.str()}).out;
+  std::string dump = runTool({"save", "dump", save_.str()}).out;
   for (const auto& line : GetCSVdata::split(dump, '\n'))
     if (!line.empty()) lines[line.substr(0, line.find('\t'))] = line;
   for (const auto& c : cases) EXPECT_EQ(lines[c.key], c.afterwards) << c.args[0] << " " << c.args[1] << " " << c.args[2];
@@ -117,20 +93,20 @@ TEST_F(SaveToolTest, GetAndSetWorkOnTheStoreAndRefuseBadInput) {
 TEST_F(SaveToolTest, AMissingSaveIsNotCreatedAndANewerStoreIsRefused) {
   TempDir other;
   fs::path nowhere = other.path() / "no-such-save";
-  Result r = tool({"save", "dump", nowhere.string()});
+  ToolRun r = runTool({"save", "dump", nowhere.string()});
   EXPECT_EQ(r.code, 1);
   EXPECT_FALSE(fs::exists(nowhere));
-  r = tool({"save", "set", nowhere.string(), "stagelevel", "int", "2"});
+  r = runTool({"save", "set", nowhere.string(), "stagelevel", "int", "2"});
   EXPECT_EQ(r.code, 1);
   EXPECT_FALSE(fs::exists(nowhere));
-  r = tool({"save", "get", other.str(), "stagelevel"});
+  r = runTool({"save", "get", other.str(), "stagelevel"});
   EXPECT_EQ(r.code, 1);
   EXPECT_FALSE(fs::exists(jb::KeyValueStore::fileIn(other.path())));
   // A save can be prepared in an empty folder before the first launch.
   TempDir fresh;
-  r = tool({"save", "set", fresh.str(), "endstory", "bool", "true"});
+  r = runTool({"save", "set", fresh.str(), "endstory", "bool", "true"});
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(tool({"save", "dump", fresh.str()}).out, "endstory\tbool\ttrue\n");
+  EXPECT_EQ(runTool({"save", "dump", fresh.str()}).out, "endstory\tbool\ttrue\n");
 
   {
     sqlite3* db = nullptr;
@@ -140,13 +116,13 @@ TEST_F(SaveToolTest, AMissingSaveIsNotCreatedAndANewerStoreIsRefused) {
               SQLITE_OK);
     sqlite3_close(db);
   }
-  r = tool({"save", "dump", other.str()});
+  r = runTool({"save", "dump", other.str()});
   EXPECT_EQ(r.code, 3);
   EXPECT_NE(r.out.find("newer version"), std::string::npos) << r.out;
 }
 
 TEST(CheckTables, TheShippedTablesPass) {
-  Result r = tool({"check-tables", JB_CONTENT_DIR});
+  ToolRun r = runTool({"check-tables", JB_CONTENT_DIR});
   EXPECT_EQ(r.code, 0) << r.out;
 }
 
@@ -210,7 +186,7 @@ TEST(CheckTables, EachFaultIsNamedByFileRowAndColumn) {
   // The program prints the same and fails.
   ContentCopy content(true, false);
   content.setCell("girlssystem.csv", 3, 3, "abc");
-  Result r = tool({"check-tables", content.path().string()});
+  ToolRun r = runTool({"check-tables", content.path().string()});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("CSV/girlssystem.csv row 3, column \"NEEDMONEY\""), std::string::npos) << r.out;
 }

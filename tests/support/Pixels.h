@@ -1,0 +1,25 @@
+#pragma once
+// Pictures read back as pixels: screenshots and generated content, for tests that look at what
+// was really drawn or written.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <memory>
+#include <string>
+
+namespace jbtest {
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// The picture file at `path` converted to `format`; null where it cannot be read or converted
+// (IMG_GetError() / SDL_GetError() say why).
+inline SurfacePtr loadPixels(const std::string& path, Uint32 format = SDL_PIXELFORMAT_RGBA32) {
+  SurfacePtr raw(IMG_Load(path.c_str()));
+  if (!raw) return {};
+  return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), format, 0));
+}
+
+}  // namespace jbtest
