@@ -23,6 +23,7 @@
 #include "engine/ui/ScrollView.h"
 #include "room/RoomLayer.h"
 #include "room/TopScroll.h"
+#include "tests/support/GameLaunch.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -60,29 +61,27 @@ class RoomBuildTest : public ::testing::Test {
   // way a player would have left it. `extra` writes anything else the case needs.
   void prepare(const std::vector<Slot>& slots, int stage = 4, Tutorials t = {},
                const std::function<void(jb::KeyValueStore&)>& extra = {}) {
-    Headless first(app_, options());
-    ASSERT_TRUE(first.started());
-    auto& s = first.store();
-    s.setBool(K::key(K::endstory), true);
-    s.setBool(K::key(K::tutorial2), t.t2);
-    s.setBool(K::key(K::tutorial3), t.t3);
-    s.setBool(K::key(K::tutorial4), t.t4);
-    s.setBool(K::key(K::tutorial5), t.t5);
-    s.setBool(K::key(K::tutorial6), t.t6);
-    s.setInt(K::key(K::stagelevel), stage);
-    for (const auto& c : slots) {
-      s.setBool(K::key(K::emptyCan, c.slot), c.occupied);
-      s.setInt(K::key(K::putCanLevel, c.slot), c.level);
-      s.setInt(K::key(K::putcantype, c.slot), c.type);
-      s.setInt(K::key(K::pastBijoNumber, c.slot), c.past);
-      s.setInt(K::key(K::babyType, c.slot), c.baby);
-      s.setBool(K::key(K::openSpriteAlive, c.slot), c.bubble);
-      s.setFloat(K::key(K::canPositionX, c.slot), c.x);
-      s.setFloat(K::key(K::canPositionY, c.slot), c.y);
-    }
-    s.setInt(K::key(K::gametimer), int(kTestEpoch));
-    if (extra) extra(s);
-    s.flush();
+    jbtest::prepareSave(app_, options(), [&](jb::KeyValueStore& s) {
+      s.setBool(K::key(K::endstory), true);
+      s.setBool(K::key(K::tutorial2), t.t2);
+      s.setBool(K::key(K::tutorial3), t.t3);
+      s.setBool(K::key(K::tutorial4), t.t4);
+      s.setBool(K::key(K::tutorial5), t.t5);
+      s.setBool(K::key(K::tutorial6), t.t6);
+      s.setInt(K::key(K::stagelevel), stage);
+      for (const auto& c : slots) {
+        s.setBool(K::key(K::emptyCan, c.slot), c.occupied);
+        s.setInt(K::key(K::putCanLevel, c.slot), c.level);
+        s.setInt(K::key(K::putcantype, c.slot), c.type);
+        s.setInt(K::key(K::pastBijoNumber, c.slot), c.past);
+        s.setInt(K::key(K::babyType, c.slot), c.baby);
+        s.setBool(K::key(K::openSpriteAlive, c.slot), c.bubble);
+        s.setFloat(K::key(K::canPositionX, c.slot), c.x);
+        s.setFloat(K::key(K::canPositionY, c.slot), c.y);
+      }
+      s.setInt(K::key(K::gametimer), int(kTestEpoch));
+      if (extra) extra(s);
+    });
   }
 
   BootOptions options(double away = 0) {
@@ -94,11 +93,7 @@ class RoomBuildTest : public ::testing::Test {
 
   // Launches the game; the room is built before the first frame.
   std::unique_ptr<Headless> launch(double away = 0) {
-    auto h = std::make_unique<Headless>(app_, options(away));
-    EXPECT_TRUE(h->started());
-    room_ = RoomLayer::roomlayernode.lock();
-    EXPECT_TRUE(room_) << "the launch did not build a room";
-    return h;
+    return jbtest::launchRoom(app_, options(away), room_);
   }
 
   // The sprites of a slot in one group.
@@ -317,11 +312,7 @@ TEST_F(RoomBuildTest, TheSavedViewIsRestoredAndTheTutorialViewOverridesIt) {
     jbtest::TempDir other;
     auto o = options();
     o.saveDir = other.str();
-    {
-      Headless first(app_, o);
-      first.store().setBool(K::key(K::endstory), true);
-      first.store().flush();
-    }
+    jbtest::prepareSave(app_, o, [](jb::KeyValueStore& s) { s.setBool(K::key(K::endstory), true); });
     Headless second(app_, o);
     auto room = RoomLayer::roomlayernode.lock();
     ASSERT_TRUE(room);

@@ -22,6 +22,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/GameClock.h"
 #include "room/RoomLayer.h"
+#include "tests/support/GameLaunch.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -51,10 +52,7 @@ class RoomClockTest : public ::testing::Test {
   // The first launch seeds the store from the tables (and shows the story); then the room's
   // state is written over it as a player would have left it at `kTestEpoch`.
   void prepare(const std::vector<SlotSetup>& slots, bool tutorial5 = true, bool allTutorials = true) {
-    {
-      Headless first(app_, options(kTestEpoch));
-      ASSERT_TRUE(first.started());
-      auto& s = first.store();
+    jbtest::prepareSave(app_, options(kTestEpoch), [&](jb::KeyValueStore& s) {
       s.setBool(K::key(K::endstory), true);
       s.setBool(K::key(K::tutorial2), allTutorials || tutorial5);
       s.setBool(K::key(K::tutorial3), allTutorials || tutorial5);
@@ -73,8 +71,7 @@ class RoomClockTest : public ::testing::Test {
       }
       s.setInt(K::key(K::amountPutCan), int(slots.size()));
       s.setInt(K::key(K::gametimer), int(kTestEpoch));
-      s.flush();
-    }
+    });
     RoomLayer::noBababaTimerPlus = false;
   }
 
@@ -90,12 +87,7 @@ class RoomClockTest : public ::testing::Test {
 
   // Launches the game `away` seconds after the state was left; the room is built at once.
   std::unique_ptr<Headless> launch(double away) {
-    auto h = std::make_unique<Headless>(app_, options(kTestEpoch + away));
-    EXPECT_TRUE(h->started());
-    h->frames(2);
-    room_ = RoomLayer::roomlayernode.lock();
-    EXPECT_TRUE(room_) << "the launch did not build a room";
-    return h;
+    return jbtest::launchRoom(app_, options(kTestEpoch + away), room_, 2);
   }
 
   static int busu() { return GetCSVdata::busucount(1, "BUSUTIMER"); }

@@ -13,6 +13,7 @@
 #include "engine/text/LabelAtlas.h"
 #include "room/RoomLayer.h"
 #include "room/TopScroll.h"
+#include "tests/support/GameLaunch.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -27,18 +28,13 @@ class RoomCountersTest : public ::testing::Test {
   void SetUp() override {
     BootOptions o;
     o.saveDir = dir_.str();
-    {
-      Headless first(app_, o);
-      ASSERT_TRUE(first.started());
-      first.store().setBool(K::key(K::endstory), true);
-      first.store().setInt(K::key(K::AmountMoney), 1234567);
-      first.store().setInt(K::key(K::amountPutCan), 12);
-      first.store().flush();
-    }
-    h_ = std::make_unique<Headless>(app_, o);
+    ASSERT_NO_FATAL_FAILURE(jbtest::prepareSave(app_, o, [](jb::KeyValueStore& s) {
+      s.setBool(K::key(K::endstory), true);
+      s.setInt(K::key(K::AmountMoney), 1234567);
+      s.setInt(K::key(K::amountPutCan), 12);
+    }));
+    h_ = jbtest::launchRoom(app_, o, room_, 2);
     ASSERT_TRUE(h_->started());
-    h_->frames(2);
-    room_ = RoomLayer::roomlayernode.lock();
     ASSERT_TRUE(room_);
     screen_ = jb::Director::shared().getVisibleSize();
   }
