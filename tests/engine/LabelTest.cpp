@@ -283,10 +283,7 @@ TEST_F(LabelTest, DrawsRealPixelsOnScreen) {
   auto label = made.lock();
   ASSERT_TRUE(label);
   game.frames(1);
-  jbtest::TempDir out;
-  const std::string path = out.str() + "/label.png";
-  ASSERT_TRUE(game.screenshot(path));
-  const jbtest::SurfacePtr shot = jbtest::loadPixels(path);
+  const jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
   ASSERT_TRUE(shot);
   const Rect box = label->getBoundingBox();
   const Vec2 topLeft = View::shared().designToFrame({box.minX(), box.maxY()});

@@ -36,10 +36,7 @@ TEST(MissingPicture, ThePlaceholderReallyShowsOnScreen) {
   jbtest::Headless game(app);
   ASSERT_TRUE(game.started());
   game.frames(1);
-  jbtest::TempDir out;
-  std::string path = out.str() + "/shot.png";
-  ASSERT_TRUE(game.screenshot(path));
-  const jbtest::SurfacePtr rgba = jbtest::loadPixels(path);
+  const jbtest::SurfacePtr rgba = jbtest::screenshotPixels(game);
   ASSERT_TRUE(rgba);
   // The centre of the frame is pink-ish (the placeholder), not the black background.
   auto* px = static_cast<Uint8*>(rgba->pixels) + (rgba->h / 2 + 30) * rgba->pitch + (rgba->w / 2 + 60) * 4;

@@ -37,10 +37,8 @@ SDL_Color centreWith(const TexturePtr& texture) {
   jbtest::Headless game(app);
   EXPECT_TRUE(game.started());
   game.frames(1);
-  jbtest::TempDir out;
-  const std::string path = out.str() + "/shot.png";
-  EXPECT_TRUE(game.screenshot(path));
-  const jbtest::SurfacePtr rgba = jbtest::loadPixels(path);
+  const jbtest::SurfacePtr rgba = jbtest::screenshotPixels(game);
+  EXPECT_TRUE(rgba) << "no screenshot";
   if (!rgba) return {};
   const auto* p = static_cast<const Uint8*>(rgba->pixels) + (rgba->h / 2) * rgba->pitch + (rgba->w / 2) * 4;
   return SDL_Color{p[0], p[1], p[2], p[3]};

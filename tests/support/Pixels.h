@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/Harness.h"
+
 namespace jbtest {
 
 struct SurfaceFree {
@@ -20,6 +22,15 @@ inline SurfacePtr loadPixels(const std::string& path, Uint32 format = SDL_PIXELF
   SurfacePtr raw(IMG_Load(path.c_str()));
   if (!raw) return {};
   return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), format, 0));
+}
+
+// The frame on screen now, through a screenshot file, as RGBA pixels; null where the screenshot
+// could not be taken or read back.
+inline SurfacePtr screenshotPixels(Headless& game) {
+  TempDir out;
+  const std::string path = out.str() + "/shot.png";
+  if (!game.screenshot(path)) return {};
+  return loadPixels(path);
 }
 
 }  // namespace jbtest
