@@ -12,6 +12,7 @@
 #include "data/SaveKeys.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/game/DataFixtures.h"
+#include "tests/support/StoreDump.h"
 
 namespace {
 
@@ -115,9 +116,8 @@ TEST_F(AmountdataTest, SavesWriteTheExactKeysAndFlush) {
   Amountdata::myPositionYSave(20.0f);
   Amountdata::myScaleSave(0.75f);
   reopen();
-  std::map<std::string, std::string> got;
-  for (const auto& e : store().entries()) got[e.key] = std::string(jb::storeTypeName(e.type)) + " " + e.value;
-  const std::map<std::string, std::string> expected = {
+  const jbtest::StoreDump got = jbtest::dumpOf(store());
+  const jbtest::StoreDump expected = {
       {"stagelevel", "int 3"},         {"amountCan12", "int 4"},        {"amountPutCan", "int 6"},
       {"putCanLevel40", "int 5"},      {"emptyCan1", "bool true"},      {"canPositionX2", "float 12.5"},
       {"canPositionY2", "float -3.25"}, {"putcantype3", "int 41"},       {"itemusing4", "int 2"},

@@ -21,6 +21,7 @@
 #include "room/TopScroll.h"
 #include "story/StoryLayer.h"
 #include "tests/game/DataFixtures.h"
+#include "tests/support/StoreDump.h"
 #include "town/TownLayer.h"
 
 namespace {
@@ -32,18 +33,9 @@ using jbtest::Headless;
 using jbtest::kTestEpoch;
 using jbtest::PlainTable;
 using jbtest::TempDir;
-using Dump = std::map<std::string, std::string>;
-
-Dump dumpOf(jb::KeyValueStore& store) {
-  Dump d;
-  for (const auto& e : store.entries()) d[e.key] = std::string(jb::storeTypeName(e.type)) + " " + e.value;
-  return d;
-}
-
-Dump dumpOf(const fs::path& saveDir) {
-  jb::KeyValueStore store(saveDir);
-  return dumpOf(store);
-}
+using jbtest::dumpOf;
+using jbtest::dumpOnDisk;
+using Dump = jbtest::StoreDump;
 
 // What the first launch must write, worked out from the tables independently of the game's code.
 Dump expectedSeed(const fs::path& content, long time) {
@@ -115,7 +107,7 @@ TEST_F(GameAppTest, FirstLaunchSeedsExactlyTheTablesAndShowsTheStory) {
   EXPECT_DOUBLE_EQ(jb::View::shared().animationInterval(), 1.0 / 60.0);
   EXPECT_FALSE(jb::Director::shared().isDisplayStats());
   // Durable, not only pending: another connection sees all of it.
-  EXPECT_EQ(dumpOf(fs::path(game.saveDir())), expected);
+  EXPECT_EQ(dumpOnDisk(game.saveDir()), expected);
 }
 
 TEST_F(GameAppTest, LaterLaunchesRewriteNoSeededKeyAndResetThePerLaunchState) {
@@ -214,7 +206,7 @@ TEST_F(GameAppTest, BackgroundStoresTheClocksAndForegroundRebuildsTheTownFirst) 
   game.runner().background();
   EXPECT_FALSE(jb::Director::shared().isAnimating());
 
-  Dump saved = dumpOf(fs::path(game.saveDir()));  // flushed
+  Dump saved = dumpOnDisk(game.saveDir());  // flushed
   EXPECT_EQ(saved["saveTime3"], "int " + std::to_string(now));
   EXPECT_EQ(saved["saveTime2"], "int " + std::to_string(long(kTestEpoch))) << "only the last town's time moves";
   EXPECT_EQ(saved["gametimer"], "int " + std::to_string(now));
@@ -265,7 +257,7 @@ TEST_F(GameAppTest, ABrokenTableStopsTheFirstLaunchWithNothingSeeded) {
     EXPECT_EQ(game.exitCode(), 3);
     EXPECT_NE(err.find("CSV/girlssystem.csv row 21"), std::string::npos) << err;
   }
-  EXPECT_TRUE(dumpOf(save.path()).empty()) << "a part of the seed was kept";
+  EXPECT_TRUE(dumpOnDisk(save.path()).empty()) << "a part of the seed was kept";
 
   fs::remove(content.table("girlssystem.csv"));
   fs::copy_file(fs::path(JB_CONTENT_DIR) / "CSV/girlssystem.csv", content.table("girlssystem.csv"));
@@ -332,14 +324,14 @@ TEST(GameAppKillTest, AKilledFirstLaunchLeavesNoneOrAllOfTheSeed) {
     int status = 0;
     waitpid(pid, &status, 0);
 
-    Dump got = dumpOf(save.path());
+    Dump got = dumpOnDisk(save.path());
     if (got.empty()) {
       ++none;
       // The next launch seeds it all.
       jb::KeyValueStore::openShared(save.path());
       GameApp::seedFirstRun(1700000000);
       jb::KeyValueStore::closeShared();
-      EXPECT_EQ(dumpOf(save.path()), all);
+      EXPECT_EQ(dumpOnDisk(save.path()), all);
     } else {
       ++complete;
       EXPECT_EQ(got, all);

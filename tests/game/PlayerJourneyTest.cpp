@@ -26,6 +26,7 @@
 #include "story/StoryLayer.h"
 #include "tests/game/DataFixtures.h"
 #include "tests/support/Harness.h"
+#include "tests/support/StoreDump.h"
 #include "town/TownLayer.h"
 
 namespace {
@@ -36,19 +37,8 @@ using jbtest::Headless;
 using jbtest::kTestEpoch;
 using jbtest::PlainTable;
 using jbtest::TempDir;
-using Dump = std::map<std::string, std::string>;
-
-Dump dumpOf(jb::KeyValueStore& store) {
-  Dump d;
-  for (const auto& e : store.entries()) d[e.key] = std::string(jb::storeTypeName(e.type)) + " " + e.value;
-  return d;
-}
-
-// What is on disk, read through a connection of its own (so only flushed writes count).
-Dump dumpOnDisk(const fs::path& saveDir) {
-  jb::KeyValueStore store(saveDir);
-  return dumpOf(store);
-}
+using jbtest::dumpOnDisk;
+using Dump = jbtest::StoreDump;
 
 std::string at(const Dump& d, const std::string& key) {
   auto it = d.find(key);
