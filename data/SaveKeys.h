@@ -28,7 +28,7 @@ enum class Type { Bool, Int, Float, Text };
 
 // Where an absent key's value comes from.
 enum class TableDefault {
-  None,              // the fixed default in the spec below
+  None,              // the fixed default held in the KeySpec
   InitialMoney,      // gamesystem.csv row 1 "INITIALMONEY"
   InitialItemCount,  // gamesystem.csv row 1 "INITIALITEMCOUNT<kind>"
   InitialDna,        // gamesystem.csv row 1 "INITIALDNA<gene>"
@@ -194,7 +194,7 @@ struct Match {
   const KeySpec* spec = nullptr;
   std::vector<int> indices;
 };
-// The spec (and indices, within their ranges) that forms `concreteKey`, if any.
+// The KeySpec (and indices, within their ranges) that forms `concreteKey`, if any.
 std::optional<Match> match(std::string_view concreteKey);
 
 // Typed reads with the registry's fixed default, and writes; writes do not flush. Reading a key
