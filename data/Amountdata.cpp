@@ -17,8 +17,8 @@ int readWithTableDefault(const std::string& key, const std::string& column) {
   return GetCSVdata::initialMoney(1, column);
 }
 
-int getInt(const SaveKeys::KeySpec& spec, int index) {
-  return store().getInt(SaveKeys::key(spec, index), spec.intDefault);
+int getInt(const SaveKeys::KeySpec& keySpec, int index) {
+  return store().getInt(SaveKeys::key(keySpec, index), keySpec.intDefault);
 }
 void saveInt(const std::string& key, int n) {
   store().setInt(key, n);

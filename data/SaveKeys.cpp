@@ -31,22 +31,22 @@ constexpr std::array kAll{
 
 const KeySpec* const* allData() { return kAll.data(); }
 
-std::string form(const KeySpec& spec, const int* indices, int count) {
-  if (count != spec.arity) {
-    throw std::logic_error("saved key \"" + std::string(spec.pattern) + "\" takes " +
-                           std::to_string(spec.arity) + " indices, got " + std::to_string(count));
+std::string form(const KeySpec& keySpec, const int* indices, int count) {
+  if (count != keySpec.arity) {
+    throw std::logic_error("saved key \"" + std::string(keySpec.pattern) + "\" takes " +
+                           std::to_string(keySpec.arity) + " indices, got " + std::to_string(count));
   }
   std::string out;
-  out.reserve(spec.pattern.size() + 8);
+  out.reserve(keySpec.pattern.size() + 8);
   int next = 0;
-  for (size_t p = 0; p < spec.pattern.size(); ++p) {
-    if (spec.pattern[p] == '%' && p + 1 < spec.pattern.size() && spec.pattern[p + 1] == 'd') {
+  for (size_t p = 0; p < keySpec.pattern.size(); ++p) {
+    if (keySpec.pattern[p] == '%' && p + 1 < keySpec.pattern.size() && keySpec.pattern[p + 1] == 'd') {
       int value = indices[next];
-      const IndexRange& range = spec.index[next];
+      const IndexRange& range = keySpec.index[next];
       if (value < range.first || value > range.last) {
-        jb::logWarningOnce("savekey:" + std::string(spec.pattern) + ":" + std::to_string(next) +
+        jb::logWarningOnce("savekey:" + std::string(keySpec.pattern) + ":" + std::to_string(next) +
                                ":" + std::to_string(value),
-                           "saved key \"" + std::string(spec.pattern) + "\": " +
+                           "saved key \"" + std::string(keySpec.pattern) + "\": " +
                                std::string(range.name) + " " + std::to_string(value) +
                                " is outside " + std::to_string(range.first) + ".." +
                                std::to_string(range.last));
@@ -55,32 +55,32 @@ std::string form(const KeySpec& spec, const int* indices, int count) {
       ++next;
       ++p;
     } else {
-      out += spec.pattern[p];
+      out += keySpec.pattern[p];
     }
   }
   return out;
 }
 
-const KeySpec& checkedFixed(const KeySpec& spec, Type type) {
-  if (spec.type != type) {
-    throw std::logic_error("saved key \"" + std::string(spec.pattern) + "\" is " +
-                           std::string(typeName(spec.type)) + ", not " +
+const KeySpec& checkedFixed(const KeySpec& keySpec, Type type) {
+  if (keySpec.type != type) {
+    throw std::logic_error("saved key \"" + std::string(keySpec.pattern) + "\" is " +
+                           std::string(typeName(keySpec.type)) + ", not " +
                            std::string(typeName(type)));
   }
-  if (spec.table != TableDefault::None) {
-    throw std::logic_error("saved key \"" + std::string(spec.pattern) +
+  if (keySpec.table != TableDefault::None) {
+    throw std::logic_error("saved key \"" + std::string(keySpec.pattern) +
                            "\" takes its default from gamesystem.csv; read it through Amountdata");
   }
-  return spec;
+  return keySpec;
 }
 
-const KeySpec& checkedType(const KeySpec& spec, Type type) {
-  if (spec.type != type) {
-    throw std::logic_error("saved key \"" + std::string(spec.pattern) + "\" is " +
-                           std::string(typeName(spec.type)) + ", not " +
+const KeySpec& checkedType(const KeySpec& keySpec, Type type) {
+  if (keySpec.type != type) {
+    throw std::logic_error("saved key \"" + std::string(keySpec.pattern) + "\" is " +
+                           std::string(typeName(keySpec.type)) + ", not " +
                            std::string(typeName(type)));
   }
-  return spec;
+  return keySpec;
 }
 
 // Reads a run of decimal digits (no leading zero unless it is "0") as an index.
@@ -97,21 +97,21 @@ bool inRange(const IndexRange& r, int v) { return v >= r.first && v <= r.last; }
 
 std::span<const KeySpec* const> all() { return {allData(), kAll.size()}; }
 
-std::string key(const KeySpec& spec) { return form(spec, nullptr, 0); }
-std::string key(const KeySpec& spec, int a) { return form(spec, &a, 1); }
-std::string key(const KeySpec& spec, int a, int b) {
+std::string key(const KeySpec& keySpec) { return form(keySpec, nullptr, 0); }
+std::string key(const KeySpec& keySpec, int a) { return form(keySpec, &a, 1); }
+std::string key(const KeySpec& keySpec, int a, int b) {
   int both[2] = {a, b};
-  return form(spec, both, 2);
+  return form(keySpec, both, 2);
 }
-std::string key(const KeySpec& spec, std::initializer_list<int> indices) {
-  return form(spec, indices.begin(), static_cast<int>(indices.size()));
+std::string key(const KeySpec& keySpec, std::initializer_list<int> indices) {
+  return form(keySpec, indices.begin(), static_cast<int>(indices.size()));
 }
 
 std::optional<Match> match(std::string_view concreteKey) {
-  for (const KeySpec* spec : kAll) {
-    std::string_view pattern = spec->pattern;
-    if (spec->arity == 0) {
-      if (pattern == concreteKey) return Match{spec, {}};
+  for (const KeySpec* keySpec : kAll) {
+    std::string_view pattern = keySpec->pattern;
+    if (keySpec->arity == 0) {
+      if (pattern == concreteKey) return Match{keySpec, {}};
       continue;
     }
     // Every pattern with indices ends in its "%d" parts; the prefix must match exactly.
@@ -121,49 +121,49 @@ std::optional<Match> match(std::string_view concreteKey) {
     }
     std::string_view digits = concreteKey.substr(prefix.size());
     if (digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
-    if (spec->arity == 1) {
+    if (keySpec->arity == 1) {
       int v = 0;
-      if (parseIndex(digits, v) && inRange(spec->index[0], v)) return Match{spec, {v}};
+      if (parseIndex(digits, v) && inRange(keySpec->index[0], v)) return Match{keySpec, {v}};
       continue;
     }
     for (size_t cut = 1; cut < digits.size(); ++cut) {
       int a = 0, b = 0;
       if (parseIndex(digits.substr(0, cut), a) && parseIndex(digits.substr(cut), b) &&
-          inRange(spec->index[0], a) && inRange(spec->index[1], b)) {
-        return Match{spec, {a, b}};
+          inRange(keySpec->index[0], a) && inRange(keySpec->index[1], b)) {
+        return Match{keySpec, {a, b}};
       }
     }
   }
   return std::nullopt;
 }
 
-bool readBool(const KeySpec& spec, std::initializer_list<int> indices) {
-  const KeySpec& s = checkedFixed(spec, Type::Bool);
+bool readBool(const KeySpec& keySpec, std::initializer_list<int> indices) {
+  const KeySpec& s = checkedFixed(keySpec, Type::Bool);
   return jb::KeyValueStore::shared().getBool(key(s, indices), s.boolDefault);
 }
-int readInt(const KeySpec& spec, std::initializer_list<int> indices) {
-  const KeySpec& s = checkedFixed(spec, Type::Int);
+int readInt(const KeySpec& keySpec, std::initializer_list<int> indices) {
+  const KeySpec& s = checkedFixed(keySpec, Type::Int);
   return jb::KeyValueStore::shared().getInt(key(s, indices), s.intDefault);
 }
-float readFloat(const KeySpec& spec, std::initializer_list<int> indices) {
-  const KeySpec& s = checkedFixed(spec, Type::Float);
+float readFloat(const KeySpec& keySpec, std::initializer_list<int> indices) {
+  const KeySpec& s = checkedFixed(keySpec, Type::Float);
   return jb::KeyValueStore::shared().getFloat(key(s, indices), s.floatDefault);
 }
-std::string readText(const KeySpec& spec, std::initializer_list<int> indices) {
-  const KeySpec& s = checkedFixed(spec, Type::Text);
+std::string readText(const KeySpec& keySpec, std::initializer_list<int> indices) {
+  const KeySpec& s = checkedFixed(keySpec, Type::Text);
   return jb::KeyValueStore::shared().getString(key(s, indices), s.textDefault);
 }
-void writeBool(const KeySpec& spec, std::initializer_list<int> indices, bool value) {
-  jb::KeyValueStore::shared().setBool(key(checkedType(spec, Type::Bool), indices), value);
+void writeBool(const KeySpec& keySpec, std::initializer_list<int> indices, bool value) {
+  jb::KeyValueStore::shared().setBool(key(checkedType(keySpec, Type::Bool), indices), value);
 }
-void writeInt(const KeySpec& spec, std::initializer_list<int> indices, int value) {
-  jb::KeyValueStore::shared().setInt(key(checkedType(spec, Type::Int), indices), value);
+void writeInt(const KeySpec& keySpec, std::initializer_list<int> indices, int value) {
+  jb::KeyValueStore::shared().setInt(key(checkedType(keySpec, Type::Int), indices), value);
 }
-void writeFloat(const KeySpec& spec, std::initializer_list<int> indices, float value) {
-  jb::KeyValueStore::shared().setFloat(key(checkedType(spec, Type::Float), indices), value);
+void writeFloat(const KeySpec& keySpec, std::initializer_list<int> indices, float value) {
+  jb::KeyValueStore::shared().setFloat(key(checkedType(keySpec, Type::Float), indices), value);
 }
-void writeText(const KeySpec& spec, std::initializer_list<int> indices, std::string_view value) {
-  jb::KeyValueStore::shared().setString(key(checkedType(spec, Type::Text), indices), value);
+void writeText(const KeySpec& keySpec, std::initializer_list<int> indices, std::string_view value) {
+  jb::KeyValueStore::shared().setString(key(checkedType(keySpec, Type::Text), indices), value);
 }
 
 std::string_view typeName(Type type) {

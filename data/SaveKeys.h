@@ -180,18 +180,18 @@ inline constexpr KeySpec tutorial6 = b("tutorial6");
 inline constexpr KeySpec firstcreatecan = b("firstcreatecan");
 inline constexpr KeySpec firstCreate = b1("firstCreate%d", kGirlType);
 
-// Every spec above, in the order listed.
+// Every keySpec above, in the order listed.
 std::span<const KeySpec* const> all();
 
 // The key for a pattern with no, one or two "%d" parts. A wrong number of indices throws
 // std::logic_error; an index outside its range logs one warning (the key is still formed).
-std::string key(const KeySpec& spec);
-std::string key(const KeySpec& spec, int a);
-std::string key(const KeySpec& spec, int a, int b);
-std::string key(const KeySpec& spec, std::initializer_list<int> indices);
+std::string key(const KeySpec& keySpec);
+std::string key(const KeySpec& keySpec, int a);
+std::string key(const KeySpec& keySpec, int a, int b);
+std::string key(const KeySpec& keySpec, std::initializer_list<int> indices);
 
 struct Match {
-  const KeySpec* spec = nullptr;
+  const KeySpec* keySpec = nullptr;
   std::vector<int> indices;
 };
 // The KeySpec (and indices, within their ranges) that forms `concreteKey`, if any.
@@ -199,14 +199,14 @@ std::optional<Match> match(std::string_view concreteKey);
 
 // Typed reads with the registry's fixed default, and writes; writes do not flush. Reading a key
 // with a table default through these throws std::logic_error (use Amountdata).
-bool readBool(const KeySpec& spec, std::initializer_list<int> indices = {});
-int readInt(const KeySpec& spec, std::initializer_list<int> indices = {});
-float readFloat(const KeySpec& spec, std::initializer_list<int> indices = {});
-std::string readText(const KeySpec& spec, std::initializer_list<int> indices = {});
-void writeBool(const KeySpec& spec, std::initializer_list<int> indices, bool value);
-void writeInt(const KeySpec& spec, std::initializer_list<int> indices, int value);
-void writeFloat(const KeySpec& spec, std::initializer_list<int> indices, float value);
-void writeText(const KeySpec& spec, std::initializer_list<int> indices, std::string_view value);
+bool readBool(const KeySpec& keySpec, std::initializer_list<int> indices = {});
+int readInt(const KeySpec& keySpec, std::initializer_list<int> indices = {});
+float readFloat(const KeySpec& keySpec, std::initializer_list<int> indices = {});
+std::string readText(const KeySpec& keySpec, std::initializer_list<int> indices = {});
+void writeBool(const KeySpec& keySpec, std::initializer_list<int> indices, bool value);
+void writeInt(const KeySpec& keySpec, std::initializer_list<int> indices, int value);
+void writeFloat(const KeySpec& keySpec, std::initializer_list<int> indices, float value);
+void writeText(const KeySpec& keySpec, std::initializer_list<int> indices, std::string_view value);
 
 std::string_view typeName(Type type);  // "bool", "int", "float", "text"
 

@@ -175,28 +175,28 @@ TEST(SaveKeys, KeysNeverCoincideAndMatchBack) {
   using namespace SaveKeys;
   std::map<std::string, std::string> seen;
   int checked = 0;
-  for (const KeySpec* spec : all()) {
+  for (const KeySpec* keySpec : all()) {
     int placeholders = 0;
-    for (size_t p = spec->pattern.find("%d"); p != std::string_view::npos; p = spec->pattern.find("%d", p + 2))
+    for (size_t p = keySpec->pattern.find("%d"); p != std::string_view::npos; p = keySpec->pattern.find("%d", p + 2))
       ++placeholders;
-    ASSERT_EQ(placeholders, spec->arity) << spec->pattern;
+    ASSERT_EQ(placeholders, keySpec->arity) << keySpec->pattern;
     auto visit = [&](std::vector<int> idx) {
-      std::string k = idx.empty() ? key(*spec) : idx.size() == 1 ? key(*spec, idx[0]) : key(*spec, idx[0], idx[1]);
-      auto [it, fresh] = seen.emplace(k, std::string(spec->pattern));
-      EXPECT_TRUE(fresh) << k << " formed by " << spec->pattern << " and " << it->second;
+      std::string k = idx.empty() ? key(*keySpec) : idx.size() == 1 ? key(*keySpec, idx[0]) : key(*keySpec, idx[0], idx[1]);
+      auto [it, fresh] = seen.emplace(k, std::string(keySpec->pattern));
+      EXPECT_TRUE(fresh) << k << " formed by " << keySpec->pattern << " and " << it->second;
       auto m = match(k);
       ASSERT_TRUE(m.has_value()) << k;
-      EXPECT_EQ(m->spec, spec) << k;
+      EXPECT_EQ(m->keySpec, keySpec) << k;
       EXPECT_EQ(m->indices, idx) << k;
       ++checked;
     };
-    if (spec->arity == 0) {
+    if (keySpec->arity == 0) {
       visit({});
-    } else if (spec->arity == 1) {
-      for (int a : indicesOf(spec->index[0])) visit({a});
+    } else if (keySpec->arity == 1) {
+      for (int a : indicesOf(keySpec->index[0])) visit({a});
     } else {
-      for (int a : indicesOf(spec->index[0]))
-        for (int b : indicesOf(spec->index[1])) visit({a, b});
+      for (int a : indicesOf(keySpec->index[0]))
+        for (int b : indicesOf(keySpec->index[1])) visit({a, b});
     }
   }
   EXPECT_GT(checked, 1000);

@@ -188,13 +188,13 @@ void registerSaveCommands(CLI::App& app) {
         exitCode() = kBadInput;
         return;
       }
-    } else if (storeTypeOf(match->spec->type) != *type &&
+    } else if (storeTypeOf(match->keySpec->type) != *type &&
                // The game itself writes some flags as an integer 0 and reads them back as a bool
                // ("showinterstitial" at every launch), so a dumped save must set back as it was.
-               !(match->spec->type == SaveKeys::Type::Bool && *type == jb::StoreType::Int)) {
+               !(match->keySpec->type == SaveKeys::Type::Bool && *type == jb::StoreType::Int)) {
       std::fprintf(stderr, "jarbloom-tool: the game reads %s (\"%s\") as %s%s\n", setKey->c_str(),
-                   std::string(match->spec->pattern).c_str(),
-                   std::string(SaveKeys::typeName(match->spec->type)).c_str(),
+                   std::string(match->keySpec->pattern).c_str(),
+                   std::string(SaveKeys::typeName(match->keySpec->type)).c_str(),
                    *force ? "; writing it anyway" : " (--force writes it anyway)");
       if (!*force) {
         exitCode() = kBadInput;
