@@ -12,14 +12,14 @@
 #include <random>
 #include <string>
 
-#include "app/GameApp.h"
+#include "game/app/GameApp.h"
 #include "bench/BenchSupport.h"
-#include "data/SaveKeys.h"
+#include "game/data/SaveKeys.h"
 #include "desktop/Runner.h"
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
-#include "room/RoomLayer.h"
-#include "room/TopScroll.h"
+#include "game/room/RoomLayer.h"
+#include "game/room/TopScroll.h"
 
 using namespace jb;
 namespace K = SaveKeys;

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameApp.h"
-#include "data/GetCSVdata.h"
+#include "game/app/GameApp.h"
+#include "game/data/GetCSVdata.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/FileUtils.h"
 

@@ -16,7 +16,7 @@
 #include "engine/system/Log.h"
 #include "engine/system/MainThreadQueue.h"
 #include "engine/text/Label.h"
-#include "host/HostCallbacks.h"
+#include "game/host/HostCallbacks.h"
 
 namespace jb {
 namespace {

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "engine/scene/Node.h"
-#include "host/HostBridge.h"
+#include "game/host/HostBridge.h"
 
 namespace jb {
 

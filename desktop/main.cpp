@@ -1,7 +1,7 @@
 // jarbloom: the desktop game (a window, the mouse as the finger) and the headless runner.
 #include <cstdio>
 
-#include "app/GameApp.h"
+#include "game/app/GameApp.h"
 #include "desktop/DemoApp.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/Runner.h"

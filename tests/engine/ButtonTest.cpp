@@ -9,7 +9,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "tests/engine/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using namespace jb;
 using uitest::solidPicture;

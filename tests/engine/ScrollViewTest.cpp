@@ -11,7 +11,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ScrollView.h"
-#include "tests/engine/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using namespace jb;
 

@@ -12,7 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TableView.h"
-#include "tests/engine/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using namespace jb;
 

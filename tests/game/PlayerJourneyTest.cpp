@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameApp.h"
+#include "game/app/GameApp.h"
 #include "desktop/DesktopHost.h"
 #include "engine/audio/Audio.h"
 #include "engine/graphics/TextureCache.h"
@@ -21,13 +21,13 @@
 #include "engine/system/Log.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ScrollView.h"
-#include "room/RoomLayer.h"
-#include "room/TopScroll.h"
-#include "story/StoryLayer.h"
-#include "tests/game/DataFixtures.h"
+#include "game/room/RoomLayer.h"
+#include "game/room/TopScroll.h"
+#include "game/story/StoryLayer.h"
+#include "tests/support/DataFixtures.h"
 #include "tests/support/Harness.h"
 #include "tests/support/StoreDump.h"
-#include "town/TownLayer.h"
+#include "game/town/TownLayer.h"
 
 namespace {
 

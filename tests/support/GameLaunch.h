@@ -8,7 +8,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/store/KeyValueStore.h"
-#include "room/RoomLayer.h"
+#include "game/room/RoomLayer.h"
 #include "tests/support/Harness.h"
 
 namespace jbtest {

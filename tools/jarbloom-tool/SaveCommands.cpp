@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "data/SaveKeys.h"
+#include "game/data/SaveKeys.h"
 #include "engine/store/KeyValueStore.h"
 #include "tools/jarbloom-tool/ToolCommands.h"
 

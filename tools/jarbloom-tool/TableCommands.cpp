@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "data/TableCheck.h"
+#include "game/data/TableCheck.h"
 #include "tools/jarbloom-tool/ToolCommands.h"
 
 namespace jbtool {

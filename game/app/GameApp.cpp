@@ -1,0 +1,179 @@
+#include "game/app/GameApp.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "game/data/GetCSVdata.h"
+#include "game/data/SaveKeys.h"
+#include "engine/audio/Audio.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Director.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/GameClock.h"
+#include "game/host/Multi.h"
+#include "game/room/RoomLayer.h"
+#include "game/room/TopScroll.h"
+#include "game/story/StoryLayer.h"
+#include "game/town/TownLayer.h"
+
+namespace {
+
+constexpr int kTowns = 8;
+constexpr int kGirlTypes = 29;
+constexpr int kGeneSlots = 4;
+constexpr int kWalkerKinds = 16;
+constexpr int kGenes = 10;
+constexpr int kFirstUnlockTown = 2;
+constexpr int kNoWalker = 1000;  // "girlsrandom" value for a walker position with nobody
+
+jb::KeyValueStore& store() { return jb::KeyValueStore::shared(); }
+
+std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+int32_t asStoredTime(std::time_t t) { return static_cast<int32_t>(t); }
+
+// One write of the seeding, gathered before anything is written.
+struct SeedWrite {
+  std::string key;
+  std::variant<bool, int, std::string> value;
+};
+
+}  // namespace
+
+jb::SurfaceAttributes GameApp::surfaceAttributes() const {
+  jb::SurfaceAttributes a;
+  a.red = a.green = a.blue = a.alpha = 8;
+  a.depth = 24;
+  a.stencil = 8;
+  return a;
+}
+
+void GameApp::seedFirstRun(std::time_t now) {
+  using namespace SaveKeys;
+  const int32_t time = asStoredTime(now);
+  std::vector<SeedWrite> writes;
+  writes.reserve(900);
+
+  for (int t = 1; t <= kTowns; ++t) {
+    writes.push_back({key(saveTime, t), time});
+    // The walker count is asked for again at every step, as the town reads it.
+    for (int j = 0; j < GetCSVdata::townsystem(1, "GIRLSCAPA"); ++j) {
+      writes.push_back({key(girlsrandom, j, t), kNoWalker});
+    }
+  }
+  writes.push_back({key(gametimer), time});
+  writes.push_back({key(townsLevel), 1});
+
+  for (int g = 1; g <= kGirlTypes; ++g) {
+    writes.push_back({key(girlsname, g), GetCSVdata::girlsname(g, "GIRLSNAME")});
+    for (int k = 1; k <= kGeneSlots; ++k) {
+      writes.push_back({key(needgene, k, g), GetCSVdata::needgene(g, numbered("NEEDDNA", k))});
+      writes.push_back(
+          {key(needgenecount, k, g), GetCSVdata::needgene(g, numbered("NEEDDNACOUNT", k))});
+    }
+    for (int t = kFirstUnlockTown; t <= kTowns; ++t) {
+      writes.push_back({key(newtownsunlock, g, t),
+                        GetCSVdata::newTownsUnlock(g, numbered("TOWN", t)) != 0});
+    }
+    writes.push_back({key(needmoney, g), GetCSVdata::needmoney(g, "NEEDMONEY")});
+    writes.push_back({key(eyecount, g), GetCSVdata::eyecount(g, "EYECOUNT")});
+    writes.push_back({key(mouthcount, g), GetCSVdata::eyecount(g, "MOUTHCOUNT")});
+    writes.push_back({key(girlscanexplain, g), GetCSVdata::canExplain(g, "GIRLSCANEXPLAIN")});
+  }
+
+  for (int a = 1; a <= kWalkerKinds; ++a) {
+    for (int b = 1; b <= kGenes; ++b) {
+      writes.push_back({key(getgirlsnege, a, b), GetCSVdata::getgirlsgene(a, numbered("GETDNA", b))});
+    }
+  }
+
+  // Every lookup has succeeded: only now does anything reach the store.
+  auto& s = store();
+  for (const SeedWrite& w : writes) {
+    if (const bool* v = std::get_if<bool>(&w.value)) {
+      s.setBool(w.key, *v);
+    } else if (const int* n = std::get_if<int>(&w.value)) {
+      s.setInt(w.key, *n);
+    } else {
+      s.setString(w.key, std::get<std::string>(w.value));
+    }
+  }
+  RoomLayer::ChangeMYroom = false;
+  s.setBool(key(appfirst), false);
+  s.flush();
+}
+
+void GameApp::applyDesignResolution() {
+  auto& view = jb::View::shared();
+  if (view.frameWidth() < view.frameHeight()) {
+    view.setDesignResolution(320, 568);
+  } else {
+    view.setDesignResolution(568, 320);
+  }
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+  using namespace SaveKeys;
+  // The tables are read afresh by every launch; within one the parsed files are kept.
+  GetCSVdata::clearCache();
+  // The engine's view always exists on the desktop and in the host, so there is none to create.
+
+  auto& s = store();
+  if (s.getBool(key(appfirst), appfirst.boolDefault)) seedFirstRun(jb::clock::now());
+  s.flush();
+
+  applyDesignResolution();
+  jb::View::shared().setContentScaleFactor(2.0f);
+  jb::FileUtils::shared().setSearchPaths({});
+  jb::Director::shared().setDisplayStats(false);
+  jb::View::shared().setAnimationInterval(1.0 / 60.0);
+
+  // Written as an integer; the room reads it as a bool (0 reads false).
+  s.setInt(key(showinterstitial), 0);
+  s.flush();
+
+  TownLayer::stage = 1;
+  RoomLayer::cantutorialswich = false;
+  TopScroll::tutorial5on = false;
+  RoomLayer::noBababaTimerPlus = false;
+
+  if (s.getBool(key(endstory), endstory.boolDefault)) {
+    Multi::showADgene();
+    jb::Director::shared().runWithScene(TopScroll::createScene());
+  } else {
+    jb::Director::shared().runWithScene(StoryLayer::createScene());
+  }
+  return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+  using namespace SaveKeys;
+  jb::Director::shared().stopAnimation();
+  const int32_t time = asStoredTime(jb::clock::now());
+  if (RoomLayer::roomswich) RoomLayer::gotoBackGround();
+
+  auto& s = store();
+  const int town = s.getInt(key(pasttown), pasttown.intDefault);
+  s.setInt(key(saveTime, town), time);
+  for (int i = 1; i <= RoomLayer::kSlots; ++i) {
+    s.setFloat(key(busutimer, i), RoomLayer::busutimer[i]);
+    s.setFloat(key(babatimer, i), RoomLayer::babatimer[i]);
+  }
+  s.setInt(key(gametimer), time);
+  s.flush();
+
+  jb::Audio::shared().pauseBackgroundMusic();
+}
+
+void GameApp::applicationWillEnterForeground() {
+  jb::Director::shared().startAnimation();
+  // A town on screen takes precedence over the room flag, which may still be set from before.
+  if (TownLayer::townswich) {
+    TownLayer::comeBackBackground();
+  } else if (RoomLayer::roomswich) {
+    RoomLayer::comebackBackGround();
+  }
+  jb::Audio::shared().resumeBackgroundMusic();
+}

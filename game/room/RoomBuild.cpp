@@ -1,0 +1,613 @@
+// The room build: turns the saved state into the room every time the main screen is made. The
+// order of the steps matters (the catch-up needs "gametimer" before it is rewritten, the zone test
+// needs the scene file and the slot sprites, the extension shift needs the sprites, the tutorial
+// and advert decisions need the tutorial flags), so init() reads top to bottom as the sequence.
+#include <cstdio>
+
+#include "game/data/Amountdata.h"
+#include "game/data/GetCSVdata.h"
+#include "game/data/SaveKeys.h"
+#include "engine/actions/Action.h"
+#include "engine/audio/Audio.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteBatchNode.h"
+#include "engine/graphics/TextureCache.h"
+#include "engine/input/TouchListener.h"
+#include "engine/io/SceneReader.h"
+#include "engine/scene/Director.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/GameClock.h"
+#include "engine/system/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "game/host/Multi.h"
+#include "game/room/RoomLayer.h"
+#include "game/room/TopScroll.h"
+#include "game/town/TownLayer.h"
+
+namespace {
+
+std::string format(const char* pattern, int value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, pattern, value);
+  return buffer;
+}
+
+// The two-digit picture names of cans: "bijo0%d.png" below 10, "bijo%d.png" from 10.
+std::string canPicture(int type) { return format(type < 10 ? "bijo0%d.png" : "bijo%d.png", type); }
+std::string openCanPicture(int type) {
+  return format(type < 10 ? "bijo_open0%d.png" : "bijo_open%d.png", type);
+}
+
+// A button callback that reaches the room only while it exists: the buttons live on the main
+// screen, which may outlast a room layer by a frame during a scene change.
+using Handler = void (RoomLayer::*)(jb::Button*, jb::TouchEventType);
+jb::Button::Callback forward(const std::shared_ptr<RoomLayer>& room, Handler handler) {
+  std::weak_ptr<RoomLayer> weak = room;
+  return [weak, handler](jb::Button* sender, jb::TouchEventType type) {
+    if (auto r = weak.lock()) ((*r).*handler)(sender, type);
+  };
+}
+
+}  // namespace
+
+bool RoomLayer::init() {
+  auto self = std::static_pointer_cast<RoomLayer>(shared_from_this());
+
+  // 1. Screen size and the room's random numbers.
+  userDefault = &jb::KeyValueStore::shared();
+  visibleSize = jb::Director::shared().getVisibleSize();
+  jb::random::seed(long(jb::clock::now()));
+
+  // 2. Time away since the timers were last stored together.
+  const int elapsed = timeAway();
+
+  // 3. Money, placed count, items, stage level.
+  amountMoney = Amountdata::amountMoney();
+  amountPutCan = Amountdata::amountPutCan();
+  for (int kind = 1; kind <= kItemKinds; ++kind) amountItem[size_t(kind)] = Amountdata::amountItem(kind);
+  stagelevel = Amountdata::stagelevel();
+
+  // 4. The slots, with the catch-up for the time away.
+  loadSlots(elapsed);
+
+  // 5. Aging thresholds.
+  BUSUTIMER = GetCSVdata::busucount(1, "BUSUTIMER");
+  BABATIMER = GetCSVdata::babacount(1, "BABATIMER");
+
+  // 6. Switches; every touch and clock flag starts clear (the members' initial values).
+  turtleSwich = SaveKeys::readBool(SaveKeys::turtleSwich);
+  runbaSwich = SaveKeys::readBool(SaveKeys::runbaSwich);
+  // The can workshop learns here that it was opened from the room, once the workshop exists.
+  TownLayer::townswich = false;
+  roomswich = true;
+  putCanNow = Amountdata::putCanNow();
+
+  // 7. Grown types needed for towns 2..8.
+  const int unlockNeeds[] = {3, 5, 10, 15, 20, 25, 27};
+  for (int town = 2; town <= 8; ++town) newtownunlock[size_t(town)] = unlockNeeds[town - 2];
+
+  // 8. The room scene file: its nodes are the put-down zones.
+  jb::FileUtils::shared().addSearchPath("roomproject/res");
+  sceneNodes = jb::SceneReader::load("MainScene.csb");
+  sceneNodes->setVisible(false);
+  addChild(sceneNodes);
+
+  // 9., 10. Girl-type tables and the unlocked-can list.
+  loadGirlTypes();
+
+  // 11. Room tiles and size.
+  layoutRoom();
+
+  // 12.
+  roomnode = self;
+
+  // 13. Which tutorial step opens first.
+  scheduleTutorial();
+
+  // 14. The slots' sprites, after the aging transitions that came due while away.
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    if (!emptyCan[size_t(slot)]) continue;
+    if (tutorial5) applyBuildAging(slot);
+    buildSlot(slot);
+  }
+
+  // 15.
+  noBababaTimerPlus = false;
+
+  // 16.-19. Girls inside the bath and capsules, the machine, the turtle and the robot.
+  hideGirlsInZones();
+  createMachine();
+  createTurtle();
+  createRunba();
+
+  // 20. Screen-fixed controls used by the room's dialogs.
+  createScreenControls();
+
+  // 21. The dim layer over the whole grid.
+  const jb::Size tile = jb::TextureCache::shared().addImage("room1.png")->contentSize();
+  dimLayer = jb::LayerColor::create({0, 0, 0, 120}, tile.width * 4, tile.height * 4);
+  dimLayer->setVisible(false);
+  addChild(dimLayer, 1000);
+
+  // 22. A can that the workshop sent to be put down at once.
+  if (SaveKeys::readBool(SaveKeys::putcanimmydeswich)) {
+    SaveKeys::writeBool(SaveKeys::putcanimmydeswich, {}, false);
+    userDefault->flush();
+    scheduleOnce([this](float dt) { putcanimmyde(dt); }, 0.1f, "putcanimmyde");
+  }
+
+  // 23. The room was just extended: move everything with the grid.
+  if (ChangeMYroom) applyExtensionShift();
+
+  // 24., 25.
+  jb::Audio::shared().playBackgroundMusic("room.mp3", true);
+  roomlayernode = self;
+
+  // 26. Extension buttons, shown by the clock when the view reaches the room's edge.
+  if (auto screen = TopScroll::selfnode.lock()) {
+    auto wide = jb::Button::create("expand_room_wide.png", "expand_room_wide_tap.png");
+    wide->setPosition(visibleSize.width - wide->getContentSize().width / 2, visibleSize.height / 2);
+    auto tall = jb::Button::create("expand_room_vertical.png", "expand_room_vertical_tap.png");
+    tall->setPosition(visibleSize.width / 2, tall->getContentSize().height / 2 + 120);
+    int tag = 0;
+    for (auto& button : {wide, tall}) {
+      button->setTag(tag++);
+      button->setVisible(false);
+      button->setTouchEnabled(false);
+      button->addTouchEventListener(forward(self, &RoomLayer::touchEventRoomExtension));
+      screen->addChild(button);
+      extensionButtons.push_back(button);
+    }
+    // 27.
+    photoFrame2 = jb::Sprite::create("photoframe2.png");
+    photoFrame2->setAnchorPoint({0, 0});
+    photoFrame2->setPosition(0, 0);
+    screen->addChild(photoFrame2);
+  }
+
+  // 28.-31. Interstitial at entry, the banner, a video ahead of time, the daily share prompt.
+  const bool interstitialShown = advertAtEntry();
+  const bool tutorialsDone = tutorial2 && tutorial3 && tutorial4 && tutorial5 && tutorial6;
+  if (tutorialsDone && !interstitialShown)
+    scheduleOnce([this](float dt) { createNazimaseAD(dt); }, 0.1f, "createNazimaseAD");
+  Multi::loadVideo(1);
+  if (tutorialsDone && !interstitialShown) dailyShareCheck();
+
+  // 32.
+  daysns = SaveKeys::readBool(SaveKeys::daysns);
+
+  // 33. No touches for the first 0.1 s; then the per-frame step runs.
+  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(false);
+  scheduleOnce([this](float dt) { touchWait(dt); }, 0.1f, "touchWait");
+  scheduleUpdate();
+  return true;
+}
+
+void RoomLayer::loadSlots(int elapsed) {
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    const size_t i = size_t(slot);
+    openSpriteAlive[i] = SaveKeys::readBool(SaveKeys::openSpriteAlive, {slot});
+    putCanLevel[i] = Amountdata::putCanLevel(slot);
+    emptyCan[i] = Amountdata::emptyCan(slot);
+    putCanType[i] = Amountdata::putcantype(slot);
+    itemusing[i] = Amountdata::itemusing(slot);
+    busutimer[i] = SaveKeys::readFloat(SaveKeys::busutimer, {slot});
+    babatimer[i] = SaveKeys::readFloat(SaveKeys::babatimer, {slot});
+    catchUpAging(slot, elapsed);
+    babaAnimeTimer[i] = 0;
+    babaAnimePeriod[i] = float(jb::random::between(20, 49)) / 10.0f;
+    putTurtle[i] = SaveKeys::readBool(SaveKeys::putTurtle, {slot});
+    putRunba[i] = SaveKeys::readBool(SaveKeys::putRunba, {slot});
+  }
+  saveCatchUpTime();
+}
+
+void RoomLayer::loadGirlTypes() {
+  unlockCanList.clear();
+  for (int type = 1; type <= kGirlTypes; ++type) {
+    const size_t t = size_t(type);
+    unlockcans[t] = Amountdata::unlockcans(type);
+    amountCan[t] = Amountdata::amountCan(type);
+    girlsname[t] = SaveKeys::readText(SaveKeys::girlsname, {type});
+    for (int row = 1; row <= 4; ++row) {
+      needgenecount[size_t(row)][t] = SaveKeys::readInt(SaveKeys::needgenecount, {row, type});
+      needgene[size_t(row)][t] = SaveKeys::readInt(SaveKeys::needgene, {row, type});
+    }
+    needmoney[t] = SaveKeys::readInt(SaveKeys::needmoney, {type});
+    eyecount[t] = SaveKeys::readInt(SaveKeys::eyecount, {type});
+    if (unlockcans[t]) unlockCanList.push_back(type);
+  }
+  unlockCanCount = int(unlockCanList.size());
+}
+
+void RoomLayer::layoutRoom() {
+  const RoomOffsets offsets = roomOffsets(TopScroll::roomlevel);
+  roomXOffset = offsets.x;
+  roomYOffset = offsets.y;
+  float x = 0;
+  float y = float(int(1278 - roomYOffset));
+  for (int i = 0; i < 16; ++i) {
+    auto tile = jb::Sprite::create(format("room%d.png", i));
+    tile->setAnchorPoint({0, 0});
+    tile->setPosition(x, y);
+    addChild(tile, -2000);
+    roomTiles.push_back(tile);
+    auto place = jb::Sprite::create(format("room_place%d.png", i));
+    place->setAnchorPoint({0, 0});
+    place->setPosition(x, y);
+    place->setOpacity(120);
+    place->setVisible(false);
+    // Just above every tile, so a place tile is never covered by the neighbouring room tile.
+    addChild(place, -1999);
+    placeTiles.push_back(place);
+    const jb::Size size = tile->getContentSize();
+    x = float(int(x + size.width));
+    if (i % 4 == 3) {
+      x = 0;
+      y = float(int(y - size.height));
+    }
+  }
+  roomSize = roomSizeFor(TopScroll::roomlevel);
+}
+
+void RoomLayer::scheduleTutorial() {
+  tutorial2 = SaveKeys::readBool(SaveKeys::tutorial2);
+  tutorial3 = SaveKeys::readBool(SaveKeys::tutorial3);
+  tutorial4 = SaveKeys::readBool(SaveKeys::tutorial4);
+  tutorial5 = SaveKeys::readBool(SaveKeys::tutorial5);
+  tutorial6 = SaveKeys::readBool(SaveKeys::tutorial6);
+  if (!tutorial2) {
+    scheduleOnce([this](float dt) { tutorialM2(dt); }, 0.01f, "tutorialM2");
+  } else if (!tutorial3 && !cantutorialswich) {
+    scheduleOnce([this](float dt) { tutorialM3(dt); }, 0.01f, "tutorialM3");
+  } else if (!tutorial4) {
+    scheduleOnce([this](float dt) { tutorialM4(dt); }, 0.01f, "tutorialM4");
+    tutorialPlace = jb::Sprite::create("tutorialplace.png");
+    tutorialPlace->setPosition(980, 1040 - roomYOffset);
+    tutorialPlace->setOpacity(120);
+    tutorialPlace->setVisible(false);
+    addChild(tutorialPlace, 2);
+  } else if (!tutorial5) {
+    TopScroll::tutorial5on = true;
+    scheduleOnce([this](float dt) { tutorialM5(dt); }, 0.01f, "tutorialM5");
+  }
+}
+
+void RoomLayer::buildSlot(int slot) {
+  const size_t i = size_t(slot);
+  const int level = putCanLevel[i];
+  const int type = putCanType[i];
+  const int past = Amountdata::pastBijoNumber(slot);
+  const float x = Amountdata::canPositionX(slot);
+  const float y = Amountdata::canPositionY(slot);
+  const int z = -int(y);
+  const std::string name = IntToString(type);
+  if (level < 1 || level > 5) {
+    // Only a damaged or hand-edited save holds such a level; the slot keeps its data untouched.
+    const std::string key = SaveKeys::key(SaveKeys::putCanLevel, slot);
+    jb::logWarningOnce(key, "saved key \"" + key + "\" holds level " + std::to_string(level) +
+                                " (1..5 expected): slot " + std::to_string(slot) + " is not shown");
+    return;
+  }
+
+  std::string mainPicture;
+  if (level == 1) mainPicture = canPicture(type);
+  else if (level == 4 && type >= 34) mainPicture = openCanPicture(past);
+  else if (level == 5) mainPicture = openCanPicture(past);
+  else mainPicture = openCanPicture(type);
+  auto main = jb::Sprite::create(mainPicture);
+  main->setPosition(x, y);
+  main->setTag(slot);
+  main->setName(name);
+  addChild(main, z);
+  mainSprites.push_back(main);
+
+  if (level == 1) {
+    if (!openSpriteAlive[i]) return;
+    auto bubble = jb::Sprite::create("open.png");
+    bubble->setAnchorPoint(main->getAnchorPoint());
+    bubble->setPosition(x, y + bubble->getContentSize().height);
+    bubble->setTag(slot);
+    addChild(bubble, z);
+    bubble->runAction(jb::RepeatForever::create(
+        jb::Sequence::create(jb::ScaleTo::create(0.75f, 1.1f, 1.2f), jb::ScaleTo::create(0.75f, 1.0f, 1.0f))));
+    bubbleSprites.push_back(bubble);
+    return;
+  }
+
+  // Level 2 and up: one overlay (hand, baby, girl or old woman body), for girls also the face.
+  std::string overlayPicture;
+  if (level == 2) overlayPicture = "hand.png";
+  else if (level == 3) overlayPicture = format("z_0%d.png", Amountdata::babyType(slot));
+  else if (level == 4) overlayPicture = girlPrefix(type) + "_base.png";
+  else overlayPicture = format("bba%d_base2.png", type);
+  auto overlay = jb::Sprite::create(overlayPicture);
+  overlay->setAnchorPoint({0.5f, 0});
+  if (level >= 4) {
+    const float w = main->getContentSize().width;
+    const float h = overlay->getContentSize().height;
+    overlay->setPosition(x - w / 5, y + h / 16);
+  } else {
+    overlay->setPosition(x, y);
+  }
+  overlay->setTag(slot);
+  overlay->setName(name);
+  addChild(overlay, z);
+  overlaySprites.push_back(overlay);
+
+  const int r = jb::random::between(0, 4);
+  overlay->runAction(bijoAnimatinForever(r));
+  if (level < 4) return;
+
+  auto face = [&](const std::string& picture) {
+    auto part = jb::Sprite::create(picture);
+    part->setAnchorPoint(overlay->getAnchorPoint());
+    part->setPosition(overlay->getPosition());
+    part->setTag(slot);
+    part->setName(name);
+    addChild(part, 1);
+    part->runAction(bijoAnimatinForever(r));
+    return part;
+  };
+  if (level == 4) {
+    auto eyes = face(girlPrefix(type) + "_eye_01.png");
+    eyes->runAction(eyeAnimation(type));
+    eyeSprites.push_back(eyes);
+    mouthSprites.push_back(face(girlPrefix(type) + "_mouth_01.png"));
+  } else {
+    eyeSprites.push_back(face(format("bba%d_parts01.png", type)));
+  }
+}
+
+jb::Rect RoomLayer::zoneRect(int zone) {
+  auto node = sceneNodes ? sceneNodes->getChildByName(format("Node_%d", zone)) : nullptr;
+  if (!node) return {};
+  node->setContentSize({50 * node->getScaleX(), 50 * node->getScaleY()});
+  node->setAnchorPoint({0.5f, 0.5f});
+  jb::Rect box = rectForSprite(*node);
+  box.origin.y -= roomYOffset;
+  return box;
+}
+
+int RoomLayer::zoneCount() const {
+  return sceneNodes ? int(sceneNodes->getChildrenCount()) - 2 : 0;
+}
+
+int RoomLayer::zoneAt(const jb::Node& sprite) {
+  const jb::Rect box = rectForSprite(sprite);
+  const int count = zoneCount();
+  for (int zone = 1; zone <= count; ++zone) {
+    const jb::Rect area = zoneRect(zone);
+    if (area.size.width <= 0 && area.size.height <= 0) continue;  // no node of that name
+    if (area.intersectsRect(box)) return zone;
+  }
+  return 0;
+}
+
+void RoomLayer::hideGirlsInZones() {
+  for (auto& main : mainSprites) {
+    const int zone = zoneAt(*main);
+    const int slot = main->getTag();
+    const int level = putCanLevel[size_t(slot)];
+    if ((zone == 1 || zone == 2 || zone == 64 || zone == 74) && (level == 4 || level == 5)) {
+      // She is inside the bath, a capsule or the booth: her body, eyes and mouth go in with her,
+      // or a girl would stand in the bath without the can she came in.
+      main->setVisible(false);
+      for (auto* group : {&overlaySprites, &eyeSprites, &mouthSprites})
+        for (auto& part : *group)
+          if (part && part->getTag() == slot) part->setVisible(false);
+    }
+  }
+}
+
+void RoomLayer::createMachine() {
+  machine = jb::Sprite::create("machine1.png");
+  machine->setPosition(1050, 130 - roomYOffset);
+  machine->setScale(1.7f);
+  addChild(machine, -2000);
+  bool onMachine = false;
+  if (zoneCount() >= 65) {
+    const jb::Rect area = zoneRect(65);
+    for (auto& main : mainSprites)
+      if (area.intersectsRect(rectForSprite(*main))) onMachine = true;
+  }
+  if (onMachine) machine->runAction(machineAnime());
+  else machine->stopAllActions();
+}
+
+void RoomLayer::createTurtle() {
+  const int r1 = jb::random::between(0, 199);
+  const int r2 = jb::random::between(0, 449);
+  turtle = jb::Sprite::create("turtle1.png");
+  turtle->setPosition(float(1950 + r1), 650 + float(r2) - roomYOffset);
+  turtle->setFlippedX(true);
+  const int z = -int(turtle->getPositionY());
+  addChild(turtle, z);
+  turtle->runAction(turtleAnime());
+  turtleShadow = jb::Sprite::create("turtleshadow.png");
+  turtleShadow->setPosition(turtle->getPosition());
+  turtleShadow->setVisible(false);
+  addChild(turtleShadow, z);
+
+  const float m = float(jb::random::between(2, 4)) / 10.0f;
+  turtleVelocity.y = jb::random::next() % 2 == 0 ? -m : m;
+  if (jb::random::next() % 2 == 0) {
+    turtleVelocity.x = -m;
+    turtle->setFlippedX(false);
+  } else {
+    turtleVelocity.x = m;
+    turtle->setFlippedX(true);
+  }
+}
+
+void RoomLayer::createRunba() {
+  const int r1 = jb::random::between(0, 499);
+  const int r2 = jb::random::between(0, 99);
+  runba = jb::Sprite::create("irobot1.png");
+  runba->setPosition(float(180 + r1), 900 + float(r2) - roomYOffset);
+  const int z = -int(runba->getPositionY());
+  addChild(runba, z);
+  runba->runAction(runbaAnime());
+  runbaShadow = jb::Sprite::create("irobotshadow.png");
+  runbaShadow->setPosition(runba->getPosition());
+  runbaShadow->setVisible(false);
+  addChild(runbaShadow, z);
+
+  const float m = float(jb::random::between(2, 4)) / 10.0f;
+  runbaVelocity.y = jb::random::next() % 2 == 0 ? -m : m;
+  runbaVelocity.x = jb::random::next() % 2 == 1 ? m : -m;
+}
+
+void RoomLayer::createScreenControls() {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  auto self = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  const float W = visibleSize.width, H = visibleSize.height;
+  const bool menusOn = tutorial2 && tutorial3 && tutorial4 && tutorial5;
+
+  adFrame = jb::Sprite::create("flame_ad.png");
+  adFrame->setAnchorPoint({0, 0});
+  adFrame->setPosition(0, H - adFrame->getContentSize().height - 55);
+  screen->addChild(adFrame);
+
+  const Handler menuHandlers[] = {&RoomLayer::touchEvent0, &RoomLayer::touchEvent1, &RoomLayer::touchEvent2,
+                                  &RoomLayer::touchEvent3};
+  float x = 0;
+  for (int i = 0; i < 4; ++i) {
+    auto button = jb::Button::create(format("homemenu%d.png", i), format("homemenu_tap%d.png", i));
+    button->setAnchorPoint({0, 0});
+    button->setPosition(x, 50);
+    button->setTag(i);
+    button->setPressedActionEnabled(false);
+    button->setTouchEnabled(menusOn);
+    button->addTouchEventListener(forward(self, menuHandlers[i]));
+    screen->addChild(button);
+    homeMenuButtons.push_back(button);
+    x += button->getContentSize().width;
+  }
+
+  headerSprite = jb::Sprite::create("bg_header_yellow.png");
+  headerSprite->setAnchorPoint({0, 0});
+  headerSprite->setPosition(0, H - headerSprite->getContentSize().height);
+  screen->addChild(headerSprite);
+  createMoneyLabel(true);
+  createMoneyLabel(false);
+
+  canListBackground = jb::Sprite::create("popoverbg_canlist.png");
+  canListBackground->setAnchorPoint({0, 0});
+  canListBackground->setPosition(0, -canListBackground->getContentSize().height);
+  screen->addChild(canListBackground);
+  canListClose = jb::Button::create("close_canlist.png", "close_canlist_tap.png");
+  canListClose->setAnchorPoint({0, 0});
+  canListClose->setPosition(W - canListClose->getContentSize().width, canListClose->getContentSize().height);
+  canListClose->setVisible(false);
+  canListClose->setTouchEnabled(tutorial2 && tutorial3 && tutorial4);
+  canListClose->addTouchEventListener(forward(self, &RoomLayer::touchEventclose));
+  screen->addChild(canListClose);
+
+  cameraButton = jb::Button::create("capture_screen.png", "capture_screen_tap.png");
+  cameraButton->setPosition(W - cameraButton->getContentSize().width - 5, H - cameraButton->getContentSize().height - 65);
+  cameraButton->setTouchEnabled(menusOn && tutorial6);
+  cameraButton->addTouchEventListener(forward(self, &RoomLayer::touchEventcamera));
+  screen->addChild(cameraButton);
+
+  screenBlackLayer = jb::LayerColor::create({0, 0, 0, 120});
+  screenBlackLayer->setVisible(false);
+  screen->addChild(screenBlackLayer);
+  sharePopup = jb::Sprite::create("popupbg_300-328.png");
+  sharePopup->setPosition(W / 2, H / 2);
+  sharePopup->setScale(0.1f);
+  sharePopup->setVisible(false);
+  screen->addChild(sharePopup);
+  // Resting places inside the popup's frame; photo sharing lays them out when it opens.
+  const jb::Size popup = sharePopup->getContentSize();
+  sharePopupClose = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
+  sharePopupClose->setPosition(W / 2 + popup.width / 2 - 15, H / 2 + popup.height / 2 - 15);
+  sharePopupClose->setVisible(false);
+  sharePopupClose->addTouchEventListener(forward(self, &RoomLayer::touchEventpopupclose));
+  screen->addChild(sharePopupClose);
+  const char* services[] = {"twitter", "facebook", "line"};
+  const Handler shareHandlers[] = {&RoomLayer::touchEventtwitter, &RoomLayer::touchEventfacebook,
+                                   &RoomLayer::touchEventline};
+  for (int i = 0; i < 3; ++i) {
+    auto button = jb::Button::create(std::string(services[i]) + ".png", std::string(services[i]) + "_tap.png");
+    button->setPosition(W / 2 + float(i - 1) * 80, H / 2 - popup.height / 2 + 40);
+    button->setVisible(false);
+    button->addTouchEventListener(forward(self, shareHandlers[i]));
+    screen->addChild(button);
+    shareButtons.push_back(button);
+  }
+
+  sparkleLayer = jb::SpriteBatchNode::create("kirakira.png", 29);
+  addChild(sparkleLayer);
+
+  photoFrame = jb::Sprite::create("photoframe.png");
+  photoFrame->setPosition(W / 2 + 2, H / 2 + 102);
+  photoFrame->setRotation(-5);
+  photoFrame->setScale(1.0f, 1.05f);
+  photoFrame->setVisible(false);
+  screen->addChild(photoFrame);
+}
+
+void RoomLayer::applyExtensionShift() {
+  const int level = TopScroll::roomlevel;
+  const float shift = level == 2 ? 250.0f : level == 4 ? 450.0f : 0.0f;
+  if (shift == 0) return;
+  for (auto& main : mainSprites) {
+    const int slot = main->getTag();
+    const float y = main->getPositionY() + shift;
+    main->setPositionY(y);
+    main->setLocalZOrder(-int(y));
+    Amountdata::canPositionYSave(slot, y);
+    for (auto* group : {&overlaySprites, &eyeSprites, &mouthSprites, &bubbleSprites})
+      for (auto& sprite : *group)
+        if (sprite->getTag() == slot) sprite->setPositionY(sprite->getPositionY() + shift);
+  }
+}
+
+bool RoomLayer::advertAtEntry() {
+  bool shown = false;
+  const bool tutorialsDone = tutorial2 && tutorial3 && tutorial4 && tutorial5 && tutorial6;
+  if (SaveKeys::readBool(SaveKeys::showinterstitial) && tutorialsDone) {
+    for (const SaveKeys::KeySpec* counter : {&SaveKeys::idouinter, &SaveKeys::modalinter}) {
+      if (SaveKeys::readInt(*counter) < 3) continue;
+      SaveKeys::writeInt(*counter, {}, 0);
+      Multi::showInterAD();
+      shown = true;
+      break;
+    }
+  }
+  SaveKeys::writeBool(SaveKeys::showinterstitial, {}, true);
+  userDefault->flush();
+  return shown;
+}
+
+void RoomLayer::dailyShareCheck() {
+  dayCheck2 = SaveKeys::readBool(SaveKeys::DayCheck2);
+  if (isOneDayCourse(std::time_t(SaveKeys::readInt(SaveKeys::previousTime2))) && !dayCheck2) {
+    SaveKeys::writeInt(SaveKeys::previousTime2, {}, int(jb::clock::now()));
+    dayCheck2 = true;
+    SaveKeys::writeBool(SaveKeys::DayCheck2, {}, true);
+    userDefault->flush();
+  }
+  if (dayCheck2 && SaveKeys::readInt(SaveKeys::directSNS) > 2) {
+    scheduleOnce([this](float dt) { createDirectSNS(dt); }, 0.1f, "createDirectSNS");
+    dayCheck2 = false;
+    SaveKeys::writeBool(SaveKeys::DayCheck2, {}, false);
+    userDefault->flush();
+  }
+}
+
+void RoomLayer::touchWait(float) {
+  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(true);
+  if (auto screen = TopScroll::selfnode.lock())
+    if (screen->touchListener) screen->touchListener->setEnabled(true);
+}
+
+std::shared_ptr<jb::Sprite> RoomLayer::mainSpriteOf(int slot) const {
+  for (auto& main : mainSprites)
+    if (main->getTag() == slot) return main;
+  return nullptr;
+}

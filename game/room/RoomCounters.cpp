@@ -1,0 +1,172 @@
+// The header's counters: the money held (yellow digits, coin icon, yen sign) and the cans placed
+// in the room (pink digits, can icon), drawn in groups of three digits with commas between, the
+// icon moving left as the number grows; and the money preview of the photo reward.
+#include <string>
+
+#include "engine/graphics/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/text/LabelAtlas.h"
+#include "game/room/RoomLayer.h"
+#include "game/room/TopScroll.h"
+
+namespace {
+
+// The digit pictures hold ".", "/", "0".."9" in cells of 68 x 92 pixels.
+constexpr int kCellWidth = 68;
+constexpr int kCellHeight = 92;
+constexpr int kFirstChar = '.';
+
+struct CounterLook {
+  const char* digits;
+  const char* comma;
+  const char* icon;
+  const char* sign;
+  float iconX;    // home x of the icon, from the screen's centre
+  float signX;    // x of the static sign, from the screen's centre
+  float yOffset;  // how far below the top row this counter sits
+};
+
+constexpr CounterLook kMoneyLook{"yellownumber.png", "comma_yellow.png", "money.png", "yen_yellow.png", 30, 55, 0};
+constexpr CounterLook kCanLook{"pinknumber.png", "comma_pink.png", "can.png", "can_pink.png", 33, 55, 25};
+
+}  // namespace
+
+std::vector<std::string> RoomLayer::digitGroups(const std::string& text) {
+  const size_t d = text.size();
+  if (d <= 3) return {text};
+  if (d <= 6) return {text.substr(d - 3), text.substr(0, d - 3)};
+  // From seven digits on, everything before the last six stays in the leftmost group.
+  return {text.substr(d - 3), text.substr(d - 6, 3), text.substr(0, d - 6)};
+}
+
+jb::Vec2 RoomLayer::counterIconHome(bool money) const {
+  const auto& icon = money ? moneyIcon : canIcon;
+  const auto& look = money ? kMoneyLook : kCanLook;
+  jb::Size screen = jb::Director::shared().getVisibleSize();
+  float height = icon ? icon->getContentSize().height : 0;
+  // Both icons sit 5 below the top of their row; the can row is 25 lower.
+  return {screen.width / 2 + look.iconX, screen.height - height - 5 - look.yOffset};
+}
+
+void RoomLayer::ensureCounterIcons() {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  jb::Size size = jb::Director::shared().getVisibleSize();
+  auto make = [&](std::shared_ptr<jb::Sprite>& icon, std::shared_ptr<jb::Sprite>& sign, const CounterLook& look) {
+    if (!icon) {
+      icon = jb::Sprite::create(look.icon);
+      icon->setAnchorPoint({0, 0});
+      screen->addChild(icon);
+    }
+    if (!sign) {
+      sign = jb::Sprite::create(look.sign);
+      sign->setAnchorPoint({0, 0});
+      sign->setPosition(size.width / 2 + look.signX, size.height - sign->getContentSize().height - 5 - look.yOffset);
+      screen->addChild(sign);
+    }
+  };
+  make(moneyIcon, yenSign, kMoneyLook);
+  make(canIcon, canSign, kCanLook);
+}
+
+void RoomLayer::createMoneyLabel(bool money) {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  ensureCounterIcons();
+  const auto& look = money ? kMoneyLook : kCanLook;
+  auto& digits = money ? moneyDigits : canDigits;
+  auto& commas = money ? moneyCommas : canCommas;
+  auto& icon = money ? moneyIcon : canIcon;
+  jb::Size size = jb::Director::shared().getVisibleSize();
+
+  const std::string text = IntToString(money ? amountMoney : amountPutCan);
+  const auto groups = digitGroups(text);
+  const float shift = -22.0f * float(text.size());
+
+  jb::Vec2 home = counterIconHome(money);
+  icon->setPosition(home.x + shift, home.y);
+
+  for (size_t i = 0; i < groups.size(); ++i) {
+    auto label = jb::LabelAtlas::create(groups[i], look.digits, kCellWidth, kCellHeight, kFirstChar);
+    label->setScale(0.5f);
+    label->setAnchorPoint({1, 0.5f});
+    label->setPosition(size.width / 2 + 50 - 65 * float(i), size.height - 15 - look.yOffset);
+    screen->addChild(label);
+    digits.push_back(label);
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto comma = jb::Sprite::create(look.comma);
+    comma->setAnchorPoint({0, 0});
+    comma->setPosition(145 - 65 * float(i), size.height - 25 - look.yOffset);
+    comma->setTag(i);
+    comma->setVisible(size_t(i) + 1 < groups.size());
+    screen->addChild(comma);
+    commas.push_back(comma);
+  }
+}
+
+void RoomLayer::clearMoneyLabel(bool money) {
+  auto& digits = money ? moneyDigits : canDigits;
+  auto& commas = money ? moneyCommas : canCommas;
+  for (const auto& label : digits)
+    if (label) label->removeFromParent();
+  for (const auto& comma : commas)
+    if (comma) comma->removeFromParent();
+  digits.clear();
+  commas.clear();
+}
+
+void RoomLayer::refreshMoneyLabel(bool money) {
+  clearMoneyLabel(money);
+  createMoneyLabel(money);
+}
+
+void RoomLayer::createMoneyLabel2(bool money) {
+  // The preview is of money only: the photo reward pays a fifth of what is held.
+  if (!money) return;
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  ensureCounterIcons();
+  jb::Size size = jb::Director::shared().getVisibleSize();
+
+  const std::string text = IntToString(int(double(amountMoney) * 0.2));
+  const auto groups = digitGroups(text);
+  const float shift = -22.0f * float(text.size());
+
+  jb::Vec2 home = counterIconHome(true);
+  moneyIcon->setPosition(home.x + shift + 5, home.y - 335);
+  moneyIcon->setLocalZOrder(2);
+  moneyIcon->setScale(1);
+
+  for (size_t i = 0; i < groups.size(); ++i) {
+    auto label = jb::LabelAtlas::create(groups[i], kMoneyLook.digits, kCellWidth, kCellHeight, kFirstChar);
+    label->setScale(0.5f);
+    label->setAnchorPoint({1, 0.5f});
+    label->setPosition(size.width / 2 + 50 - 65 * float(i), size.height / 2 - 70);
+    screen->addChild(label, 2);
+    previewDigits.push_back(label);
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto comma = jb::Sprite::create(kMoneyLook.comma);
+    comma->setAnchorPoint({0, 0});
+    comma->setPosition(145 - 65 * float(i), size.height / 2 - 80);
+    comma->setTag(100 + i);
+    comma->setVisible(size_t(i) + 1 < groups.size());
+    screen->addChild(comma, 2);
+    previewCommas.push_back(comma);
+  }
+  auto yen = jb::Sprite::create(kMoneyLook.sign);
+  yen->setAnchorPoint({0, 0});
+  yen->setPosition(size.width / 2 + 60, size.height / 2 - 80);
+  screen->addChild(yen, 2);
+  previewCommas.push_back(yen);
+}
+
+void RoomLayer::clearMoneyLabel2() {
+  for (const auto& label : previewDigits)
+    if (label) label->removeFromParent();
+  for (const auto& sprite : previewCommas)
+    if (sprite) sprite->removeFromParent();
+  previewDigits.clear();
+  previewCommas.clear();
+}

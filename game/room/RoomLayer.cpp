@@ -1,0 +1,99 @@
+// The room layer's creation, the hooks other screens call into, and the calls whose bodies come
+// with the room's later features.
+#include "game/room/RoomLayer.h"
+
+#include "game/data/Amountdata.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "game/room/TopScroll.h"
+
+std::shared_ptr<RoomLayer> RoomLayer::create() {
+  auto layer = std::make_shared<RoomLayer>();
+  if (!layer->init()) return nullptr;
+  return layer;
+}
+
+void RoomLayer::gotoBackGround() {
+  auto room = roomnode.lock();
+  if (!room) return;
+  Amountdata::myPositionXSave(room->getPositionX());
+  Amountdata::myPositionYSave(room->getPositionY());
+  Amountdata::myScaleSave(room->getScale());
+}
+
+void RoomLayer::comebackBackGround() {
+  ChangeMYroom = false;
+  jb::Director::shared().replaceScene(TopScroll::createScene());
+}
+
+void RoomLayer::createRoom(bool atTop) {
+  auto show = [this](int tag) {
+    for (auto& button : extensionButtons) {
+      if (button->getTag() != tag) continue;
+      button->setVisible(true);
+      button->setTouchEnabled(true);
+    }
+  };
+  const int level = TopScroll::roomlevel;
+  if ((level == 1 || level == 2) && !atTop) show(0);
+  else if (level == 3 && atTop) show(1);
+}
+
+// The reward bodies belong to the room's video and photo-share dialogs. Each starts from the
+// running room, so a late call can never reach a room that was left.
+namespace {
+std::shared_ptr<RoomLayer> runningRoom() {
+  auto room = RoomLayer::roomlayernode.lock();
+  return room && room->isRunning() ? room : nullptr;
+}
+}  // namespace
+
+void RoomLayer::upGradeReward() {
+  auto room = runningRoom();
+  if (!room) return;
+}
+void RoomLayer::returnBabaatoBijo() {
+  auto room = runningRoom();
+  if (!room) return;
+}
+void RoomLayer::insentiveMoney() {
+  auto room = runningRoom();
+  if (!room) return;
+}
+void RoomLayer::insentiveBoufuzai(bool) {
+  auto room = runningRoom();
+  if (!room) return;
+}
+
+// Scheduled by the room build; the room tutorial fills them.
+void RoomLayer::tutorialM2(float) {}
+void RoomLayer::tutorialM3(float) {}
+void RoomLayer::tutorialM4(float) {}
+void RoomLayer::tutorialM5(float) {}
+// Scheduled by the room build; can handling by touch fills it (the can sent by the workshop).
+void RoomLayer::putcanimmyde(float) {}
+// Scheduled by the room build; the room menus fill it (the banner advert).
+void RoomLayer::createNazimaseAD(float) {}
+// Scheduled by the room build; photo sharing fills it (the daily share prompt).
+void RoomLayer::createDirectSNS(float) {}
+
+// Wired to the home menu buttons, the can list's close and the extension buttons; the room menus
+// fill them.
+void RoomLayer::touchEvent0(jb::Button*, jb::TouchEventType) {}
+void RoomLayer::touchEvent1(jb::Button*, jb::TouchEventType) {}
+void RoomLayer::touchEvent2(jb::Button*, jb::TouchEventType) {}
+void RoomLayer::touchEvent3(jb::Button*, jb::TouchEventType) {}
+void RoomLayer::touchEventclose(jb::Button*, jb::TouchEventType) {}
+void RoomLayer::touchEventRoomExtension(jb::Button*, jb::TouchEventType) {}
+// Wired to the camera and share popup buttons; photo sharing fills them.
+void RoomLayer::touchEventcamera(jb::Button*, jb::TouchEventType) {}
+void RoomLayer::touchEventpopupclose(jb::Button*, jb::TouchEventType) {}
+void RoomLayer::touchEventtwitter(jb::Button*, jb::TouchEventType) {}
+void RoomLayer::touchEventfacebook(jb::Button*, jb::TouchEventType) {}
+void RoomLayer::touchEventline(jb::Button*, jb::TouchEventType) {}
+
+// Forwarded by the main screen's touch listener; can handling by touch fills them. Touch down
+// always claims the touch.
+bool RoomLayer::onTouchBegan(jb::Touch&) { return true; }
+void RoomLayer::onTouchMoved(jb::Touch&) {}
+void RoomLayer::onTouchEnded(jb::Touch&) {}

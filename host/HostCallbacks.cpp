@@ -1,9 +1,0 @@
-#include "host/HostCallbacks.h"
-
-#include "host/MovieReward.h"
-#include "host/Multi.h"
-
-int HostCallbacks::videoNumber() { return MovieReward::videoNumber(false, 0); }
-void HostCallbacks::reward(int kind, bool flag) { MovieReward::sendreward(kind, flag); }
-void HostCallbacks::rewardMoney() { MovieReward::rewardMoney(); }
-void HostCallbacks::rewardBoufuzai(bool flag) { Multi::rewardBoufuzai(flag); }
