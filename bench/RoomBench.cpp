@@ -22,7 +22,7 @@
 #include "game/room/TopScroll.h"
 
 using namespace jb;
-namespace K = SaveKeys;
+namespace K = jarbloom::keys;
 
 namespace {
 

@@ -233,9 +233,9 @@ void DesktopHost::showVideo(int placement) {
         if (*left > 0) return;
         // Watched to the end. The kind is read back now, as the phone's host does when its video
         // ends; the reward reaches the game between frames, never inside this frame's update.
-        const int kind = HostCallbacks::videoNumber();
+        const int kind = jarbloom::HostCallbacks::videoNumber();
         closeCard(c);
-        MainThreadQueue::post([kind] { HostCallbacks::reward(kind, false); });
+        MainThreadQueue::post([kind] { jarbloom::HostCallbacks::reward(kind, false); });
       },
       0, kVideoTick);
   root->addChild(card, kCardZ + int(root->getChildrenCount()));
@@ -278,11 +278,11 @@ void DesktopHost::tweet(const std::string& imagePath, const std::string& text, i
   // What each share pays, reported back between frames like a phone's host does after a post.
   std::function<void()> pay;
   if (shareKind == 1 && reward)
-    pay = [] { HostCallbacks::rewardMoney(); };
+    pay = [] { jarbloom::HostCallbacks::rewardMoney(); };
   else if (shareKind == 2)
-    pay = [] { HostCallbacks::rewardBoufuzai(true); };
+    pay = [] { jarbloom::HostCallbacks::rewardBoufuzai(true); };
   else if (shareKind == 0 && reward)
-    pay = [] { HostCallbacks::reward(0, true); };
+    pay = [] { jarbloom::HostCallbacks::reward(0, true); };
   if (pay) MainThreadQueue::post(std::move(pay));
 }
 
@@ -323,7 +323,7 @@ fs::path DesktopHost::analyticsPath() const { return FileUtils::shared().writabl
 
 std::shared_ptr<DesktopHost> installDesktopHost(DesktopHost::Settings settings) {
   auto host = std::make_shared<DesktopHost>(std::move(settings));
-  HostBridge::install(host);
+  jarbloom::HostBridge::install(host);
   return host;
 }
 

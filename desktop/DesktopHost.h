@@ -29,7 +29,7 @@
 
 namespace jb {
 
-class DesktopHost : public HostBridge {
+class DesktopHost : public jarbloom::HostBridge {
  public:
   struct Settings {
     float videoSeconds = 5.0f;

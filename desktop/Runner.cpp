@@ -114,6 +114,15 @@ bool Runner::start(Application& app) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   TTF_Init();
 
+  // The program asks for its drawing surface before there is one.
+  const SurfaceAttributes surface = app.surfaceAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surface.red);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, surface.green);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, surface.blue);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, surface.alpha);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, surface.depth);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, surface.stencil);
+
   if (!createRenderer()) {
     std::fprintf(stderr, "jarbloom: cannot create a renderer: %s\n", SDL_GetError());
     exitCode_ = 1;
@@ -431,9 +440,10 @@ int Runner::run() {
       } else {
         SDL_Delay(50);
       }
-      // Without vsync, keep to about 60 frames per second.
+      // Without vsync, keep to the frame interval the program asked for.
+      const double interval = View::shared().animationInterval();
       double spent = (SDL_GetPerformanceCounter() - now) / frequency;
-      if (spent < 1.0 / 60.0 - 0.002) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000));
+      if (spent < interval - 0.002) SDL_Delay(Uint32((interval - spent) * 1000));
     }
     // Closing the window: the background steps first, so the clocks and timers are saved.
     if (app_ && !inBackground_) background();

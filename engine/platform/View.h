@@ -30,7 +30,8 @@ class View {
   Vec2 designToFrame(Vec2 p) const { return {p.x * scaleX(), frameHeight_ - p.y * scaleY()}; }
   Vec2 frameToDesign(Vec2 px) const { return {px.x / scaleX(), (frameHeight_ - px.y) / scaleY()}; }
 
-  // Seconds per frame the loop aims for.
+  // Seconds per frame the desktop window's loop aims for when the display does not pace it
+  // (headless runs take fixed 1/60 s steps whatever this says).
   void setAnimationInterval(double seconds) { interval_ = seconds; }
   double animationInterval() const { return interval_; }
 

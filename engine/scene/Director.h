@@ -40,8 +40,6 @@ class Director {
   // Asks the host loop to end the program.
   void end() { ending_ = true; }
   bool isEnding() const { return ending_; }
-  void setDisplayStats(bool show) { displayStats_ = show; }
-  bool isDisplayStats() const { return displayStats_; }
 
   Size getVisibleSize() const;
   Vec2 getVisibleOrigin() const;
@@ -78,7 +76,6 @@ class Director {
   NodePtr overlay_;
   bool animating_ = true;
   bool ending_ = false;
-  bool displayStats_ = false;
   double totalTime_ = 0;
   uint64_t frames_ = 0;
 };

@@ -27,7 +27,11 @@ Node::~Node() {
 
 // --- hierarchy -------------------------------------------------------------------------------------
 
-void Node::addChild(NodePtr child) { addChild(std::move(child), child ? child->localZ_ : 0); }
+void Node::addChild(NodePtr child) {
+  // Read the preset z before the pointer is moved away: argument evaluation order is unspecified.
+  const int z = child ? child->localZ_ : 0;
+  insertChild(std::move(child), z);
+}
 
 void Node::addChild(NodePtr child, int localZOrder) { insertChild(std::move(child), localZOrder); }
 

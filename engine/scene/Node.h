@@ -145,10 +145,6 @@ class Node : public std::enable_shared_from_this<Node> {
   // The text this node shows, if any.
   virtual const std::string& displayedText() const;
 
- protected:
-  // Children changed while a visit walks them are picked up next frame.
-  void markTransformDirty() { transformDirty_ = true; }
-
  private:
   void insertChild(NodePtr child, int z);
   void enterTree();
@@ -175,10 +171,15 @@ class Node : public std::enable_shared_from_this<Node> {
   std::vector<std::shared_ptr<TouchListener>> listeners_;
 };
 
-// Shorthand for the engine's create() idiom: make<Sprite>(...) is Sprite::create(...).
+// The create() -> init() idiom of every screen: a new T, initialised by its bool init(), or null
+// when init() refuses. init() runs once the node is owned, so it may hand out (weak) references to
+// itself, which a constructor cannot.
+//   std::shared_ptr<RoomLayer> RoomLayer::create() { return jb::createNode<RoomLayer>(); }
 template <class T, class... Args>
-std::shared_ptr<T> makeNode(Args&&... args) {
-  return T::create(std::forward<Args>(args)...);
+std::shared_ptr<T> createNode(Args&&... args) {
+  auto node = std::make_shared<T>(std::forward<Args>(args)...);
+  if (!node->init()) return nullptr;
+  return node;
 }
 
 }  // namespace jb

@@ -107,6 +107,11 @@ struct KeyValueStore::Impl {
   sqlite3_stmt* upsert = nullptr;
   Map values;
   std::vector<Map::iterator> dirtyKeys;
+  // What each dirty key held at the last commit (nothing: absent), to forget uncommitted writes.
+  std::vector<std::pair<std::string, std::optional<Value>>> committedBefore;
+  int batchDepth = 0;
+  bool batchAbandoned = false;
+  std::function<void()> commitObserver;
 
   ~Impl() { close(); }
 
@@ -320,7 +325,12 @@ struct KeyValueStore::Impl {
 
   Value& slot(std::string_view key, StoreType type) {
     auto it = values.find(key);
-    if (it == values.end()) it = values.emplace(std::string(key), Value{}).first;
+    if (it == values.end()) {
+      it = values.emplace(std::string(key), Value{}).first;
+      committedBefore.emplace_back(it->first, std::nullopt);
+    } else if (!it->second.dirty) {
+      committedBefore.emplace_back(it->first, it->second);
+    }
     Value& value = it->second;
     value.type = type;
     if (!value.dirty) {
@@ -330,12 +340,33 @@ struct KeyValueStore::Impl {
     return value;
   }
 
+  void discardPending() {
+    dirtyKeys.clear();
+    // Latest first, although each key appears once per commit.
+    for (auto undo = committedBefore.rbegin(); undo != committedBefore.rend(); ++undo) {
+      auto it = values.find(undo->first);
+      if (it == values.end()) continue;
+      if (undo->second) {
+        it->second = *undo->second;
+        it->second.dirty = false;
+      } else {
+        values.erase(it);
+      }
+    }
+    committedBefore.clear();
+  }
+
   const Value* find(std::string_view key) const {
     auto it = values.find(key);
     return it == values.end() ? nullptr : &it->second;
   }
 
   bool flush() {
+    if (batchDepth > 0) return true;
+    return commit();
+  }
+
+  bool commit() {
     if (dirtyKeys.empty()) return true;
     auto failed = [&](const std::string& what) {
       std::string text = what + ": " + sqlite3_errmsg(db);
@@ -369,6 +400,8 @@ struct KeyValueStore::Impl {
       return failed("cannot commit");
     for (auto it : dirtyKeys) it->second.dirty = false;
     dirtyKeys.clear();
+    committedBefore.clear();
+    if (commitObserver) commitObserver();
     return true;
   }
 };
@@ -389,6 +422,11 @@ KeyValueStore::KeyValueStore(const fs::path& dir) : impl_(std::make_unique<Impl>
 }
 
 KeyValueStore::~KeyValueStore() {
+  // An action still open here never finished: none of it is saved.
+  if (impl_->batchDepth > 0) {
+    logWarning("save store " + impl_->file.string() + ": closed inside an unfinished batch; its writes are not saved");
+    return;
+  }
   try {
     impl_->flush();
   } catch (...) {
@@ -484,6 +522,29 @@ std::optional<StoreType> KeyValueStore::typeOf(std::string_view key) {
 }
 
 bool KeyValueStore::flush() { return impl_->flush(); }
+
+void KeyValueStore::beginBatch() { ++impl_->batchDepth; }
+
+bool KeyValueStore::endBatch(bool commit) {
+  if (impl_->batchDepth == 0) throw std::logic_error("KeyValueStore::endBatch without beginBatch");
+  if (!commit) impl_->batchAbandoned = true;
+  if (--impl_->batchDepth > 0) return false;
+  const bool abandoned = impl_->batchAbandoned;
+  impl_->batchAbandoned = false;
+  if (abandoned) {
+    impl_->discardPending();
+    return false;
+  }
+  return impl_->commit();
+}
+
+bool KeyValueStore::inBatch() const { return impl_->batchDepth > 0; }
+
+void KeyValueStore::discardPending() { impl_->discardPending(); }
+
+void KeyValueStore::setCommitObserver(std::function<void()> observer) {
+  impl_->commitObserver = std::move(observer);
+}
 
 std::vector<StoreEntry> KeyValueStore::entries() {
   std::vector<StoreEntry> result;

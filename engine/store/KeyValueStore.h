@@ -7,6 +7,7 @@
 // 1 or 0. Backed by SQLite in WAL mode, so a killed process never corrupts the file.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -62,8 +63,21 @@ class KeyValueStore {
   bool has(std::string_view key);
   std::optional<StoreType> typeOf(std::string_view key);
   // Commits every write since the last flush in one transaction. Returns false (and logs why) when
-  // it could not; the writes then stay pending and the next flush tries them again.
+  // it could not; the writes then stay pending and the next flush tries them again. Inside a batch
+  // it commits nothing and returns true: the batch commits when it ends.
   bool flush();
+
+  // Batches gather the writes of one whole action, so that it reaches the disk in one commit or
+  // not at all, however many flushes the code inside asks for. Batches nest; only the outermost
+  // end commits. endBatch(false), at any depth, abandons the batch: every write not yet committed
+  // is forgotten when the outermost batch ends. Returns whether the outermost end committed.
+  void beginBatch();
+  bool endBatch(bool commit);
+  bool inBatch() const;
+  // Forgets every write not yet committed: reads see the committed values (or absence) again.
+  void discardPending();
+  // Called after each commit that reached the disk (tests stop a process at a chosen commit).
+  void setCommitObserver(std::function<void()> observer);
 
   // Every key with its type and value, sorted by key (pending writes included).
   std::vector<StoreEntry> entries();

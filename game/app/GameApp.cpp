@@ -17,18 +17,13 @@
 #include "game/room/TopScroll.h"
 #include "game/story/StoryLayer.h"
 #include "game/town/TownLayer.h"
+#include "game/data/GameRanges.h"
+#include "game/data/SaveTransaction.h"
+#include "game/app/ScreenLifecycle.h"
+
+using namespace jarbloom;
 
 namespace {
-
-constexpr int kTowns = 8;
-constexpr int kGirlTypes = 29;
-constexpr int kGeneSlots = 4;
-constexpr int kWalkerKinds = 16;
-constexpr int kGenes = 10;
-constexpr int kFirstUnlockTown = 2;
-constexpr int kNoWalker = 1000;  // "girlsrandom" value for a walker position with nobody
-
-jb::KeyValueStore& store() { return jb::KeyValueStore::shared(); }
 
 std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
@@ -51,7 +46,7 @@ jb::SurfaceAttributes GameApp::surfaceAttributes() const {
 }
 
 void GameApp::seedFirstRun(std::time_t now) {
-  using namespace SaveKeys;
+  using namespace jarbloom::keys;
   const int32_t time = asStoredTime(now);
   std::vector<SeedWrite> writes;
   writes.reserve(900);
@@ -115,24 +110,24 @@ void GameApp::applyDesignResolution() {
 }
 
 bool GameApp::applicationDidFinishLaunching() {
-  using namespace SaveKeys;
+  using namespace jarbloom::keys;
   // The tables are read afresh by every launch; within one the parsed files are kept.
   GetCSVdata::clearCache();
   // The engine's view always exists on the desktop and in the host, so there is none to create.
 
   auto& s = store();
   if (s.getBool(key(appfirst), appfirst.boolDefault)) seedFirstRun(jb::clock::now());
-  s.flush();
+  commitSave();
 
   applyDesignResolution();
   jb::View::shared().setContentScaleFactor(2.0f);
   jb::FileUtils::shared().setSearchPaths({});
-  jb::Director::shared().setDisplayStats(false);
+  // The engine draws no statistics overlay, so there is none to switch off.
   jb::View::shared().setAnimationInterval(1.0 / 60.0);
 
   // Written as an integer; the room reads it as a bool (0 reads false).
   s.setInt(key(showinterstitial), 0);
-  s.flush();
+  commitSave();
 
   TownLayer::stage = 1;
   RoomLayer::cantutorialswich = false;
@@ -149,31 +144,35 @@ bool GameApp::applicationDidFinishLaunching() {
 }
 
 void GameApp::applicationDidEnterBackground() {
-  using namespace SaveKeys;
+  using namespace jarbloom::keys;
   jb::Director::shared().stopAnimation();
+  // The view, the town's leave time, the timers and the time they were stored: one commit, so
+  // that a kill in the background never counts the same time away twice.
+  SaveTransaction save;
   const int32_t time = asStoredTime(jb::clock::now());
-  if (RoomLayer::roomswich) RoomLayer::gotoBackGround();
+  // The room stores its view here.
+  for (ScreenLifecycle* screen : screens())
+    if (screen->isOn()) screen->enterBackground();
 
   auto& s = store();
   const int town = s.getInt(key(pasttown), pasttown.intDefault);
   s.setInt(key(saveTime, town), time);
-  for (int i = 1; i <= RoomLayer::kSlots; ++i) {
+  for (int i = 1; i <= kSlots; ++i) {
     s.setFloat(key(busutimer, i), RoomLayer::busutimer[i]);
     s.setFloat(key(babatimer, i), RoomLayer::babatimer[i]);
   }
   s.setInt(key(gametimer), time);
-  s.flush();
 
   jb::Audio::shared().pauseBackgroundMusic();
 }
 
 void GameApp::applicationWillEnterForeground() {
   jb::Director::shared().startAnimation();
-  // A town on screen takes precedence over the room flag, which may still be set from before.
-  if (TownLayer::townswich) {
-    TownLayer::comeBackBackground();
-  } else if (RoomLayer::roomswich) {
-    RoomLayer::comebackBackGround();
+  // Only the first screen whose switch is on rebuilds: a town on screen before the room.
+  for (ScreenLifecycle* screen : screens()) {
+    if (!screen->isOn()) continue;
+    screen->returnToForeground();
+    break;
   }
   jb::Audio::shared().resumeBackgroundMusic();
 }

@@ -7,7 +7,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/Log.h"
 
-namespace SaveKeys {
+namespace jarbloom::keys {
 
 namespace {
 
@@ -176,4 +176,4 @@ std::string_view typeName(Type type) {
   return "?";
 }
 
-}  // namespace SaveKeys
+}  // namespace jarbloom::keys

@@ -1,6 +1,6 @@
 #pragma once
 // Every key of the saved game, in one place: its pattern, type, default and index ranges. Game
-// code forms saved keys only through here (SaveKeys::key), so a key is spelled once and an index
+// code forms saved keys only through here (keys::key), so a key is spelled once and an index
 // outside its range is caught where it is formed.
 //
 // Patterns hold "%d" parts filled with plain decimal numbers, one after another with nothing in
@@ -8,10 +8,10 @@
 // two keys of one pattern coincide.
 //
 //   auto& store = jb::KeyValueStore::shared();
-//   int n = store.getInt(SaveKeys::key(SaveKeys::amountCan, type), SaveKeys::amountCan.intDefault);
+//   int n = store.getInt(keys::key(keys::amountCan, type), keys::amountCan.intDefault);
 //   // or, the same with the registry's default:
-//   int n = SaveKeys::readInt(SaveKeys::amountCan, {type});
-//   SaveKeys::writeInt(SaveKeys::amountCan, {type}, n + 1);  store.flush();
+//   int n = keys::readInt(keys::amountCan, {type});
+//   keys::writeInt(keys::amountCan, {type}, n + 1);  store.flush();
 //
 // Keys whose default is a gamesystem.csv cell ("AmountMoney", "amountItem%d", "amountGene%d") are
 // read through Amountdata, which looks the table up while the key is absent.
@@ -22,7 +22,9 @@
 #include <string_view>
 #include <vector>
 
-namespace SaveKeys {
+#include "game/data/GameRanges.h"
+
+namespace jarbloom::keys {
 
 enum class Type { Bool, Int, Float, Text };
 
@@ -40,14 +42,14 @@ struct IndexRange {
   int last = 0;
 };
 
-inline constexpr IndexRange kSlot{"can slot", 1, 40};
-inline constexpr IndexRange kGirlType{"girl type", 1, 29};
-inline constexpr IndexRange kItemKind{"item kind", 1, 4};
-inline constexpr IndexRange kGene{"gene number", 1, 10};
-inline constexpr IndexRange kTown{"town", 1, 8};
-inline constexpr IndexRange kUnlockTown{"town", 2, 8};
-inline constexpr IndexRange kWalkerKind{"walker kind", 1, 16};
-inline constexpr IndexRange kGeneSlot{"gene slot", 1, 4};
+inline constexpr IndexRange kSlot{"can slot", 1, kSlots};
+inline constexpr IndexRange kGirlType{"girl type", 1, kGirlTypes};
+inline constexpr IndexRange kItemKind{"item kind", 1, kItemKinds};
+inline constexpr IndexRange kGene{"gene number", 1, kGenes};
+inline constexpr IndexRange kTown{"town", 1, kTowns};
+inline constexpr IndexRange kUnlockTown{"town", kFirstUnlockTown, kTowns};
+inline constexpr IndexRange kWalkerKind{"walker kind", 1, kWalkerKinds};
+inline constexpr IndexRange kGeneSlot{"gene slot", 1, kGeneSlots};
 // Walker positions run from 0 below townsystem.csv's GIRLSCAPA; the town that follows is one
 // digit, so any position keeps the keys apart.
 inline constexpr IndexRange kWalkerPosition{"walker position", 0, 9999};
@@ -210,4 +212,4 @@ void writeText(const KeySpec& keySpec, std::initializer_list<int> indices, std::
 
 std::string_view typeName(Type type);  // "bool", "int", "float", "text"
 
-}  // namespace SaveKeys
+}  // namespace jarbloom::keys

@@ -6,18 +6,14 @@
 #include <set>
 #include <sstream>
 
+#include "game/data/GameRanges.h"
 #include "game/data/GetCSVdata.h"
 
-namespace tablecheck {
+namespace jarbloom {
 
 namespace {
 
-constexpr int kGirlTypes = 29;
-constexpr int kTowns = 8;
-constexpr int kWalkerKinds = 16;
-constexpr int kGenes = 10;
-constexpr int kItemKinds = 4;
-constexpr int kRoomLevels = 4;  // extensions follow room levels 1..3
+// Room extensions follow room levels 1..3 (kRoomLevels - 1 rows).
 constexpr int kVoiceLines = 3;
 // The town keeps this many walker positions at most on screen; more would be a typo.
 constexpr int kMaxWalkerPositions = 100;
@@ -310,4 +306,4 @@ std::vector<Problem> checkTables(const std::filesystem::path& contentDir) {
   return problems;
 }
 
-}  // namespace tablecheck
+}  // namespace jarbloom

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tablecheck {
+namespace jarbloom {
 
 struct Problem {
   std::string file;    // "CSV/girlssystem.csv"
@@ -19,4 +19,4 @@ struct Problem {
 
 std::vector<Problem> checkTables(const std::filesystem::path& contentDir);
 
-}  // namespace tablecheck
+}  // namespace jarbloom

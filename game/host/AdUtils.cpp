@@ -13,7 +13,7 @@ void AdUtils::ShowFooterAd() { Impl::showFooterAd(); }
 
 void AdUtils::HideFooterAd() { Impl::hideFooterAd(); }
 
-void AdUtils::Impl::showHeaderAd(bool show, int position) { HostBridge::current()->showHeaderAd(show, position); }
+void AdUtils::Impl::showHeaderAd(bool show, int position) { jarbloom::HostBridge::current()->showHeaderAd(show, position); }
 
 void AdUtils::Impl::showFooterAd() { ADGConnectionForAndroid::showADG(); }
 

@@ -46,11 +46,11 @@ void Analytics::SendEvent(const std::string& category, const std::string& action
 
 void Analytics::SendCrashlyticsLog(const std::string& line) { Impl::sendCrashlyticsLog(line); }
 
-void Analytics::Impl::sendScreen(const std::string& name) { HostBridge::current()->sendAnalyticsScreen(name); }
+void Analytics::Impl::sendScreen(const std::string& name) { jarbloom::HostBridge::current()->sendAnalyticsScreen(name); }
 
 void Analytics::Impl::sendEvent(const std::string& category, const std::string& action, const std::string& label,
                                 int value) {
-  HostBridge::current()->sendAnalyticsEvent(category, action, label, value);
+  jarbloom::HostBridge::current()->sendAnalyticsEvent(category, action, label, value);
 }
 
-void Analytics::Impl::sendCrashlyticsLog(const std::string& line) { HostBridge::current()->SendCrashlyticsLog(line); }
+void Analytics::Impl::sendCrashlyticsLog(const std::string& line) { jarbloom::HostBridge::current()->SendCrashlyticsLog(line); }

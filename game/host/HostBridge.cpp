@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+namespace jarbloom {
+
 namespace {
 
 // The host is installed from JNI_OnLoad or at desktop start-up and read on the main thread; the
@@ -30,3 +32,5 @@ std::shared_ptr<HostBridge> HostBridge::install(std::shared_ptr<HostBridge> host
   std::swap(installed(), host);
   return host;
 }
+
+}  // namespace jarbloom

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace jarbloom {
+
 class HostBridge {
  public:
   virtual ~HostBridge() = default;
@@ -39,3 +41,5 @@ class HostBridge {
   // Installs `host` (null: none) and returns the one it replaces.
   static std::shared_ptr<HostBridge> install(std::shared_ptr<HostBridge> host);
 };
+
+}  // namespace jarbloom

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace jarbloom {
+
 // What a host calls in the game: the four natives of the host activity, for every kind of host
 // (the JNI natives forward here; the desktop host calls these directly). Main thread only.
 class HostCallbacks {
@@ -12,3 +15,5 @@ class HostCallbacks {
   // The room's share reward in preservative.
   static void rewardBoufuzai(bool flag);
 };
+
+}  // namespace jarbloom

@@ -6,6 +6,8 @@
 #include "engine/system/Log.h"
 #include "game/host/JniNatives.h"
 
+namespace jarbloom {
+
 namespace {
 
 // UTF-8 to UTF-16 for NewString: the JVM's NewStringUTF wants modified UTF-8 and misreads
@@ -195,3 +197,5 @@ void JniHost::SendCrashlyticsLog(const std::string& line) {
     if (jstring text = javaString(e, line)) e->CallStaticVoidMethod(c, m, text);
   });
 }
+
+}  // namespace jarbloom

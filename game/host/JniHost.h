@@ -22,6 +22,9 @@
 #ifndef JB_HOST_ACTIVITY_CLASS
 #define JB_HOST_ACTIVITY_CLASS "jp/co/fernwick/jarbloom/HostActivity"
 #endif
+
+namespace jarbloom {
+
 inline constexpr const char* kHostActivityClass = JB_HOST_ACTIVITY_CLASS;
 
 class JniHost final : public HostBridge {
@@ -61,3 +64,5 @@ class JniHost final : public HostBridge {
   std::mutex classMutex_;
   jclass class_ = nullptr;
 };
+
+}  // namespace jarbloom

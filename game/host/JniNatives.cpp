@@ -7,6 +7,8 @@
 #include "game/host/JniHost.h"
 #include "game/host/ShareUtils.h"
 
+namespace jarbloom {
+
 namespace {
 
 // The host activity's natives. Declared static or not on the Java side, the second parameter is
@@ -85,3 +87,5 @@ JNIEXPORT void JNICALL Java_jp_co_fernwick_jarbloom_AppActivity_returnAlertJni(J
 }
 
 }  // extern "C"
+
+}  // namespace jarbloom

@@ -6,6 +6,10 @@
 // engine's main thread: each one runs game code directly.
 #include <jni.h>
 
+namespace jarbloom {
+
 // Registers the four natives on `hostClass`, one by one so that a class lacking one still gets the
 // others; returns how many were registered.
 int registerHostNatives(JNIEnv* env, jclass hostClass);
+
+}  // namespace jarbloom

@@ -13,19 +13,19 @@ int MovieReward::videoNumber(bool set, int kind) {
   if (set) {
     gPendingKind = kind;
     // Every kind but the fever pays into the slot selected in the room asking now.
-    if (kind != kFever) RewardMailbox::noteSlotRequest();
+    if (kind != kFever) jarbloom::RewardMailbox::noteSlotRequest();
   }
   return gPendingKind;
 }
 
 void MovieReward::sendreward(int kind, bool flag) {
   switch (kind) {
-    case kFever: RewardMailbox::deliver({Reward::Type::Fever, flag}); break;
-    case kLevelUp: RewardMailbox::deliver({Reward::Type::LevelUp, false}); break;
-    default: RewardMailbox::deliver({Reward::Type::Restore, false}); break;
+    case kFever: jarbloom::RewardMailbox::deliver({jarbloom::Reward::Type::Fever, flag}); break;
+    case kLevelUp: jarbloom::RewardMailbox::deliver({jarbloom::Reward::Type::LevelUp, false}); break;
+    default: jarbloom::RewardMailbox::deliver({jarbloom::Reward::Type::Restore, false}); break;
   }
 }
 
-void MovieReward::rewardMoney() { RewardMailbox::deliver({Reward::Type::ShareMoney, false}); }
+void MovieReward::rewardMoney() { jarbloom::RewardMailbox::deliver({jarbloom::Reward::Type::ShareMoney, false}); }
 
-void MovieReward::rewardBoufuzai(bool flag) { RewardMailbox::deliver({Reward::Type::SharePreservative, flag}); }
+void MovieReward::rewardBoufuzai(bool flag) { jarbloom::RewardMailbox::deliver({jarbloom::Reward::Type::SharePreservative, flag}); }

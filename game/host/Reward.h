@@ -3,6 +3,8 @@
 // it out. Each reward belongs to one screen: the fever to the town, everything else to the room.
 #include <memory>
 
+namespace jarbloom {
+
 class Reward {
  public:
   enum class Type {
@@ -39,3 +41,5 @@ class RewardReceiver {
   // Pays `reward`; only called while isPresent(reward.screen()).
   virtual void receive(const Reward& reward) = 0;
 };
+
+}  // namespace jarbloom

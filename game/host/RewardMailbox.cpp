@@ -6,6 +6,8 @@
 #include "engine/system/Log.h"
 #include "game/host/ScreenRewards.h"
 
+namespace jarbloom {
+
 namespace {
 
 const std::string kPollKey = "jarbloom.rewardMailbox";
@@ -114,3 +116,5 @@ std::shared_ptr<RewardReceiver> RewardMailbox::receiver() {
   if (!box().receiver) box().receiver = std::make_shared<ScreenRewards>();
   return box().receiver;
 }
+
+}  // namespace jarbloom

@@ -19,6 +19,8 @@
 
 #include "game/host/Reward.h"
 
+namespace jarbloom {
+
 class RewardMailbox {
  public:
   // A level-up or restore video is being asked for: remembers the room running now as the one
@@ -40,3 +42,5 @@ class RewardMailbox {
   static void setReceiver(std::shared_ptr<RewardReceiver> receiver);
   static std::shared_ptr<RewardReceiver> receiver();
 };
+
+}  // namespace jarbloom

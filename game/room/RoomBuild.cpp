@@ -25,6 +25,9 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
 #include "game/town/TownLayer.h"
+#include "game/data/SaveTransaction.h"
+
+namespace keys = jarbloom::keys;
 
 namespace {
 
@@ -54,6 +57,9 @@ jb::Button::Callback forward(const std::shared_ptr<RoomLayer>& room, Handler han
 
 bool RoomLayer::init() {
   auto self = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  // The build is one game step: the catch-up, the aging it brings due, the extension shift and
+  // the counters it resets reach the disk in one commit, at the end of the build.
+  jarbloom::SaveTransaction save;
 
   // 1. Screen size and the room's random numbers.
   userDefault = &jb::KeyValueStore::shared();
@@ -77,8 +83,8 @@ bool RoomLayer::init() {
   BABATIMER = GetCSVdata::babacount(1, "BABATIMER");
 
   // 6. Switches; every touch and clock flag starts clear (the members' initial values).
-  turtleSwich = SaveKeys::readBool(SaveKeys::turtleSwich);
-  runbaSwich = SaveKeys::readBool(SaveKeys::runbaSwich);
+  turtleSwich = keys::readBool(keys::turtleSwich);
+  runbaSwich = keys::readBool(keys::runbaSwich);
   // The can workshop learns here that it was opened from the room, once the workshop exists.
   TownLayer::townswich = false;
   roomswich = true;
@@ -132,9 +138,8 @@ bool RoomLayer::init() {
   addChild(dimLayer, 1000);
 
   // 22. A can that the workshop sent to be put down at once.
-  if (SaveKeys::readBool(SaveKeys::putcanimmydeswich)) {
-    SaveKeys::writeBool(SaveKeys::putcanimmydeswich, {}, false);
-    userDefault->flush();
+  if (keys::readBool(keys::putcanimmydeswich)) {
+    keys::writeBool(keys::putcanimmydeswich, {}, false);
     scheduleOnce([this](float dt) { putcanimmyde(dt); }, 0.1f, "putcanimmyde");
   }
 
@@ -169,14 +174,14 @@ bool RoomLayer::init() {
 
   // 28.-31. Interstitial at entry, the banner, a video ahead of time, the daily share prompt.
   const bool interstitialShown = advertAtEntry();
-  const bool tutorialsDone = tutorial2 && tutorial3 && tutorial4 && tutorial5 && tutorial6;
+  const bool tutorialsDone = tutorialDoneThrough(6);
   if (tutorialsDone && !interstitialShown)
     scheduleOnce([this](float dt) { createNazimaseAD(dt); }, 0.1f, "createNazimaseAD");
   Multi::loadVideo(1);
   if (tutorialsDone && !interstitialShown) dailyShareCheck();
 
   // 32.
-  daysns = SaveKeys::readBool(SaveKeys::daysns);
+  daysns = keys::readBool(keys::daysns);
 
   // 33. No touches for the first 0.1 s; then the per-frame step runs.
   if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(false);
@@ -188,18 +193,18 @@ bool RoomLayer::init() {
 void RoomLayer::loadSlots(int elapsed) {
   for (int slot = 1; slot <= kSlots; ++slot) {
     const size_t i = size_t(slot);
-    openSpriteAlive[i] = SaveKeys::readBool(SaveKeys::openSpriteAlive, {slot});
+    openSpriteAlive[i] = keys::readBool(keys::openSpriteAlive, {slot});
     putCanLevel[i] = Amountdata::putCanLevel(slot);
     emptyCan[i] = Amountdata::emptyCan(slot);
     putCanType[i] = Amountdata::putcantype(slot);
     itemusing[i] = Amountdata::itemusing(slot);
-    busutimer[i] = SaveKeys::readFloat(SaveKeys::busutimer, {slot});
-    babatimer[i] = SaveKeys::readFloat(SaveKeys::babatimer, {slot});
+    busutimer[i] = keys::readFloat(keys::busutimer, {slot});
+    babatimer[i] = keys::readFloat(keys::babatimer, {slot});
     catchUpAging(slot, elapsed);
     babaAnimeTimer[i] = 0;
     babaAnimePeriod[i] = float(jb::random::between(20, 49)) / 10.0f;
-    putTurtle[i] = SaveKeys::readBool(SaveKeys::putTurtle, {slot});
-    putRunba[i] = SaveKeys::readBool(SaveKeys::putRunba, {slot});
+    putTurtle[i] = keys::readBool(keys::putTurtle, {slot});
+    putRunba[i] = keys::readBool(keys::putRunba, {slot});
   }
   saveCatchUpTime();
 }
@@ -210,13 +215,13 @@ void RoomLayer::loadGirlTypes() {
     const size_t t = size_t(type);
     unlockcans[t] = Amountdata::unlockcans(type);
     amountCan[t] = Amountdata::amountCan(type);
-    girlsname[t] = SaveKeys::readText(SaveKeys::girlsname, {type});
+    girlsname[t] = keys::readText(keys::girlsname, {type});
     for (int row = 1; row <= 4; ++row) {
-      needgenecount[size_t(row)][t] = SaveKeys::readInt(SaveKeys::needgenecount, {row, type});
-      needgene[size_t(row)][t] = SaveKeys::readInt(SaveKeys::needgene, {row, type});
+      needgenecount[size_t(row)][t] = keys::readInt(keys::needgenecount, {row, type});
+      needgene[size_t(row)][t] = keys::readInt(keys::needgene, {row, type});
     }
-    needmoney[t] = SaveKeys::readInt(SaveKeys::needmoney, {type});
-    eyecount[t] = SaveKeys::readInt(SaveKeys::eyecount, {type});
+    needmoney[t] = keys::readInt(keys::needmoney, {type});
+    eyecount[t] = keys::readInt(keys::eyecount, {type});
     if (unlockcans[t]) unlockCanList.push_back(type);
   }
   unlockCanCount = int(unlockCanList.size());
@@ -253,11 +258,11 @@ void RoomLayer::layoutRoom() {
 }
 
 void RoomLayer::scheduleTutorial() {
-  tutorial2 = SaveKeys::readBool(SaveKeys::tutorial2);
-  tutorial3 = SaveKeys::readBool(SaveKeys::tutorial3);
-  tutorial4 = SaveKeys::readBool(SaveKeys::tutorial4);
-  tutorial5 = SaveKeys::readBool(SaveKeys::tutorial5);
-  tutorial6 = SaveKeys::readBool(SaveKeys::tutorial6);
+  tutorial2 = keys::readBool(keys::tutorial2);
+  tutorial3 = keys::readBool(keys::tutorial3);
+  tutorial4 = keys::readBool(keys::tutorial4);
+  tutorial5 = keys::readBool(keys::tutorial5);
+  tutorial6 = keys::readBool(keys::tutorial6);
   if (!tutorial2) {
     scheduleOnce([this](float dt) { tutorialM2(dt); }, 0.01f, "tutorialM2");
   } else if (!tutorial3 && !cantutorialswich) {
@@ -286,7 +291,7 @@ void RoomLayer::buildSlot(int slot) {
   const std::string name = IntToString(type);
   if (level < 1 || level > 5) {
     // Only a damaged or hand-edited save holds such a level; the slot keeps its data untouched.
-    const std::string key = SaveKeys::key(SaveKeys::putCanLevel, slot);
+    const std::string key = keys::key(keys::putCanLevel, slot);
     jb::logWarningOnce(key, "saved key \"" + key + "\" holds level " + std::to_string(level) +
                                 " (1..5 expected): slot " + std::to_string(slot) + " is not shown");
     return;
@@ -465,7 +470,7 @@ void RoomLayer::createScreenControls() {
   if (!screen) return;
   auto self = std::static_pointer_cast<RoomLayer>(shared_from_this());
   const float W = visibleSize.width, H = visibleSize.height;
-  const bool menusOn = tutorial2 && tutorial3 && tutorial4 && tutorial5;
+  const bool menusOn = tutorialDoneThrough(5);
 
   adFrame = jb::Sprite::create("flame_ad.png");
   adFrame->setAnchorPoint({0, 0});
@@ -503,7 +508,7 @@ void RoomLayer::createScreenControls() {
   canListClose->setAnchorPoint({0, 0});
   canListClose->setPosition(W - canListClose->getContentSize().width, canListClose->getContentSize().height);
   canListClose->setVisible(false);
-  canListClose->setTouchEnabled(tutorial2 && tutorial3 && tutorial4);
+  canListClose->setTouchEnabled(tutorialDoneThrough(4));
   canListClose->addTouchEventListener(forward(self, &RoomLayer::touchEventclose));
   screen->addChild(canListClose);
 
@@ -569,34 +574,31 @@ void RoomLayer::applyExtensionShift() {
 
 bool RoomLayer::advertAtEntry() {
   bool shown = false;
-  const bool tutorialsDone = tutorial2 && tutorial3 && tutorial4 && tutorial5 && tutorial6;
-  if (SaveKeys::readBool(SaveKeys::showinterstitial) && tutorialsDone) {
-    for (const SaveKeys::KeySpec* counter : {&SaveKeys::idouinter, &SaveKeys::modalinter}) {
-      if (SaveKeys::readInt(*counter) < 3) continue;
-      SaveKeys::writeInt(*counter, {}, 0);
+  const bool tutorialsDone = tutorialDoneThrough(6);
+  if (keys::readBool(keys::showinterstitial) && tutorialsDone) {
+    for (const keys::KeySpec* counter : {&keys::idouinter, &keys::modalinter}) {
+      if (keys::readInt(*counter) < 3) continue;
+      keys::writeInt(*counter, {}, 0);
       Multi::showInterAD();
       shown = true;
       break;
     }
   }
-  SaveKeys::writeBool(SaveKeys::showinterstitial, {}, true);
-  userDefault->flush();
+  keys::writeBool(keys::showinterstitial, {}, true);
   return shown;
 }
 
 void RoomLayer::dailyShareCheck() {
-  dayCheck2 = SaveKeys::readBool(SaveKeys::DayCheck2);
-  if (isOneDayCourse(std::time_t(SaveKeys::readInt(SaveKeys::previousTime2))) && !dayCheck2) {
-    SaveKeys::writeInt(SaveKeys::previousTime2, {}, int(jb::clock::now()));
+  dayCheck2 = keys::readBool(keys::DayCheck2);
+  if (isOneDayCourse(std::time_t(keys::readInt(keys::previousTime2))) && !dayCheck2) {
+    keys::writeInt(keys::previousTime2, {}, int(jb::clock::now()));
     dayCheck2 = true;
-    SaveKeys::writeBool(SaveKeys::DayCheck2, {}, true);
-    userDefault->flush();
+    keys::writeBool(keys::DayCheck2, {}, true);
   }
-  if (dayCheck2 && SaveKeys::readInt(SaveKeys::directSNS) > 2) {
+  if (dayCheck2 && keys::readInt(keys::directSNS) > 2) {
     scheduleOnce([this](float dt) { createDirectSNS(dt); }, 0.1f, "createDirectSNS");
     dayCheck2 = false;
-    SaveKeys::writeBool(SaveKeys::DayCheck2, {}, false);
-    userDefault->flush();
+    keys::writeBool(keys::DayCheck2, {}, false);
   }
 }
 

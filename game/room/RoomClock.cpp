@@ -18,6 +18,10 @@
 #include "engine/ui/Button.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
+#include "game/data/SaveTransaction.h"
+
+namespace keys = jarbloom::keys;
+using jarbloom::store;
 
 namespace {
 
@@ -38,8 +42,6 @@ std::shared_ptr<jb::Sprite> findByTag(const Group& group, int tag) {
   return nullptr;
 }
 
-jb::KeyValueStore& store() { return jb::KeyValueStore::shared(); }
-
 }  // namespace
 
 // ============================================================================================
@@ -50,8 +52,8 @@ int RoomLayer::timeAway() {
   auto& kv = store();
   // A store that never recorded when its timers were saved has no time away to make up: counting
   // from the epoch would turn every baby and girl at once.
-  if (!kv.has(SaveKeys::key(SaveKeys::gametimer))) return 0;
-  long long elapsed = (long long)jb::clock::now() - kv.getInt(SaveKeys::key(SaveKeys::gametimer));
+  if (!kv.has(keys::key(keys::gametimer))) return 0;
+  long long elapsed = (long long)jb::clock::now() - kv.getInt(keys::key(keys::gametimer));
   // A clock set back must not wind the timers back below what the girls have already lived.
   return int(std::clamp<long long>(elapsed, 0, 0x7fffffff));
 }
@@ -61,19 +63,17 @@ void RoomLayer::catchUpAging(int slot, int elapsed) {
   auto& kv = store();
   if (putCanLevel[slot] == 3) {
     busutimer[slot] += float(elapsed);
-    kv.setFloat(SaveKeys::key(SaveKeys::busutimer, slot), busutimer[slot]);
+    kv.setFloat(keys::key(keys::busutimer, slot), busutimer[slot]);
   } else if (putCanLevel[slot] == 4) {
     babatimer[slot] += float(elapsed);
-    kv.setFloat(SaveKeys::key(SaveKeys::babatimer, slot), babatimer[slot]);
+    kv.setFloat(keys::key(keys::babatimer, slot), babatimer[slot]);
   }
 }
 
 void RoomLayer::saveCatchUpTime() {
-  // The caught-up timers and the time they were caught up to go to disk in one flush: a process
-  // killed in between would otherwise count the same time away again at the next launch.
-  auto& kv = store();
-  kv.setInt(SaveKeys::key(SaveKeys::gametimer), int32_t(jb::clock::now()));
-  kv.flush();
+  // The caught-up timers and the time they were caught up to are committed together (the build's
+  // transaction): a process killed in between would otherwise count the same time away again.
+  keys::writeInt(keys::gametimer, {}, int32_t(jb::clock::now()));
 }
 
 void RoomLayer::applyBuildAging(int slot) {
@@ -81,8 +81,7 @@ void RoomLayer::applyBuildAging(int slot) {
   auto& kv = store();
   if (putCanLevel[slot] == 3 && busutimer[slot] > float(BUSUTIMER)) {
     busutimer[slot] = 0;
-    kv.setFloat(SaveKeys::key(SaveKeys::busutimer, slot), 0.0f);
-    kv.flush();
+    kv.setFloat(keys::key(keys::busutimer, slot), 0.0f);
     long look;
     do {
       look = jb::random::next() % 7;
@@ -95,8 +94,7 @@ void RoomLayer::applyBuildAging(int slot) {
   }
   if (putCanLevel[slot] == 4 && babatimer[slot] > float(BABATIMER)) {
     babatimer[slot] = 0;
-    kv.setFloat(SaveKeys::key(SaveKeys::babatimer, slot), 0.0f);
-    kv.flush();
+    kv.setFloat(keys::key(keys::babatimer, slot), 0.0f);
     long look;
     do {
       look = jb::random::next() % 4;
@@ -115,13 +113,13 @@ void RoomLayer::applyBuildAging(int slot) {
 // ============================================================================================
 
 void RoomLayer::saveTimersOnLeave() {
+  jarbloom::SaveTransaction save;
   auto& kv = store();
   for (int slot = 1; slot <= kSlots; ++slot) {
-    if (putCanLevel[slot] == 3) kv.setFloat(SaveKeys::key(SaveKeys::busutimer, slot), busutimer[slot]);
-    if (putCanLevel[slot] == 4) kv.setFloat(SaveKeys::key(SaveKeys::babatimer, slot), babatimer[slot]);
+    if (putCanLevel[slot] == 3) kv.setFloat(keys::key(keys::busutimer, slot), busutimer[slot]);
+    if (putCanLevel[slot] == 4) kv.setFloat(keys::key(keys::babatimer, slot), babatimer[slot]);
   }
-  kv.setInt(SaveKeys::key(SaveKeys::gametimer), int32_t(jb::clock::now()));
-  kv.flush();
+  kv.setInt(keys::key(keys::gametimer), int32_t(jb::clock::now()));
 }
 
 // ============================================================================================
@@ -155,7 +153,7 @@ void RoomLayer::playVoice(int slot, int type) {
 }
 
 void RoomLayer::voiceStep(float dt) {
-  if (!(tutorial2 && tutorial3 && tutorial4 && tutorial5 && tutorial6) || revealFlag || videoFlag) return;
+  if (!tutorialDoneThrough(6) || revealFlag || videoFlag) return;
   voiceTimer += dt;
   if (voiceTimer <= 10.0f) return;
   voiceTimer = 0;
@@ -227,7 +225,7 @@ void RoomLayer::carryRiders(const jb::Sprite& carrier, const std::array<bool, kS
 // ============================================================================================
 
 void RoomLayer::extensionButtonStep() {
-  if (!(tutorial2 && tutorial3 && tutorial4 && tutorial5)) return;
+  if (!tutorialDoneThrough(5)) return;
   float s = getScale();
   if (s <= 0) return;
   float px = getPositionX(), py = getPositionY();

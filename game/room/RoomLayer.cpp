@@ -6,16 +6,15 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "game/room/TopScroll.h"
+#include "game/app/ScreenLifecycle.h"
+#include "game/data/SaveTransaction.h"
 
-std::shared_ptr<RoomLayer> RoomLayer::create() {
-  auto layer = std::make_shared<RoomLayer>();
-  if (!layer->init()) return nullptr;
-  return layer;
-}
+std::shared_ptr<RoomLayer> RoomLayer::create() { return jb::createNode<RoomLayer>(); }
 
 void RoomLayer::gotoBackGround() {
   auto room = roomnode.lock();
   if (!room) return;
+  jarbloom::SaveTransaction save;
   Amountdata::myPositionXSave(room->getPositionX());
   Amountdata::myPositionYSave(room->getPositionY());
   Amountdata::myScaleSave(room->getScale());
@@ -39,14 +38,40 @@ void RoomLayer::createRoom(bool atTop) {
   else if (level == 3 && atTop) show(1);
 }
 
+namespace {
+
+std::shared_ptr<RoomLayer> runningRoom() { return jarbloom::runningOnly(RoomLayer::roomlayernode); }
+
+class RoomLifecycle final : public jarbloom::ScreenLifecycle {
+ public:
+  bool isOn() const override { return RoomLayer::roomswich; }
+  void enterBackground() override { RoomLayer::gotoBackGround(); }
+  void returnToForeground() override { RoomLayer::comebackBackGround(); }
+  std::optional<jarbloom::Reward::Screen> rewardScreen() const override {
+    return jarbloom::Reward::Screen::Room;
+  }
+  std::shared_ptr<const void> runningInstance() const override { return runningRoom(); }
+  void receive(const jarbloom::Reward& reward) override {
+    using Type = jarbloom::Reward::Type;
+    switch (reward.type) {
+      case Type::LevelUp: RoomLayer::upGradeReward(); break;
+      case Type::Restore: RoomLayer::returnBabaatoBijo(); break;
+      case Type::ShareMoney: RoomLayer::insentiveMoney(); break;
+      case Type::SharePreservative: RoomLayer::insentiveBoufuzai(reward.flag); break;
+      case Type::Fever: break;  // the town's
+    }
+  }
+};
+
+}  // namespace
+
+jarbloom::ScreenLifecycle& RoomLayer::lifecycle() {
+  static RoomLifecycle lifecycle;
+  return lifecycle;
+}
+
 // The reward bodies belong to the room's video and photo-share dialogs. Each starts from the
 // running room, so a late call can never reach a room that was left.
-namespace {
-std::shared_ptr<RoomLayer> runningRoom() {
-  auto room = RoomLayer::roomlayernode.lock();
-  return room && room->isRunning() ? room : nullptr;
-}
-}  // namespace
 
 void RoomLayer::upGradeReward() {
   auto room = runningRoom();

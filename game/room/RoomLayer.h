@@ -3,8 +3,10 @@
 // the robot cleaner and the machine, and all room logic. Its static members are the room's memory
 // between visits (the main screen is rebuilt for every visit); the saved state is its memory
 // between runs. The class is split over several source files: state (RoomState.cpp), build
-// (RoomBuild.cpp), clock (RoomClock.cpp), counters (RoomCounters.cpp), touch handling, level-up,
-// and the dialogs in room/dialogs/.
+// (RoomBuild.cpp), clock (RoomClock.cpp), counters (RoomCounters.cpp) and the hooks other screens
+// call (RoomLayer.cpp). Features keep their own fields in their own small structs owned by the
+// room (CanTouchState for can handling by touch; the dialogs' under game/room/dialogs/), while
+// their named entry points stay on the class.
 #include <array>
 #include <ctime>
 #include <memory>
@@ -15,7 +17,12 @@
 #include "engine/input/Touch.h"
 #include "engine/math/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/data/GameRanges.h"
+#include "game/room/CanTouchState.h"
 
+namespace jarbloom {
+class ScreenLifecycle;
+}
 namespace jb {
 class Button;
 class KeyValueStore;
@@ -28,9 +35,9 @@ enum class TouchEventType;
 
 class RoomLayer : public jb::Layer {
  public:
-  static constexpr int kSlots = 40;       // can slots 1..40
-  static constexpr int kGirlTypes = 29;   // girl types 1..29
-  static constexpr int kItemKinds = 4;    // item kinds 1..4
+  static constexpr int kSlots = jarbloom::kSlots;
+  static constexpr int kGirlTypes = jarbloom::kGirlTypes;
+  static constexpr int kItemKinds = jarbloom::kItemKinds;
   static constexpr int kGeneRows = 11;    // requirement rows (1..4 used)
 
   // --- can slots (index 0 unused), each mirrored in the saved state --------------------------
@@ -57,8 +64,9 @@ class RoomLayer : public jb::Layer {
   static bool noBababaTimerPlus;
   static bool cantutorialswich;
 
-  // The current room layer. Weak: a reward or background call that arrives after the room has
-  // been left finds it empty instead of touching a destroyed screen.
+  // The current room layer, set twice by the build: roomnode early (the view stored on the way to
+  // the background), roomlayernode once the build is complete (host rewards). Weak: a call that
+  // arrives after the room has been left finds it empty instead of touching a destroyed screen.
   static std::weak_ptr<RoomLayer> roomlayernode;
   static std::weak_ptr<RoomLayer> roomnode;
   // The slot sprite whose girl popup is open.
@@ -68,6 +76,8 @@ class RoomLayer : public jb::Layer {
   static std::shared_ptr<RoomLayer> create();
 
   // --- application lifecycle hooks ----------------------------------------------------------
+  // How the application shell and the host's rewards reach the room (game/app/ScreenLifecycle.h).
+  static jarbloom::ScreenLifecycle& lifecycle();
   // Stores the room view's position and zoom when the application goes to the background.
   static void gotoBackGround();
   // Rebuilds the main screen when the application comes back.
@@ -156,20 +166,13 @@ class RoomLayer : public jb::Layer {
   bool runbaSwich = false;   // some slot rides the robot cleaner
   int BUSUTIMER = 0;         // aging thresholds, whole seconds
   int BABATIMER = 0;
+  // "tutorial2".."tutorial6", read at the build.
   bool tutorial2 = false, tutorial3 = false, tutorial4 = false, tutorial5 = false, tutorial6 = false;
+  // True when the room tutorial's steps 2..`step` are all done (steps run in order).
+  bool tutorialDoneThrough(int step) const;
 
-  // touch state (can handling by touch)
-  int selectedSlot = 0;
-  std::string selectedType;
-  bool pickUp = false;
-  bool placingMode = false;
-  int placingType = 0;
-  bool pendingTurtlePut = false, pendingRunbaPut = false;
-  bool edgeLeft = false, edgeRight = false, edgeTop = false, edgeBottom = false;
-  bool limitLeft = false, limitRight = false, limitTop = false, limitBottom = false;
-  jb::Vec2 startPosition, startOverlayPosition;
-  float holdTimer = 0;
-  bool videoFlag = false;
+  CanTouchState canTouch;
+  bool videoFlag = false;   // a video level-up or restore is being watched
   bool dialogOpen = false;  // touches are ignored while a dialog is open
 
   // clock state

@@ -34,6 +34,7 @@ std::weak_ptr<jb::Node> RoomLayer::sendsprite;
 #include "engine/actions/Animate.h"
 #include "engine/graphics/TextureCache.h"
 #include "engine/system/GameClock.h"
+#include "game/widgets/RectForSprite.h"
 
 RoomLayer::RoomOffsets RoomLayer::roomOffsets(int roomLevel) {
   switch (roomLevel) {
@@ -58,11 +59,13 @@ bool RoomLayer::isOneDayCourse(std::time_t t) {
   return then.tm_year != today.tm_year || then.tm_mon != today.tm_mon || then.tm_mday != today.tm_mday;
 }
 
-jb::Rect RoomLayer::rectForSprite(const jb::Node& node) {
-  const jb::Size size = node.getContentSize();
-  const jb::Vec2 anchor = node.getAnchorPoint();
-  const jb::Vec2 p = node.getPosition();
-  return {p.x - size.width * anchor.x, p.y - size.height * anchor.y, size.width, size.height};
+jb::Rect RoomLayer::rectForSprite(const jb::Node& node) { return jarbloom::rectForSprite(node); }
+
+bool RoomLayer::tutorialDoneThrough(int step) const {
+  const bool done[] = {true, true, tutorial2, tutorial3, tutorial4, tutorial5, tutorial6};
+  for (int s = 2; s <= step && s <= 6; ++s)
+    if (!done[s]) return false;
+  return true;
 }
 
 std::string RoomLayer::girlPrefix(int type) {

@@ -16,11 +16,7 @@ jb::ScenePtr TopScroll::createScene() {
   return scene;
 }
 
-std::shared_ptr<TopScroll> TopScroll::create() {
-  auto layer = std::make_shared<TopScroll>();
-  if (!layer->init()) return nullptr;
-  return layer;
-}
+std::shared_ptr<TopScroll> TopScroll::create() { return jb::createNode<TopScroll>(); }
 
 bool TopScroll::init() {
   auto self = std::static_pointer_cast<TopScroll>(shared_from_this());

@@ -2,7 +2,6 @@
 // The main screen: a pan-and-zoom scroll view holding the room, the screen-fixed header and
 // popups, and two full-screen tint layers.
 #include <memory>
-#include <vector>
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -22,9 +21,6 @@ class TopScroll : public jb::Layer, public jb::ScrollViewDelegate {
   static std::weak_ptr<TopScroll> selfnode;
   static std::weak_ptr<jb::LayerColor> blacklayer;
   static std::weak_ptr<jb::LayerColor> whitelayercolor;
-  static std::vector<std::weak_ptr<jb::Node>> displayspritearray;
-  static std::vector<std::weak_ptr<jb::Node>> displaybuttonarray;
-  static std::vector<std::weak_ptr<jb::Node>> displayParticlearray;
 
   static jb::ScenePtr createScene();
   static std::shared_ptr<TopScroll> create();

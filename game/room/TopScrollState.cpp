@@ -7,6 +7,3 @@ std::weak_ptr<jb::ScrollView> TopScroll::pScrollView;
 std::weak_ptr<TopScroll> TopScroll::selfnode;
 std::weak_ptr<jb::LayerColor> TopScroll::blacklayer;
 std::weak_ptr<jb::LayerColor> TopScroll::whitelayercolor;
-std::vector<std::weak_ptr<jb::Node>> TopScroll::displayspritearray;
-std::vector<std::weak_ptr<jb::Node>> TopScroll::displaybuttonarray;
-std::vector<std::weak_ptr<jb::Node>> TopScroll::displayParticlearray;

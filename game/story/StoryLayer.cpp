@@ -18,6 +18,10 @@
 #include "game/host/Multi.h"
 #include "game/room/TopScroll.h"
 #include "game/story/Utf8Typing.h"
+#include "game/widgets/RectForSprite.h"
+#include "game/data/SaveTransaction.h"
+
+namespace keys = jarbloom::keys;
 
 namespace {
 const char* const kMarkerNext = "NEXT";
@@ -41,13 +45,11 @@ constexpr float kTextTop = 180;
 
 jb::ScenePtr StoryLayer::createScene() {
   auto scene = jb::Scene::create();
-  auto layer = std::make_shared<StoryLayer>();
-  scene->addChild(layer);
-  layer->build();
+  if (auto layer = create()) scene->addChild(layer);
   return scene;
 }
 
-StoryLayer::StoryLayer() = default;
+std::shared_ptr<StoryLayer> StoryLayer::create() { return jb::createNode<StoryLayer>(); }
 
 bool StoryLayer::isMarker(const std::string& line) {
   return line == kMarkerNext || line == kMarkerEnd || line == kMarkerGame;
@@ -57,14 +59,9 @@ std::string StoryLayer::lineAt(int row) const {
   return GetCSVdata::text(row, chapter_);
 }
 
-jb::Rect StoryLayer::rectForSprite(const jb::Node& node) {
-  const jb::Vec2 p = node.getPosition();
-  const jb::Vec2 a = node.getAnchorPoint();
-  const jb::Size s = node.getContentSize();
-  return jb::Rect(p.x - s.width * a.x, p.y - s.height * a.y, s.width, s.height);
-}
+jb::Rect StoryLayer::rectForSprite(const jb::Node& node) { return jarbloom::rectForSprite(node); }
 
-void StoryLayer::build() {
+bool StoryLayer::init() {
   auto listener = jb::TouchListener::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](jb::Touch& touch) { return onTouchBegan(touch); };
@@ -73,14 +70,14 @@ void StoryLayer::build() {
   jb::random::seed(static_cast<long>(jb::clock::now()));
 
   // A saved chapter below 1 can only come from a damaged store; start the story from the top.
-  chapter_ = std::max(1, SaveKeys::readInt(SaveKeys::readTextStage));
+  chapter_ = std::max(1, keys::readInt(keys::readTextStage));
   row_ = 1;
   typedCount_ = 1;
   pageFull_ = false;
   typingTimer_ = 0;
   line_ = lineAt(row_);
   // A chapter that opens with a marker has no text to show on its first label.
-  displayed_ = currentIsText() ? line_.substr(0, storytext::prefixBytes(line_, typedCount_)) : std::string();
+  displayed_ = currentIsText() ? line_.substr(0, jarbloom::prefixBytes(line_, typedCount_)) : std::string();
 
   const jb::Size visible = jb::Director::shared().getVisibleSize();
 
@@ -124,6 +121,7 @@ void StoryLayer::build() {
   playChapterSounds();
 
   scheduleOnce([this](float dt) { updateWait(dt); }, kWaitSeconds, kWaitKey);
+  return true;
 }
 
 void StoryLayer::playChapterSounds() {
@@ -145,7 +143,7 @@ void StoryLayer::updateWait(float) {
 }
 
 void StoryLayer::showTyped() {
-  displayed_ = line_.substr(0, storytext::prefixBytes(line_, typedCount_));
+  displayed_ = line_.substr(0, jarbloom::prefixBytes(line_, typedCount_));
   if (!labels_.empty()) labels_.back()->setString(displayed_);
 }
 
@@ -195,7 +193,7 @@ void StoryLayer::advanceRow() {
     displayed_.clear();
     return;
   }
-  displayed_ = line_.substr(0, storytext::prefixBytes(line_, typedCount_));
+  displayed_ = line_.substr(0, jarbloom::prefixBytes(line_, typedCount_));
   addLineLabel(displayed_);
 }
 
@@ -226,7 +224,7 @@ void StoryLayer::clearPage() {
   lineNumber_ = 0;
 }
 
-bool StoryLayer::storyEnded() const { return SaveKeys::readBool(SaveKeys::endstory); }
+bool StoryLayer::storyEnded() const { return keys::readBool(keys::endstory); }
 
 bool StoryLayer::onTouchBegan(jb::Touch& touch) {
   if (storyEnded()) return true;
@@ -241,7 +239,7 @@ void StoryLayer::onTouchEnded(jb::Touch& touch) {
   const jb::Vec2 p = touch.getLocation();
 
   if (currentIsText()) {
-    typedCount_ = storytext::characterCount(line_);
+    typedCount_ = jarbloom::characterCount(line_);
     displayed_ = line_;
     if (!labels_.empty()) labels_.back()->setString(displayed_);
   }
@@ -272,16 +270,15 @@ void StoryLayer::continueAfterNext() {
 
 void StoryLayer::nextChapter() {
   leaving_ = true;
-  auto& store = jb::KeyValueStore::shared();
-  SaveKeys::writeInt(SaveKeys::readTextStage, {}, SaveKeys::readInt(SaveKeys::readTextStage) + 1);
-  store.flush();
+  keys::writeInt(keys::readTextStage, {}, keys::readInt(keys::readTextStage) + 1);
+  jarbloom::commitSave();
   jb::Director::shared().replaceScene(jb::transitionFadeTR(kNextChapterSeconds, StoryLayer::createScene()));
 }
 
 void StoryLayer::endStory() {
   leaving_ = true;
-  SaveKeys::writeBool(SaveKeys::endstory, {}, true);
-  jb::KeyValueStore::shared().flush();
+  keys::writeBool(keys::endstory, {}, true);
+  jarbloom::commitSave();
   blackout_ = jb::LayerColor::create(jb::Color4B{0, 0, 0, 0});
   addChild(blackout_, kBlackoutZ);
   blackout_->runAction(jb::FadeIn::create(kBlackoutSeconds));

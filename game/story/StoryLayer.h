@@ -42,7 +42,9 @@ class StoryLayer : public jb::Layer {
   static constexpr const char* kNextOnName = "next_messege.png";
 
   static jb::ScenePtr createScene();
-  StoryLayer();
+  static std::shared_ptr<StoryLayer> create();
+  // Builds the chapter's pieces (its timers hold the layer weakly, so it must be owned already).
+  bool init();
 
   void update(float dt) override;
   // Starts the typing once the chapter picture has been seen.
@@ -70,8 +72,6 @@ class StoryLayer : public jb::Layer {
   static bool isMarker(const std::string& line);
 
  private:
-  // Builds the chapter's pieces; needs the layer to be owned already (its timers hold it weakly).
-  void build();
   // The row's cell of this chapter's column.
   std::string lineAt(int row) const;
   bool currentIsText() const { return !isMarker(line_); }

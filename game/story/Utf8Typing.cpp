@@ -1,6 +1,6 @@
 #include "game/story/Utf8Typing.h"
 
-namespace storytext {
+namespace jarbloom {
 namespace {
 
 struct CodePoint {
@@ -105,4 +105,4 @@ size_t prefixBytes(std::string_view text, size_t count) {
   return pos;
 }
 
-}  // namespace storytext
+}  // namespace jarbloom

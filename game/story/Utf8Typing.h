@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace storytext {
+namespace jarbloom {
 
 // Byte index just past the character that starts at `pos` (pos < text.size()).
 size_t characterEnd(std::string_view text, size_t pos);
@@ -18,4 +18,4 @@ size_t characterCount(std::string_view text);
 // Bytes taken by the first `count` characters (the whole text when it has fewer).
 size_t prefixBytes(std::string_view text, size_t count);
 
-}  // namespace storytext
+}  // namespace jarbloom

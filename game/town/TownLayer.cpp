@@ -2,15 +2,45 @@
 #include "game/town/TownLayer.h"
 
 #include "engine/scene/Director.h"
+#include "game/app/ScreenLifecycle.h"
+
+namespace {
+
+std::shared_ptr<TownLayer> runningTown() { return jarbloom::runningOnly(TownLayer::townselfnode); }
+
+class TownLifecycle final : public jarbloom::ScreenLifecycle {
+ public:
+  bool isOn() const override { return TownLayer::townswich; }
+  void returnToForeground() override { TownLayer::comeBackBackground(); }
+  std::optional<jarbloom::Reward::Screen> rewardScreen() const override {
+    return jarbloom::Reward::Screen::Town;
+  }
+  std::shared_ptr<const void> runningInstance() const override { return runningTown(); }
+  void receive(const jarbloom::Reward& reward) override {
+    if (reward.type == jarbloom::Reward::Type::Fever) TownLayer::feaverReward(reward.flag);
+  }
+};
+
+}  // namespace
+
+jarbloom::ScreenLifecycle& TownLayer::lifecycle() {
+  static TownLifecycle lifecycle;
+  return lifecycle;
+}
 
 jb::ScenePtr TownLayer::createScene() {
   auto scene = jb::Scene::create();
-  auto layer = std::make_shared<TownLayer>();
-  townselfnode = layer;
+  if (auto layer = create()) scene->addChild(layer);
+  return scene;
+}
+
+std::shared_ptr<TownLayer> TownLayer::create() { return jb::createNode<TownLayer>(); }
+
+bool TownLayer::init() {
+  townselfnode = std::static_pointer_cast<TownLayer>(shared_from_this());
   townswich = true;
   townDontBackGround = false;
-  scene->addChild(layer);
-  return scene;
+  return true;
 }
 
 void TownLayer::comeBackBackground() {
@@ -20,6 +50,6 @@ void TownLayer::comeBackBackground() {
 
 // The fever itself belongs to the town's perfume and spray.
 void TownLayer::feaverReward(bool) {
-  auto town = townselfnode.lock();
-  if (!town || !town->isRunning()) return;
+  auto town = runningTown();
+  if (!town) return;
 }

@@ -1,10 +1,16 @@
 #pragma once
-// The town screen: one of the eight towns, with its walkers, genes, spray and golden perfume.
-// Static members are shared with the other screens and outlive each town scene.
+// The town screen. Its static members are shared with the other screens and outlive each town
+// scene. The walkers, genes, spray and golden perfume come with the town's own features; until
+// then no way into a town exists (nothing sets townswich but a town being built), so the bare
+// layer below is never shown to a player.
 #include <memory>
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+
+namespace jarbloom {
+class ScreenLifecycle;
+}
 
 class TownLayer : public jb::Layer {
  public:
@@ -16,7 +22,11 @@ class TownLayer : public jb::Layer {
   static std::weak_ptr<TownLayer> townselfnode;
 
   static jb::ScenePtr createScene();
+  static std::shared_ptr<TownLayer> create();
+  bool init();
 
+  // How the application shell and the host's rewards reach the town (game/app/ScreenLifecycle.h).
+  static jarbloom::ScreenLifecycle& lifecycle();
   // Rebuilds the town when the application returns from the background.
   static void comeBackBackground();
   // The fever's video was watched (flag false) or the town was shared (flag true). Acts on

@@ -111,6 +111,20 @@ TEST(NodeTree, ChildrenSortByZThenByArrivalAndAreFoundByTagAndName) {
   EXPECT_EQ(parent->getChildByName("c"), nullptr);
 }
 
+TEST(NodeTree, AChildAddedWithoutAZOrderKeepsTheOneItWasGiven) {
+  auto parent = Node::create();
+  auto front = Node::create(), back = Node::create();
+  front->setLocalZOrder(7);
+  back->setLocalZOrder(-3);
+  parent->addChild(front);
+  parent->addChild(back);
+  EXPECT_EQ(front->getLocalZOrder(), 7);
+  EXPECT_EQ(back->getLocalZOrder(), -3);
+  parent->sortChildren();
+  EXPECT_EQ(parent->getChildren().front(), back);
+  EXPECT_EQ(parent->getChildren().back(), front);
+}
+
 TEST(NodeTree, AddingToAnotherParentMovesTheChildAndLifecycleFollowsTheScene) {
   Director::shared().reset();
   auto scene = Scene::create();

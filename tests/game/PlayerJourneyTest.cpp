@@ -79,7 +79,7 @@ class PlayerJourneyTest : public ::testing::Test {
     // the journey must find every one of its own.
     jb::TextureCache::shared().removeAll();
     jb::resetWarnOnce();
-    previousHost_ = HostBridge::install(nullptr);
+    previousHost_ = jarbloom::HostBridge::install(nullptr);
     host_ = jb::installDesktopHost();
     ::testing::internal::CaptureStderr();
   }
@@ -88,7 +88,7 @@ class PlayerJourneyTest : public ::testing::Test {
     EXPECT_EQ(jb::warnOnceCount(), 0) << "the journey met missing content:\n" << log;
     EXPECT_EQ(log.find("warning"), std::string::npos) << log;
     game_.reset();
-    HostBridge::install(previousHost_);
+    jarbloom::HostBridge::install(previousHost_);
     RoomLayer::roomswich = false;
     RoomLayer::ChangeMYroom = false;
     TownLayer::townswich = false;
@@ -151,7 +151,7 @@ class PlayerJourneyTest : public ::testing::Test {
   GameApp app_;
   TempDir save_;
   std::shared_ptr<jb::DesktopHost> host_;
-  std::shared_ptr<HostBridge> previousHost_;
+  std::shared_ptr<jarbloom::HostBridge> previousHost_;
   std::unique_ptr<Headless> game_;
 };
 

@@ -164,7 +164,7 @@ TEST(CheckTables, EachFaultIsNamedByFileRowAndColumn) {
   for (const auto& f : faults) {
     ContentCopy content(true, false);
     f.make(content);
-    auto problems = tablecheck::checkTables(content.path());
+    auto problems = jarbloom::checkTables(content.path());
     bool found = false;
     std::string all;
     for (const auto& p : problems) {
@@ -178,7 +178,7 @@ TEST(CheckTables, EachFaultIsNamedByFileRowAndColumn) {
     ContentCopy content(true, false);
     content.write("twitter.csv", "twitter\r\nhello\r\n");
     content.write("townsname.csv", "TOWNSNAME\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
-    auto problems = tablecheck::checkTables(content.path());
+    auto problems = jarbloom::checkTables(content.path());
     std::string all;
     for (const auto& p : problems) all += p.describe() + "\n";
     EXPECT_EQ(problems.size(), 2u) << all;

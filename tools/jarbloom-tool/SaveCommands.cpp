@@ -16,6 +16,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "tools/jarbloom-tool/ToolCommands.h"
 
+namespace keys = jarbloom::keys;
+
 namespace jbtool {
 
 namespace {
@@ -73,12 +75,12 @@ std::optional<jb::StoreType> parseType(const std::string& name) {
   return std::nullopt;
 }
 
-jb::StoreType storeTypeOf(SaveKeys::Type t) {
+jb::StoreType storeTypeOf(keys::Type t) {
   switch (t) {
-    case SaveKeys::Type::Bool: return jb::StoreType::Bool;
-    case SaveKeys::Type::Int: return jb::StoreType::Int;
-    case SaveKeys::Type::Float: return jb::StoreType::Float;
-    case SaveKeys::Type::Text: return jb::StoreType::Text;
+    case keys::Type::Bool: return jb::StoreType::Bool;
+    case keys::Type::Int: return jb::StoreType::Int;
+    case keys::Type::Float: return jb::StoreType::Float;
+    case keys::Type::Text: return jb::StoreType::Text;
   }
   return jb::StoreType::Text;
 }
@@ -180,7 +182,7 @@ void registerSaveCommands(CLI::App& app) {
       exitCode() = kBadInput;
       return;
     }
-    auto match = SaveKeys::match(*setKey);
+    auto match = keys::match(*setKey);
     if (!match) {
       std::fprintf(stderr, "jarbloom-tool: %s is not a key the game uses%s\n", setKey->c_str(),
                    *force ? "; writing it anyway" : " (--force writes it anyway)");
@@ -191,10 +193,10 @@ void registerSaveCommands(CLI::App& app) {
     } else if (storeTypeOf(match->keySpec->type) != *type &&
                // The game itself writes some flags as an integer 0 and reads them back as a bool
                // ("showinterstitial" at every launch), so a dumped save must set back as it was.
-               !(match->keySpec->type == SaveKeys::Type::Bool && *type == jb::StoreType::Int)) {
+               !(match->keySpec->type == keys::Type::Bool && *type == jb::StoreType::Int)) {
       std::fprintf(stderr, "jarbloom-tool: the game reads %s (\"%s\") as %s%s\n", setKey->c_str(),
                    std::string(match->keySpec->pattern).c_str(),
-                   std::string(SaveKeys::typeName(match->keySpec->type)).c_str(),
+                   std::string(keys::typeName(match->keySpec->type)).c_str(),
                    *force ? "; writing it anyway" : " (--force writes it anyway)");
       if (!*force) {
         exitCode() = kBadInput;

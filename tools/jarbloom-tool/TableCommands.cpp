@@ -14,7 +14,7 @@ void registerTableCommands(CLI::App& app) {
   auto dir = std::make_shared<std::string>();
   cmd->add_option("DIR", *dir, "content folder (holding CSV/)")->required();
   cmd->callback([dir] {
-    auto problems = tablecheck::checkTables(*dir);
+    auto problems = jarbloom::checkTables(*dir);
     for (const auto& p : problems) std::printf("%s\n", p.describe().c_str());
     if (problems.empty()) {
       std::printf("the ten data tables in %s/CSV are fine\n", dir->c_str());

@@ -1,3 +1,4 @@
+#include "game/app/Version.h"
 #include "tools/jarbloom-tool/ToolCommands.h"
 
 namespace jbtool {
@@ -9,6 +10,7 @@ int& exitCode() {
 
 int main(int argc, char** argv) {
   CLI::App app{"jarbloom-tool: look into saves, check data tables, view the content pack"};
+  app.set_version_flag("--version", std::string("jarbloom-tool ") + jarbloom::kVersion);
   app.require_subcommand(1);
   jbtool::registerSaveCommands(app);
   jbtool::registerTableCommands(app);

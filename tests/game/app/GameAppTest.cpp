@@ -104,8 +104,8 @@ TEST_F(GameAppTest, FirstLaunchSeedsExactlyTheTablesAndShowsTheStory) {
   EXPECT_EQ(jb::View::shared().designSize().width, 320);
   EXPECT_EQ(jb::View::shared().designSize().height, 568);
   EXPECT_FLOAT_EQ(jb::View::shared().contentScaleFactor(), 2.0f);
+  // What the desktop window's loop keeps to between frames.
   EXPECT_DOUBLE_EQ(jb::View::shared().animationInterval(), 1.0 / 60.0);
-  EXPECT_FALSE(jb::Director::shared().isDisplayStats());
   // Durable, not only pending: another connection sees all of it.
   EXPECT_EQ(dumpOnDisk(game.saveDir()), expected);
 }

@@ -14,6 +14,8 @@
 #include "tests/support/DataFixtures.h"
 #include "tests/support/StoreDump.h"
 
+namespace keys = jarbloom::keys;
+
 namespace {
 
 using jb::KeyValueStore;
@@ -139,14 +141,14 @@ TEST_F(AmountdataTest, OnlyTheMisspelledXPositionIsRead) {
 }
 
 TEST_F(AmountdataTest, ShowInterstitialWrittenAsIntegerZeroReadsFalse) {
-  store().setInt(SaveKeys::key(SaveKeys::showinterstitial), 0);
-  EXPECT_FALSE(SaveKeys::readBool(SaveKeys::showinterstitial));
-  store().setInt(SaveKeys::key(SaveKeys::showinterstitial), 2);
-  EXPECT_TRUE(SaveKeys::readBool(SaveKeys::showinterstitial));
+  store().setInt(keys::key(keys::showinterstitial), 0);
+  EXPECT_FALSE(keys::readBool(keys::showinterstitial));
+  store().setInt(keys::key(keys::showinterstitial), 2);
+  EXPECT_TRUE(keys::readBool(keys::showinterstitial));
 }
 
 TEST(SaveKeys, FormsPlainDecimalKeysAndRejectsTheWrongIndexCount) {
-  using namespace SaveKeys;
+  using namespace jarbloom::keys;
   EXPECT_EQ(key(needgene, 1, 12), "needgene112");
   EXPECT_EQ(key(girlsrandom, 0, 8), "girlsrandom08");
   EXPECT_EQ(key(getgirlsnege, 16, 10), "getgirlsnege1610");
@@ -160,7 +162,7 @@ TEST(SaveKeys, FormsPlainDecimalKeysAndRejectsTheWrongIndexCount) {
 
 // Every index of a range; the walker positions' long range by its first 250 and its last 20, which
 // covers every digit count the keys can have.
-std::vector<int> indicesOf(const SaveKeys::IndexRange& r) {
+std::vector<int> indicesOf(const keys::IndexRange& r) {
   std::vector<int> out;
   for (int v = r.first; v <= r.last; ++v) {
     if (v - r.first >= 250 && r.last - v >= 20) v = r.last - 20;
@@ -172,7 +174,7 @@ std::vector<int> indicesOf(const SaveKeys::IndexRange& r) {
 // Within their ranges, no two keys of one pattern (or of two patterns) are the same text, and
 // every key maps back to the pattern and indices that formed it.
 TEST(SaveKeys, KeysNeverCoincideAndMatchBack) {
-  using namespace SaveKeys;
+  using namespace jarbloom::keys;
   std::map<std::string, std::string> seen;
   int checked = 0;
   for (const KeySpec* keySpec : all()) {

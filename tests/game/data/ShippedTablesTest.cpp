@@ -15,14 +15,15 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "game/data/GameRanges.h"
 
 namespace {
 
-constexpr int kGirlTypes = 29;
-constexpr int kGenes = 10;
-constexpr int kTowns = 8;
-constexpr int kWalkerKinds = 16;
-constexpr int kItems = 4;
+using jarbloom::kGenes;
+using jarbloom::kGirlTypes;
+using jarbloom::kTowns;
+using jarbloom::kWalkerKinds;
+constexpr int kItems = jarbloom::kItemKinds;
 constexpr int kRoomExtensions = 3;
 // Distinct girl types that must have been grown to open town n (the room's fixed rule).
 constexpr int kTownOpensAt[kTowns + 1] = {0, 0, 3, 5, 10, 15, 20, 25, 27};

@@ -33,35 +33,37 @@
 #include "tests/support/Harness.h"
 #include "game/town/TownLayer.h"
 
+namespace keys = jarbloom::keys;
+
 namespace {
 
 namespace fs = std::filesystem;
-using T = Reward::Type;
+using T = jarbloom::Reward::Type;
 
 // Pays into stand-ins for the room and the town, each present or not, and writes rewards down.
-class Recorder : public RewardReceiver {
+class Recorder : public jarbloom::RewardReceiver {
  public:
-  std::shared_ptr<const void> present(Reward::Screen screen) const override {
-    if (screen == Reward::Screen::Room) return roomShown ? room : nullptr;
+  std::shared_ptr<const void> present(jarbloom::Reward::Screen screen) const override {
+    if (screen == jarbloom::Reward::Screen::Room) return roomShown ? room : nullptr;
     return townShown ? town : nullptr;
   }
-  void receive(const Reward& reward) override { got.push_back(reward); }
+  void receive(const jarbloom::Reward& reward) override { got.push_back(reward); }
 
   bool roomShown = true, townShown = true;
   std::shared_ptr<int> room = std::make_shared<int>(1), town = std::make_shared<int>(2);
-  std::vector<Reward> got;
+  std::vector<jarbloom::Reward> got;
 };
 
 // The game's own idea of which screen runs, recording instead of paying (the reward bodies belong
 // to the screens and are tested there).
-class ScreenRecorder : public ScreenRewards {
+class ScreenRecorder : public jarbloom::ScreenRewards {
  public:
-  void receive(const Reward& reward) override { got.push_back(reward); }
-  std::vector<Reward> got;
+  void receive(const jarbloom::Reward& reward) override { got.push_back(reward); }
+  std::vector<jarbloom::Reward> got;
 };
 
 // A host that has only some of the methods, writing down what reaches it.
-class PartialHost : public HostBridge {
+class PartialHost : public jarbloom::HostBridge {
  public:
   void showVideo(int placement) override { calls.push_back("showVideo " + std::to_string(placement)); }
   void sendAnalyticsEvent(const std::string& c, const std::string& a, const std::string& l, int v) override {
@@ -74,11 +76,11 @@ class PartialHost : public HostBridge {
 class HostState : public ::testing::Test {
  protected:
   void TearDown() override {
-    HostBridge::install(nullptr);
-    RewardMailbox::setReceiver(nullptr);
-    RewardMailbox::clear();
+    jarbloom::HostBridge::install(nullptr);
+    jarbloom::RewardMailbox::setReceiver(nullptr);
+    jarbloom::RewardMailbox::clear();
     MovieReward::videoNumber(true, 0);
-    RewardMailbox::clear();
+    jarbloom::RewardMailbox::clear();
   }
 };
 
@@ -91,35 +93,35 @@ TEST_F(MovieRewardDeathTest, PendingKindIsZeroAtProgramStart) {
   // "threadsafe" runs the check in a freshly started copy of this program, so no earlier test in
   // this process can have set the kind.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::_Exit(MovieReward::videoNumber(false, 0) == 0 && HostCallbacks::videoNumber() == 0 ? 0 : 1),
+  EXPECT_EXIT(std::_Exit(MovieReward::videoNumber(false, 0) == 0 && jarbloom::HostCallbacks::videoNumber() == 0 ? 0 : 1),
               ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HostState, PendingKindIsStoredOnlyWhenSet) {
   EXPECT_EQ(MovieReward::videoNumber(true, 2), 2);
   EXPECT_EQ(MovieReward::videoNumber(false, 9), 2);
-  EXPECT_EQ(HostCallbacks::videoNumber(), 2);
+  EXPECT_EQ(jarbloom::HostCallbacks::videoNumber(), 2);
   MovieReward::videoNumber(true, 0);
-  EXPECT_EQ(HostCallbacks::videoNumber(), 0);
+  EXPECT_EQ(jarbloom::HostCallbacks::videoNumber(), 0);
 }
 
 TEST_F(HostState, RewardsAreRoutedByKind) {
   auto recorder = std::make_shared<Recorder>();
-  RewardMailbox::setReceiver(recorder);
+  jarbloom::RewardMailbox::setReceiver(recorder);
   struct Case {
     std::function<void()> report;
-    Reward expected;
+    jarbloom::Reward expected;
   };
   const Case cases[] = {
-      {[] { HostCallbacks::reward(0, false); }, {T::Fever, false}},
-      {[] { HostCallbacks::reward(0, true); }, {T::Fever, true}},
-      {[] { HostCallbacks::reward(1, true); }, {T::LevelUp}},
-      {[] { HostCallbacks::reward(2, false); }, {T::Restore}},
-      {[] { HostCallbacks::reward(5, false); }, {T::Restore}},  // like kind 2
-      {[] { HostCallbacks::reward(-1, true); }, {T::Restore}},
+      {[] { jarbloom::HostCallbacks::reward(0, false); }, {T::Fever, false}},
+      {[] { jarbloom::HostCallbacks::reward(0, true); }, {T::Fever, true}},
+      {[] { jarbloom::HostCallbacks::reward(1, true); }, {T::LevelUp}},
+      {[] { jarbloom::HostCallbacks::reward(2, false); }, {T::Restore}},
+      {[] { jarbloom::HostCallbacks::reward(5, false); }, {T::Restore}},  // like kind 2
+      {[] { jarbloom::HostCallbacks::reward(-1, true); }, {T::Restore}},
       {[] { MovieReward::sendreward(3, false); }, {T::Restore}},
-      {[] { HostCallbacks::rewardMoney(); }, {T::ShareMoney}},
-      {[] { HostCallbacks::rewardBoufuzai(true); }, {T::SharePreservative, true}},
+      {[] { jarbloom::HostCallbacks::rewardMoney(); }, {T::ShareMoney}},
+      {[] { jarbloom::HostCallbacks::rewardBoufuzai(true); }, {T::SharePreservative, true}},
       {[] { Multi::rewardBoufuzai(false); }, {T::SharePreservative, false}},
   };
   for (const Case& c : cases) {
@@ -146,7 +148,7 @@ TEST_F(HostState, WithoutAHostEveryCallIsSkippedAndNoVideoIsReady) {
 
 TEST_F(HostState, MissingHostMethodsAreSkippedAndTheRestStillArrive) {
   auto host = std::make_shared<PartialHost>();
-  HostBridge::install(host);
+  jarbloom::HostBridge::install(host);
   Multi::showNazimaseAD(false);
   Multi::showInterAD();
   Multi::tweet("x.jpg", "t", 0, true);
@@ -160,7 +162,7 @@ TEST_F(HostState, MissingHostMethodsAreSkippedAndTheRestStillArrive) {
 
 TEST_F(HostState, TheShopsSellEventAlsoLogsItsCrashLine) {
   auto host = std::make_shared<PartialHost>();
-  HostBridge::install(host);
+  jarbloom::HostBridge::install(host);
   Analytics::SendEvent("商店页面", "卖出键", "点击", 1);
   EXPECT_EQ(host->calls,
             (std::vector<std::string>{"event 商店页面|卖出键|点击|1", "crash 商店页面 _ 卖出键 _ 点击"}));
@@ -168,7 +170,7 @@ TEST_F(HostState, TheShopsSellEventAlsoLogsItsCrashLine) {
 
 TEST_F(HostState, CrashLinesHoldAtMost255BytesAndNeverAHalfCharacter) {
   auto host = std::make_shared<PartialHost>();
-  HostBridge::install(host);
+  jarbloom::HostBridge::install(host);
   const std::string a(100, 'a'), b(100, 'b');
   struct Case {
     std::string category, action, label, line;
@@ -207,7 +209,7 @@ class LateRewards : public HostState {
     ASSERT_TRUE(game_->started());
     game_->frames(1);
     recorder_ = std::make_shared<ScreenRecorder>();
-    RewardMailbox::setReceiver(recorder_);
+    jarbloom::RewardMailbox::setReceiver(recorder_);
   }
   void TearDown() override {
     HostState::TearDown();
@@ -240,77 +242,71 @@ class LateRewards : public HostState {
 };
 
 TEST_F(LateRewards, AFeverThatArrivesInTheRoomWaitsForTheNextTown) {
-  HostCallbacks::reward(0, false);
+  jarbloom::HostCallbacks::reward(0, false);
   game_->frames(30);
   EXPECT_TRUE(recorder_->got.empty());
-  ASSERT_EQ(RewardMailbox::waiting().size(), 1u);
+  ASSERT_EQ(jarbloom::RewardMailbox::waiting().size(), 1u);
   show(townScene());
-  EXPECT_EQ(recorder_->got, (std::vector<Reward>{{T::Fever, false}}));
-  EXPECT_TRUE(RewardMailbox::waiting().empty());
+  EXPECT_EQ(recorder_->got, (std::vector<jarbloom::Reward>{{T::Fever, false}}));
+  EXPECT_TRUE(jarbloom::RewardMailbox::waiting().empty());
 }
 
 TEST_F(LateRewards, PhotoRewardsThatArriveInTheTownArePaidInOrderInTheNextRoom) {
   show(townScene());
   EXPECT_TRUE(RoomLayer::roomlayernode.expired()) << "the room that was left is gone";
-  HostCallbacks::rewardMoney();
-  HostCallbacks::rewardBoufuzai(true);
-  HostCallbacks::reward(0, true);  // the town's own share is paid at once
-  EXPECT_EQ(recorder_->got, (std::vector<Reward>{{T::Fever, true}}));
+  jarbloom::HostCallbacks::rewardMoney();
+  jarbloom::HostCallbacks::rewardBoufuzai(true);
+  jarbloom::HostCallbacks::reward(0, true);  // the town's own share is paid at once
+  EXPECT_EQ(recorder_->got, (std::vector<jarbloom::Reward>{{T::Fever, true}}));
   show(roomScene());
   EXPECT_EQ(recorder_->got,
-            (std::vector<Reward>{{T::Fever, true}, {T::ShareMoney}, {T::SharePreservative, true}}));
-  EXPECT_TRUE(RewardMailbox::waiting().empty());
+            (std::vector<jarbloom::Reward>{{T::Fever, true}, {T::ShareMoney}, {T::SharePreservative, true}}));
+  EXPECT_TRUE(jarbloom::RewardMailbox::waiting().empty());
 }
 
 TEST_F(LateRewards, ASlotRewardIsPaidIntoTheRoomThatAskedWhileItRuns) {
   MovieReward::videoNumber(true, 2);
   game_->frames(10);
-  HostCallbacks::reward(2, false);
-  EXPECT_EQ(recorder_->got, (std::vector<Reward>{{T::Restore}}));
-  EXPECT_EQ(RewardMailbox::droppedCount(), 0);
+  jarbloom::HostCallbacks::reward(2, false);
+  EXPECT_EQ(recorder_->got, (std::vector<jarbloom::Reward>{{T::Restore}}));
+  EXPECT_EQ(jarbloom::RewardMailbox::droppedCount(), 0);
 }
 
 TEST_F(LateRewards, ASlotRewardWhoseRoomWasRebuiltIsDropped) {
   struct Case {
     int kind;
-    Reward::Type type;
+    jarbloom::Reward::Type type;
   };
   for (const Case c : {Case{2, T::Restore}, Case{1, T::LevelUp}, Case{5, T::Restore}}) {
     recorder_->got.clear();
-    RewardMailbox::clear();
+    jarbloom::RewardMailbox::clear();
     MovieReward::videoNumber(true, c.kind);
     // Back from the background the main screen is built anew: another room, without the slot.
     show(roomScene());
-    HostCallbacks::reward(c.kind, false);
+    jarbloom::HostCallbacks::reward(c.kind, false);
     game_->frames(5);
     EXPECT_TRUE(recorder_->got.empty()) << c.kind;
-    EXPECT_TRUE(RewardMailbox::waiting().empty()) << c.kind;
-    EXPECT_EQ(RewardMailbox::droppedCount(), 1) << c.kind;
+    EXPECT_TRUE(jarbloom::RewardMailbox::waiting().empty()) << c.kind;
+    EXPECT_EQ(jarbloom::RewardMailbox::droppedCount(), 1) << c.kind;
   }
 }
 
 TEST_F(LateRewards, ASlotRewardArrivingInTheTownIsNotCarriedIntoTheNextRoom) {
   MovieReward::videoNumber(true, 1);
   show(townScene());
-  HostCallbacks::reward(1, false);
+  jarbloom::HostCallbacks::reward(1, false);
   show(roomScene());
   game_->frames(5);
   EXPECT_TRUE(recorder_->got.empty());
-  EXPECT_EQ(RewardMailbox::droppedCount(), 1);
+  EXPECT_EQ(jarbloom::RewardMailbox::droppedCount(), 1);
 }
 
 TEST_F(LateRewards, AScreenThatIsBuiltButNotShownTakesNoReward) {
   auto unshown = std::make_shared<RoomLayer>();
   RoomLayer::roomlayernode = unshown;
-  HostCallbacks::rewardMoney();
+  jarbloom::HostCallbacks::rewardMoney();
   EXPECT_TRUE(recorder_->got.empty());
-  EXPECT_EQ(RewardMailbox::waiting().size(), 1u);
-  // The reward entry points themselves leave a room that is not running alone.
-  RoomLayer::upGradeReward();
-  RoomLayer::returnBabaatoBijo();
-  RoomLayer::insentiveMoney();
-  RoomLayer::insentiveBoufuzai(true);
-  TownLayer::feaverReward(true);
+  EXPECT_EQ(jarbloom::RewardMailbox::waiting().size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -338,7 +334,7 @@ class DesktopHostTest : public HostState {
     game_->frames(1);
     host_ = jb::installDesktopHost();
     recorder_ = std::make_shared<Recorder>();
-    RewardMailbox::setReceiver(recorder_);
+    jarbloom::RewardMailbox::setReceiver(recorder_);
   }
   void TearDown() override {
     HostState::TearDown();
@@ -372,7 +368,7 @@ class DesktopHostTest : public HostState {
 TEST_F(DesktopHostTest, AVideoWatchedToTheEndPaysItsKindBetweenFrames) {
   struct Case {
     int kind, placement;
-    Reward expected;
+    jarbloom::Reward expected;
   };
   for (const Case& c : {Case{2, 1, {T::Restore}}, Case{1, 1, {T::LevelUp}}, Case{0, 0, {T::Fever, false}}}) {
     SCOPED_TRACE(c.kind);
@@ -395,7 +391,7 @@ TEST_F(DesktopHostTest, AVideoWatchedToTheEndPaysItsKindBetweenFrames) {
     EXPECT_TRUE(recorder_->got.empty());
     EXPECT_FALSE(jb::MainThreadQueue::empty());
     game_->frames(1);
-    EXPECT_EQ(recorder_->got, (std::vector<Reward>{c.expected}));
+    EXPECT_EQ(recorder_->got, (std::vector<jarbloom::Reward>{c.expected}));
     EXPECT_EQ(host_->card(), nullptr);
   }
 }
@@ -409,7 +405,7 @@ TEST_F(DesktopHostTest, AVideoClosedEarlyPaysNothing) {
   EXPECT_EQ(host_->card(), nullptr);
   game_->seconds(10);
   EXPECT_TRUE(recorder_->got.empty());
-  EXPECT_TRUE(RewardMailbox::waiting().empty());
+  EXPECT_TRUE(jarbloom::RewardMailbox::waiting().empty());
   EXPECT_EQ(gameTouches_, 0) << "the close tap stayed on the card";
 }
 
@@ -468,7 +464,7 @@ TEST_F(DesktopHostTest, APostWritesPictureAndTextAndPaysWhatTheShareCallsFor) {
   struct Case {
     int kind;
     bool reward;
-    std::vector<Reward> pays;
+    std::vector<jarbloom::Reward> pays;
   };
   const Case cases[] = {
       {1, true, {{T::ShareMoney}}},
@@ -497,7 +493,7 @@ TEST_F(DesktopHostTest, APostWritesPictureAndTextAndPaysWhatTheShareCallsFor) {
 TEST_F(DesktopHostTest, APostWithoutItsPictureStillPaysAndOneThatCannotBeWrittenPaysNothing) {
   Multi::tweet((fs::path(game_->saveDir()) / "missing.jpg").string(), "text", 1, true);
   game_->frames(1);
-  EXPECT_EQ(recorder_->got, (std::vector<Reward>{{T::ShareMoney}}));
+  EXPECT_EQ(recorder_->got, (std::vector<jarbloom::Reward>{{T::ShareMoney}}));
   EXPECT_EQ(read(host_->sharesDirectory() / "post-0001.txt"), "text");
   EXPECT_FALSE(fs::exists(host_->sharesDirectory() / "post-0001.jpg"));
 
@@ -544,7 +540,7 @@ TEST(DesktopHostInTheGame, TheLaunchAdvertCoversTheMainScreenUntilThePlayerClose
     ASSERT_TRUE(first.started());
     first.frames(2);
     EXPECT_EQ(host->card(), nullptr);
-    first.store().setBool(SaveKeys::key(SaveKeys::endstory), true);
+    first.store().setBool(keys::key(keys::endstory), true);
     first.store().flush();
   }
   jbtest::Headless game(app, options);
@@ -565,7 +561,7 @@ TEST(DesktopHostInTheGame, TheLaunchAdvertCoversTheMainScreenUntilThePlayerClose
     sawMainScreen |= json["kind"] == "screen" && json["name"] == "标题滚动画面";
   }
   EXPECT_TRUE(sawMainScreen);
-  HostBridge::install(nullptr);
+  jarbloom::HostBridge::install(nullptr);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ namespace {
 using jbtest::BootOptions;
 using jbtest::Headless;
 using jbtest::kTestEpoch;
-namespace K = SaveKeys;
+namespace K = jarbloom::keys;
 
 struct Slot {
   int slot;

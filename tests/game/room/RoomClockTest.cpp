@@ -30,7 +30,7 @@ namespace {
 using jbtest::BootOptions;
 using jbtest::Headless;
 using jbtest::kTestEpoch;
-namespace K = SaveKeys;
+namespace K = jarbloom::keys;
 
 struct SlotSetup {
   int slot;

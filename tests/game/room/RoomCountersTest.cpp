@@ -20,7 +20,7 @@ namespace {
 
 using jbtest::BootOptions;
 using jbtest::Headless;
-namespace K = SaveKeys;
+namespace K = jarbloom::keys;
 
 class RoomCountersTest : public ::testing::Test {
  protected:

@@ -26,7 +26,7 @@
 namespace {
 
 // Counts the launch adverts the game asks for.
-class RecordingHost : public HostBridge {
+class RecordingHost : public jarbloom::HostBridge {
  public:
   void showADgene() override { ++launchAdverts; }
   int launchAdverts = 0;
@@ -50,11 +50,11 @@ class StoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host_ = std::make_shared<RecordingHost>();
-    previousHost_ = HostBridge::install(host_);
+    previousHost_ = jarbloom::HostBridge::install(host_);
   }
   void TearDown() override {
     game_.reset();
-    HostBridge::install(previousHost_);
+    jarbloom::HostBridge::install(previousHost_);
     jb::FileUtils::shared().setSearchPaths({});
     GetCSVdata::clearCache();
   }
@@ -139,7 +139,7 @@ class StoryTest : public ::testing::Test {
 
   jbtest::TempDir tables_;
   std::shared_ptr<RecordingHost> host_;
-  std::shared_ptr<HostBridge> previousHost_;
+  std::shared_ptr<jarbloom::HostBridge> previousHost_;
   std::unique_ptr<jbtest::SceneApp> app_;
   std::unique_ptr<jbtest::Headless> game_;
 };
@@ -168,10 +168,10 @@ TEST(StoryText, CharactersAreWholeWhateverTheirLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(storytext::characterCount(c.text), c.characters.size());
+    EXPECT_EQ(jarbloom::characterCount(c.text), c.characters.size());
     std::string expected;
     for (size_t n = 0; n <= c.characters.size() + 1; ++n) {
-      EXPECT_EQ(c.text.substr(0, storytext::prefixBytes(c.text, n)), expected) << n << " characters";
+      EXPECT_EQ(c.text.substr(0, jarbloom::prefixBytes(c.text, n)), expected) << n << " characters";
       if (n < c.characters.size()) expected += c.characters[n];
     }
   }
@@ -195,7 +195,7 @@ TEST_F(StoryTest, NewPlayerReadsBothChaptersAndReachesTheMainScreen) {
   ASSERT_EQ(s->lineLabels().size(), 1u);
   EXPECT_FALSE(s->lineLabels()[0]->isVisible());
   const std::string first = GetCSVdata::text(1, 1);
-  EXPECT_EQ(s->lineLabels()[0]->getString(), first.substr(0, storytext::prefixBytes(first, 1)));
+  EXPECT_EQ(s->lineLabels()[0]->getString(), first.substr(0, jarbloom::prefixBytes(first, 1)));
   game_->seconds(1.9);
   EXPECT_FALSE(s->lineLabels()[0]->isVisible());
   game_->seconds(0.2);
@@ -221,15 +221,15 @@ TEST_F(StoryTest, TypesOneCharacterAboutEveryTenthOfASecondAndATapCompletesTheLi
   game_->seconds(2.05);
   StoryLayer* s = story();
   const std::string line = s->currentLine();
-  ASSERT_GT(storytext::characterCount(line), 5u);
+  ASSERT_GT(jarbloom::characterCount(line), 5u);
   // At 60 frames a second, a character needs 7 frames to pass 0.1 s.
   std::vector<int> framesPerCharacter;
-  size_t shown = storytext::characterCount(s->displayedPart());
+  size_t shown = jarbloom::characterCount(s->displayedPart());
   int frames = 0;
   while (s->displayedPart() != line && frames < 1000) {
     game_->frames(1);
     ++frames;
-    const size_t now = storytext::characterCount(s->displayedPart());
+    const size_t now = jarbloom::characterCount(s->displayedPart());
     if (now != shown) {
       EXPECT_EQ(now, shown + 1);
       framesPerCharacter.push_back(frames);
@@ -249,9 +249,9 @@ TEST_F(StoryTest, TypesOneCharacterAboutEveryTenthOfASecondAndATapCompletesTheLi
   ASSERT_EQ(s->lineLabels().size(), 3u);
   EXPECT_EQ(s->lineLabels()[1]->getString(), second);
   EXPECT_EQ(s->row(), 3);
-  EXPECT_EQ(storytext::characterCount(s->displayedPart()), 1u);
+  EXPECT_EQ(jarbloom::characterCount(s->displayedPart()), 1u);
   game_->frames(7);
-  EXPECT_EQ(storytext::characterCount(s->displayedPart()), 2u);
+  EXPECT_EQ(jarbloom::characterCount(s->displayedPart()), 2u);
 }
 
 TEST_F(StoryTest, MixedTextIsTypedWholeCharacterByWholeCharacter) {
@@ -461,7 +461,7 @@ TEST_F(StoryTest, AChapterEndSavesTheNextChapterAndAQuitResumesThere) {
   EXPECT_EQ(s->row(), 1);
   const std::string first = GetCSVdata::text(1, 2);
   EXPECT_EQ(s->currentLine(), first);
-  EXPECT_EQ(s->lineLabels()[0]->getString(), first.substr(0, storytext::prefixBytes(first, 1)));
+  EXPECT_EQ(s->lineLabels()[0]->getString(), first.substr(0, jarbloom::prefixBytes(first, 1)));
 }
 
 TEST_F(StoryTest, SavedChapterPicksTheChapterItsPictureAndItsSound) {
@@ -491,7 +491,7 @@ TEST_F(StoryTest, TheRealGameShowsTheStoryOnceAndTheMainScreenFromThenOn) {
   EXPECT_EQ(s->chapter(), 1);
   EXPECT_EQ(host_->launchAdverts, 0);
   game_->seconds(3);
-  EXPECT_GT(storytext::characterCount(s->displayedPart()) + size_t(s->row() - 1), 5u);
+  EXPECT_GT(jarbloom::characterCount(s->displayedPart()) + size_t(s->row() - 1), 5u);
   EXPECT_TRUE(game_->byText(s->displayedPart()));
   // Through chapter 1, into chapter 2, then skip the rest.
   ASSERT_TRUE(framesUntil([&] {

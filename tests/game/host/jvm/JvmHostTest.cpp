@@ -63,13 +63,13 @@ Jvm& jvm() {
 }
 
 // Pays rewards into stand-ins for a running room and town and writes them down.
-class Recorder : public RewardReceiver {
+class Recorder : public jarbloom::RewardReceiver {
  public:
-  std::shared_ptr<const void> present(Reward::Screen screen) const override {
-    return screen == Reward::Screen::Room ? room_ : town_;
+  std::shared_ptr<const void> present(jarbloom::Reward::Screen screen) const override {
+    return screen == jarbloom::Reward::Screen::Room ? room_ : town_;
   }
-  void receive(const Reward& reward) override { got.push_back(reward); }
-  std::vector<Reward> got;
+  void receive(const jarbloom::Reward& reward) override { got.push_back(reward); }
+  std::vector<jarbloom::Reward> got;
 
  private:
   std::shared_ptr<int> room_ = std::make_shared<int>(1);
@@ -86,12 +86,12 @@ class JvmHost : public ::testing::Test {
     ASSERT_FALSE(pending()) << "loading the game library failed";
     takeCalls(kHost);
     recorder = std::make_shared<Recorder>();
-    RewardMailbox::clear();
-    RewardMailbox::setReceiver(recorder);
+    jarbloom::RewardMailbox::clear();
+    jarbloom::RewardMailbox::setReceiver(recorder);
   }
   void TearDown() override {
-    RewardMailbox::setReceiver(nullptr);
-    RewardMailbox::clear();
+    jarbloom::RewardMailbox::setReceiver(nullptr);
+    jarbloom::RewardMailbox::clear();
     MovieReward::videoNumber(true, 0);
   }
 
@@ -154,9 +154,9 @@ TEST_F(JvmHost, VideoNumberReadFromJavaIsZeroUntilAVideoIsAskedFor) {
 }
 
 TEST_F(JvmHost, OnLoadInstalledTheJniHostOnTheConfiguredClass) {
-  auto host = std::dynamic_pointer_cast<JniHost>(HostBridge::current());
+  auto host = std::dynamic_pointer_cast<jarbloom::JniHost>(jarbloom::HostBridge::current());
   ASSERT_NE(host, nullptr);
-  EXPECT_EQ(host->className(), std::string(kHostActivityClass));
+  EXPECT_EQ(host->className(), std::string(jarbloom::kHostActivityClass));
   EXPECT_EQ(host->className(), kHost);
 }
 
@@ -210,13 +210,13 @@ TEST_F(JvmHost, FinishLoadVideoAnswersWhatTheHostSays) {
 }
 
 TEST_F(JvmHost, RewardsReportedFromJavaReachTheGame) {
-  using T = Reward::Type;
+  using T = jarbloom::Reward::Type;
   struct Case {
     const char* method;
     const char* sig;
     int kind;
     bool flag;
-    Reward expected;
+    jarbloom::Reward expected;
   };
   const Case cases[] = {
       {"videoWatched", "(IZ)V", 0, false, {T::Fever, false}},  // the fever's video
@@ -243,7 +243,7 @@ TEST_F(JvmHost, RewardsReportedFromJavaReachTheGame) {
     ASSERT_EQ(recorder->got.size(), 1u);
     EXPECT_EQ(recorder->got[0], c.expected);
   }
-  EXPECT_TRUE(RewardMailbox::waiting().empty());
+  EXPECT_TRUE(jarbloom::RewardMailbox::waiting().empty());
 }
 
 TEST_F(JvmHost, SecondClassNativesAreFoundUnderTheirSymbols) {
@@ -262,8 +262,8 @@ TEST_F(JvmHost, SecondClassNativesAreFoundUnderTheirSymbols) {
 }
 
 TEST_F(JvmHost, AHostLackingMethodsHasThoseCallsSkipped) {
-  auto partial = std::make_shared<JniHost>(jvm().vm, kPartial);
-  auto previous = HostBridge::install(partial);
+  auto partial = std::make_shared<jarbloom::JniHost>(jvm().vm, kPartial);
+  auto previous = jarbloom::HostBridge::install(partial);
   MovieReward::videoNumber(true, 2);
 
   Multi::showADgene();
@@ -285,13 +285,13 @@ TEST_F(JvmHost, AHostLackingMethodsHasThoseCallsSkipped) {
   EXPECT_EQ(callInt(kPartial, "askVideoNumber"), 2);
   EXPECT_FALSE(pending());
 
-  HostBridge::install(previous);
+  jarbloom::HostBridge::install(previous);
 }
 
 TEST_F(JvmHost, AMissingHostClassSkipsEveryCall) {
-  auto missing = std::make_shared<JniHost>(jvm().vm, "jp.co.fernwick.jarbloom.NoSuchActivity");
+  auto missing = std::make_shared<jarbloom::JniHost>(jvm().vm, "jp.co.fernwick.jarbloom.NoSuchActivity");
   EXPECT_EQ(missing->className(), "jp/co/fernwick/jarbloom/NoSuchActivity");
-  auto previous = HostBridge::install(missing);
+  auto previous = jarbloom::HostBridge::install(missing);
   Multi::showInterAD();
   Multi::showVideo(0);
   Multi::tweet("a.jpg", "text", 0, true);
@@ -300,7 +300,7 @@ TEST_F(JvmHost, AMissingHostClassSkipsEveryCall) {
   EXPECT_FALSE(pending());
   EXPECT_EQ(missing->hostClass(env), nullptr);
   EXPECT_EQ(takeCalls(kHost), "");
-  HostBridge::install(previous);
+  jarbloom::HostBridge::install(previous);
 }
 
 }  // namespace
