@@ -251,6 +251,86 @@ TEST_F(StoreTest, ClosingTheStoreFlushesWhatIsPending) {
   EXPECT_EQ(store.getInt("pasttown", 1), 3);
 }
 
+TEST_F(StoreTest, ABatchHoldsEveryFlushInsideItAndCommitsOnceAtTheOutermostEnd) {
+  inChildThenDie([&] {
+    KeyValueStore store(dir_);
+    int commits = 0;
+    store.setCommitObserver([&] { ++commits; });
+    store.setInt("AmountMoney", 100);
+    if (!store.flush() || commits != 1) _exit(1);
+    store.beginBatch();
+    store.setInt("AmountMoney", 40);
+    if (!store.flush()) _exit(2);  // held: the batch decides
+    store.beginBatch();            // an inner step joins the action
+    store.setInt("amountCan3", 1);
+    store.flush();
+    if (store.endBatch(true)) _exit(3);  // only the outermost end commits
+    if (commits != 1 || store.getInt("AmountMoney") != 40) _exit(4);
+    raise(SIGKILL);  // mid-action: nothing of it may be on disk
+  });
+  {
+    KeyValueStore store(dir_);
+    EXPECT_EQ(store.getInt("AmountMoney"), 100);
+    EXPECT_FALSE(store.has("amountCan3"));
+  }
+  inChildThenDie([&] {
+    KeyValueStore store(dir_);
+    store.beginBatch();
+    store.setInt("AmountMoney", 40);
+    store.flush();
+    store.setInt("amountCan3", 1);
+    if (!store.endBatch(true) || store.inBatch()) _exit(1);
+  });
+  KeyValueStore store(dir_);
+  EXPECT_EQ(store.getInt("AmountMoney"), 40);
+  EXPECT_EQ(store.getInt("amountCan3"), 1);
+}
+
+TEST_F(StoreTest, AnAbandonedBatchForgetsItsWritesAndReadsSeeTheSavedValuesAgain) {
+  KeyValueStore store(dir_);
+  store.setInt("AmountMoney", 100);
+  store.setString("girlsname1", "old");
+  ASSERT_TRUE(store.flush());
+
+  store.beginBatch();
+  store.setInt("AmountMoney", 40);
+  store.setInt("AmountMoney", 30);  // the same key twice still restores the saved value
+  store.setString("girlsname1", "new");
+  store.setBool("unlockcans3", true);  // never saved: absent again afterwards
+  store.beginBatch();
+  store.setInt("amountCan3", 1);
+  EXPECT_FALSE(store.endBatch(false));  // an inner failure abandons the whole action
+  store.setInt("amountCan4", 2);
+  EXPECT_FALSE(store.endBatch(true));
+  EXPECT_FALSE(store.inBatch());
+
+  EXPECT_EQ(store.getInt("AmountMoney"), 100);
+  EXPECT_EQ(store.getString("girlsname1"), "old");
+  for (const char* key : {"unlockcans3", "amountCan3", "amountCan4"}) EXPECT_FALSE(store.has(key)) << key;
+  // Nothing stays pending either: the next commit carries only what follows.
+  store.setInt("stagelevel", 2);
+  ASSERT_TRUE(store.flush());
+  KeyValueStore second(dir_);
+  EXPECT_EQ(second.getInt("AmountMoney"), 100);
+  EXPECT_FALSE(second.has("unlockcans3"));
+  EXPECT_EQ(second.getInt("stagelevel"), 2);
+  EXPECT_THROW(store.endBatch(true), std::logic_error);
+}
+
+TEST_F(StoreTest, AStoreClosedInsideAnUnfinishedBatchSavesNoneOfIt) {
+  {
+    KeyValueStore store(dir_);
+    store.setInt("AmountMoney", 100);
+    store.flush();
+    store.beginBatch();
+    store.setInt("AmountMoney", 40);
+    testing::internal::CaptureStderr();
+  }
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("unfinished"), std::string::npos);
+  KeyValueStore store(dir_);
+  EXPECT_EQ(store.getInt("AmountMoney"), 100);
+}
+
 TEST_F(StoreTest, AFailedFlushKeepsTheWritesAndTheNextFlushSavesThem) {
   KeyValueStore store(dir_);
   store.setInt("AmountMoney", 10);
