@@ -6,6 +6,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/Log.h"
+#include "game/data/SaveTransaction.h"
 
 namespace jarbloom::keys {
 
@@ -139,31 +140,31 @@ std::optional<Match> match(std::string_view concreteKey) {
 
 bool readBool(const KeySpec& keySpec, std::initializer_list<int> indices) {
   const KeySpec& s = checkedFixed(keySpec, Type::Bool);
-  return jb::KeyValueStore::shared().getBool(key(s, indices), s.boolDefault);
+  return store().getBool(key(s, indices), s.boolDefault);
 }
 int readInt(const KeySpec& keySpec, std::initializer_list<int> indices) {
   const KeySpec& s = checkedFixed(keySpec, Type::Int);
-  return jb::KeyValueStore::shared().getInt(key(s, indices), s.intDefault);
+  return store().getInt(key(s, indices), s.intDefault);
 }
 float readFloat(const KeySpec& keySpec, std::initializer_list<int> indices) {
   const KeySpec& s = checkedFixed(keySpec, Type::Float);
-  return jb::KeyValueStore::shared().getFloat(key(s, indices), s.floatDefault);
+  return store().getFloat(key(s, indices), s.floatDefault);
 }
 std::string readText(const KeySpec& keySpec, std::initializer_list<int> indices) {
   const KeySpec& s = checkedFixed(keySpec, Type::Text);
-  return jb::KeyValueStore::shared().getString(key(s, indices), s.textDefault);
+  return store().getString(key(s, indices), s.textDefault);
 }
 void writeBool(const KeySpec& keySpec, std::initializer_list<int> indices, bool value) {
-  jb::KeyValueStore::shared().setBool(key(checkedType(keySpec, Type::Bool), indices), value);
+  store().setBool(key(checkedType(keySpec, Type::Bool), indices), value);
 }
 void writeInt(const KeySpec& keySpec, std::initializer_list<int> indices, int value) {
-  jb::KeyValueStore::shared().setInt(key(checkedType(keySpec, Type::Int), indices), value);
+  store().setInt(key(checkedType(keySpec, Type::Int), indices), value);
 }
 void writeFloat(const KeySpec& keySpec, std::initializer_list<int> indices, float value) {
-  jb::KeyValueStore::shared().setFloat(key(checkedType(keySpec, Type::Float), indices), value);
+  store().setFloat(key(checkedType(keySpec, Type::Float), indices), value);
 }
 void writeText(const KeySpec& keySpec, std::initializer_list<int> indices, std::string_view value) {
-  jb::KeyValueStore::shared().setString(key(checkedType(keySpec, Type::Text), indices), value);
+  store().setString(key(checkedType(keySpec, Type::Text), indices), value);
 }
 
 std::string_view typeName(Type type) {

@@ -7,11 +7,11 @@
 // between and no leading zeros: key(needgene, 1, 12) is "needgene112". Within the ranges below no
 // two keys of one pattern coincide.
 //
-//   auto& store = jb::KeyValueStore::shared();
-//   int n = store.getInt(keys::key(keys::amountCan, type), keys::amountCan.intDefault);
+//   int n = jarbloom::store().getInt(keys::key(keys::amountCan, type), keys::amountCan.intDefault);
 //   // or, the same with the registry's default:
 //   int n = keys::readInt(keys::amountCan, {type});
-//   keys::writeInt(keys::amountCan, {type}, n + 1);  store.flush();
+//   jarbloom::SaveTransaction save;                  // one player action, one commit
+//   keys::writeInt(keys::amountCan, {type}, n + 1);
 //
 // Keys whose default is a gamesystem.csv cell ("AmountMoney", "amountItem%d", "amountGene%d") are
 // read through Amountdata, which looks the table up while the key is absent.

@@ -2,8 +2,8 @@
 // What the finger is doing to the room's cans: the selection, the sprite being carried, the new
 // can waiting to be put down, and the scrolling at the screen's edges. The room owns one
 // (RoomLayer::canTouch) and the room build starts it afresh; only can handling by touch writes it.
-// Each of the room's dialogs keeps its fields the same way, in its own small struct under
-// game/room/dialogs/, owned by the room.
+// Each of the room's dialogs is to keep its fields the same way, in its own small struct owned by
+// the room, in a source pair of its own beside the dialog's code.
 #include <string>
 
 #include "engine/math/Geometry.h"

@@ -62,7 +62,6 @@ bool RoomLayer::init() {
   jarbloom::SaveTransaction save;
 
   // 1. Screen size and the room's random numbers.
-  userDefault = &jb::KeyValueStore::shared();
   visibleSize = jb::Director::shared().getVisibleSize();
   jb::random::seed(long(jb::clock::now()));
 

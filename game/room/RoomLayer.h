@@ -5,7 +5,7 @@
 // between runs. The class is split over several source files: state (RoomState.cpp), build
 // (RoomBuild.cpp), clock (RoomClock.cpp), counters (RoomCounters.cpp) and the hooks other screens
 // call (RoomLayer.cpp). Features keep their own fields in their own small structs owned by the
-// room (CanTouchState for can handling by touch; the dialogs' under game/room/dialogs/), while
+// room (CanTouchState for can handling by touch; each dialog likewise, beside its code), while
 // their named entry points stay on the class.
 #include <array>
 #include <ctime>
@@ -140,7 +140,6 @@ class RoomLayer : public jb::Layer {
   std::shared_ptr<jb::Sprite> mainSpriteOf(int slot) const;
 
   // --- state of the room layer --------------------------------------------------------------
-  jb::KeyValueStore* userDefault = nullptr;
   jb::Size visibleSize;       // W x H
   jb::Size roomSize;          // of TopScroll::roomlevel
   float roomXOffset = 0;      // offsets of TopScroll::roomlevel

@@ -1,7 +1,7 @@
 // Host services without a JVM: reward routing, the pending video kind, a host lacking methods, the
 // analytics event with its crash-log line, rewards that arrive after their screen was left, and the
 // desktop host played like a player (adverts, a video watched or closed early, posts, analytics).
-// The JNI side on a real JVM is tests/host.
+// The JNI side on a real JVM is tests/game/host/jvm.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
