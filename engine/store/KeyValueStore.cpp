@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/store/SaveFolderLock.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 
@@ -54,6 +56,16 @@ struct CorruptStore {
 bool isCorruption(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// SQLite words a full disk as "database or disk is full", or, where the write itself fails, as a
+// plain I/O error; the free space tells which it was.
+bool diskFull(const fs::path& dir, int rc) {
+  if ((rc & 0xff) == SQLITE_FULL) return true;
+  if ((rc & 0xff) != SQLITE_IOERR) return false;
+  std::error_code ec;
+  const fs::space_info space = fs::space(dir, ec);
+  return !ec && space.available < 64 * 1024;
 }
 
 std::string describe(sqlite3* db, int rc) {
@@ -102,7 +114,9 @@ struct KeyValueStore::Impl {
 
   fs::path dir;
   fs::path file;
+  StoreAccess access = StoreAccess::Play;
   std::string report;
+  std::string lastFailure;
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   Map values;
@@ -135,8 +149,8 @@ struct KeyValueStore::Impl {
 
   [[noreturn]] void fail(int rc, const std::string& what) {
     if (isCorruption(rc)) throw CorruptStore{what};
-    throw StoreError("save store " + file.string() + ": " + what + " (sqlite code " +
-                     std::to_string(rc) + ")");
+    throw StoreError("save store " + file.string() + ": " + (diskFull(dir, rc) ? "disk full: " : "") + what +
+                     " (sqlite code " + std::to_string(rc) + ")");
   }
 
   // The first column of the first row of a query, as text.
@@ -160,6 +174,15 @@ struct KeyValueStore::Impl {
 
   void open() {
     std::error_code ec;
+    if (access != StoreAccess::Play) {
+      if (pathExists(file)) {
+        readPrivateCopy();
+        if (access == StoreAccess::Inspect) return;
+        values.clear();  // sound: now opened for real below
+      } else if (access == StoreAccess::Inspect) {
+        throw StoreError("no saved game in " + dir.string() + " (no " + kFileName + ")");
+      }
+    }
     fs::create_directories(dir, ec);
     if (ec)
       throw StoreError("cannot create the save directory " + dir.string() + ": " + ec.message());
@@ -167,7 +190,7 @@ struct KeyValueStore::Impl {
       throw StoreError("the save directory " + dir.string() + " is not a directory");
     // SQLite creates its -wal and -shm files beside the store, so the directory itself must be
     // writable, not just the file.
-    if (access(dir.c_str(), W_OK | X_OK) != 0)
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
       throw StoreError("the save directory " + dir.string() + " is not writable: " +
                        std::generic_category().message(errno));
 
@@ -179,6 +202,9 @@ struct KeyValueStore::Impl {
     } catch (const CorruptStore& corrupt) {
       close();
       values.clear();
+      if (access == StoreAccess::Edit)
+        throw DamagedStoreError("the save store " + file.string() + " is damaged (" + corrupt.reason +
+                         "); it is left as it is, and the game moves it aside when it next starts");
       fs::path aside = moveAside();
       std::string message = "the save store " + file.string() + " cannot be read (" +
                             corrupt.reason + "); moved aside a corrupt store to " +
@@ -193,6 +219,50 @@ struct KeyValueStore::Impl {
       }
       report = message;
     }
+  }
+
+  // Reads the store from a copy of its files in a folder of our own, so that nothing in the save
+  // folder is created or changed (SQLite would leave -wal and -shm files even when only reading),
+  // and a damaged store is reported without being moved aside.
+  void readPrivateCopy() {
+    std::string pattern = (fs::temp_directory_path() / "jarbloom-inspect-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw StoreError("cannot make a folder to read " + file.string() + " in");
+    const fs::path copyDir = pattern, realFile = file;
+    struct Cleanup {
+      const fs::path& dir;
+      ~Cleanup() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+      }
+    } cleanup{copyDir};
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal"}) {
+      const fs::path from = withSuffix(realFile, suffix);
+      if (!pathExists(from)) continue;
+      fs::copy_file(from, withSuffix(copyDir / kFileName, suffix), ec);
+      if (ec) throw StoreError("cannot read the save store " + from.string() + ": " + ec.message());
+    }
+    const auto named = [&](std::string text) {
+      for (size_t at; (at = text.find((copyDir / kFileName).string())) != std::string::npos;)
+        text.replace(at, (copyDir / kFileName).string().size(), realFile.string());
+      return text;
+    };
+    file = copyDir / kFileName;
+    try {
+      openFile();
+    } catch (const CorruptStore& corrupt) {
+      close();
+      file = realFile;
+      throw DamagedStoreError("the save store " + file.string() + " is damaged (" + named(corrupt.reason) +
+                              "); it is left as it is, and the game moves it aside when it next starts");
+    } catch (const StoreError& e) {
+      close();
+      file = realFile;
+      throw StoreError(named(e.what()));
+    }
+    close();
+    file = realFile;
+    report = "read " + file.string() + " (" + std::to_string(values.size()) + " keys)";
   }
 
   void openFile() {
@@ -324,6 +394,9 @@ struct KeyValueStore::Impl {
   }
 
   Value& slot(std::string_view key, StoreType type) {
+    if (access == StoreAccess::Inspect)
+      throw std::logic_error("save store " + file.string() + " is open read-only; \"" + std::string(key) +
+                             "\" cannot be written");
     auto it = values.find(key);
     if (it == values.end()) {
       it = values.emplace(std::string(key), Value{}).first;
@@ -369,7 +442,9 @@ struct KeyValueStore::Impl {
   bool commit() {
     if (dirtyKeys.empty()) return true;
     auto failed = [&](const std::string& what) {
-      std::string text = what + ": " + sqlite3_errmsg(db);
+      const int code = sqlite3_extended_errcode(db);
+      std::string text = (diskFull(dir, code) ? "disk full: " : "") + what + ": " + sqlite3_errmsg(db);
+      lastFailure = text;
       sqlite3_reset(upsert);
       if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       // The changes stay pending, so the next flush tries them again.
@@ -401,6 +476,7 @@ struct KeyValueStore::Impl {
     for (auto it : dirtyKeys) it->second.dirty = false;
     dirtyKeys.clear();
     committedBefore.clear();
+    lastFailure.clear();
     if (commitObserver) commitObserver();
     return true;
   }
@@ -411,13 +487,33 @@ std::unique_ptr<KeyValueStore>& sharedStore() {
   static std::unique_ptr<KeyValueStore> store;
   return store;
 }
+
+// Held for as long as the shared store is open; released after it.
+std::unique_ptr<SaveFolderLock>& sharedLock() {
+  static std::unique_ptr<SaveFolderLock> lock;
+  return lock;
+}
+
+// The lock is taken before the store is opened, so that a game refused here has changed nothing.
+void openSharedIn(const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);  // a folder that cannot be made is the store's to report
+  sharedLock() = std::make_unique<SaveFolderLock>(dir);
+  try {
+    sharedStore() = std::make_unique<KeyValueStore>(dir);
+  } catch (...) {
+    sharedLock().reset();
+    throw;
+  }
+}
 }  // namespace
 
 fs::path KeyValueStore::fileIn(const fs::path& dir) { return dir / kFileName; }
 
-KeyValueStore::KeyValueStore(const fs::path& dir) : impl_(std::make_unique<Impl>()) {
+KeyValueStore::KeyValueStore(const fs::path& dir, StoreAccess access) : impl_(std::make_unique<Impl>()) {
   impl_->dir = dir;
   impl_->file = fileIn(dir);
+  impl_->access = access;
   impl_->open();
 }
 
@@ -436,17 +532,19 @@ KeyValueStore::~KeyValueStore() {
 
 KeyValueStore& KeyValueStore::shared() {
   auto& store = sharedStore();
-  if (!store) store = std::make_unique<KeyValueStore>(FileUtils::shared().writablePath());
+  if (!store) openSharedIn(FileUtils::shared().writablePath());
   return *store;
 }
 
 void KeyValueStore::openShared(const fs::path& dir) {
-  auto& store = sharedStore();
-  store.reset();  // flushes, and releases the file in case `dir` is the same directory
-  store = std::make_unique<KeyValueStore>(dir);
+  closeShared();  // flushes, and releases the file and the lock in case `dir` is the same folder
+  openSharedIn(dir);
 }
 
-void KeyValueStore::closeShared() { sharedStore().reset(); }
+void KeyValueStore::closeShared() {
+  sharedStore().reset();
+  sharedLock().reset();
+}
 
 bool KeyValueStore::getBool(std::string_view key, bool defaultValue) {
   const Impl::Value* value = impl_->find(key);
@@ -539,6 +637,10 @@ bool KeyValueStore::endBatch(bool commit) {
 }
 
 bool KeyValueStore::inBatch() const { return impl_->batchDepth > 0; }
+
+bool KeyValueStore::hasUnsavedWrites() const { return !impl_->dirtyKeys.empty(); }
+
+const std::string& KeyValueStore::lastFailure() const { return impl_->lastFailure; }
 
 void KeyValueStore::discardPending() { impl_->discardPending(); }
 

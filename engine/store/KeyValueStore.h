@@ -26,12 +26,30 @@ struct StoreEntry {
   std::string value;  // as text: "true"/"false", decimal int, float, or the text itself
 };
 
-// Raised when the store cannot be used at all (written by a newer game version, or the directory
-// cannot be written). A corrupt or unreadable file is not an error: it is moved aside and a fresh
-// store starts.
+// Raised when the store cannot be used at all (written by a newer game version, the directory
+// cannot be written, another running game holds it). For the game a corrupt or unreadable file is
+// not an error: it is moved aside and a fresh store starts.
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+// The file is damaged, and was opened in a way that leaves it as it is (Inspect, Edit).
+class DamagedStoreError : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+// Another running game holds the save folder (SaveFolderLock).
+class StoreInUseError : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
+// How a store is opened.
+enum class StoreAccess {
+  Play,     // the game: read-write; a damaged file is moved aside and a fresh store starts
+  Inspect,  // read-only: nothing in the folder is created or changed; a damaged or missing store
+            // is a StoreError, and recovery is left to the game
+  Edit,     // read-write, but a damaged file is a StoreError instead of being moved aside
 };
 
 class KeyValueStore {
@@ -39,14 +57,16 @@ class KeyValueStore {
   // The store file inside `dir` ("save.db").
   static std::filesystem::path fileIn(const std::filesystem::path& dir);
 
-  explicit KeyValueStore(const std::filesystem::path& dir);
+  explicit KeyValueStore(const std::filesystem::path& dir, StoreAccess access = StoreAccess::Play);
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   // The game's store: opened in FileUtils' writable directory on first use.
   static KeyValueStore& shared();
-  // Closes the shared store (flushing it) and opens the one in `dir` (tests, --save-dir).
+  // Closes the shared store (flushing it) and opens the one in `dir` (tests, --save-dir). The
+  // shared store holds the save folder's lock (SaveFolderLock) for as long as it is open, so a
+  // second game on the same folder is refused with a StoreError.
   static void openShared(const std::filesystem::path& dir);
   static void closeShared();
 
@@ -66,6 +86,10 @@ class KeyValueStore {
   // it could not; the writes then stay pending and the next flush tries them again. Inside a batch
   // it commits nothing and returns true: the batch commits when it ends.
   bool flush();
+  // Writes made that no commit has saved yet (after a failed flush, say), and why the last
+  // commit failed ("disk full: ..."), empty once one has succeeded.
+  bool hasUnsavedWrites() const;
+  const std::string& lastFailure() const;
 
   // Batches gather the writes of one whole action, so that it reaches the disk in one commit or
   // not at all, however many flushes the code inside asks for. Batches nest; only the outermost

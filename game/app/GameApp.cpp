@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/data/GetCSVdata.h"
+#include "game/data/TableCheck.h"
 #include "game/data/SaveKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/View.h"
@@ -12,6 +13,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/GameClock.h"
+#include "engine/system/Log.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
@@ -84,9 +86,16 @@ void GameApp::seedFirstRun(std::time_t now) {
     }
   }
 
-  // Every lookup has succeeded: only now does anything reach the store.
+  // Every lookup has succeeded: only now does anything reach the store. A store that lost its
+  // first-run flag but holds the player's progress keeps every key it has: only what is absent
+  // is seeded.
   auto& s = store();
+  size_t kept = 0;
   for (const SeedWrite& w : writes) {
+    if (s.has(w.key)) {
+      ++kept;
+      continue;
+    }
     if (const bool* v = std::get_if<bool>(&w.value)) {
       s.setBool(w.key, *v);
     } else if (const int* n = std::get_if<int>(&w.value)) {
@@ -95,6 +104,10 @@ void GameApp::seedFirstRun(std::time_t now) {
       s.setString(w.key, std::get<std::string>(w.value));
     }
   }
+  if (kept > 0)
+    jb::logWarning("the save had lost its first-run mark but holds " + std::to_string(kept) + " of the " +
+                   std::to_string(writes.size()) + " first-run keys: kept them, seeded only the " +
+                   std::to_string(writes.size() - kept) + " missing");
   RoomLayer::ChangeMYroom = false;
   s.setBool(key(appfirst), false);
   s.flush();
@@ -111,8 +124,10 @@ void GameApp::applyDesignResolution() {
 
 bool GameApp::applicationDidFinishLaunching() {
   using namespace jarbloom::keys;
-  // The tables are read afresh by every launch; within one the parsed files are kept.
+  // The tables are read afresh by every launch; within one the parsed files are kept. A table the
+  // game cannot honour stops the launch here, before anything is seeded or shown.
   GetCSVdata::clearCache();
+  requireUsableTables(jb::FileUtils::shared().contentRoot());
   // The engine's view always exists on the desktop and in the host, so there is none to create.
 
   auto& s = store();

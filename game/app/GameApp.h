@@ -16,7 +16,8 @@ class GameApp : public jb::Application {
   // Fills the saved state the way the very first launch does, with `now` as the launch time, and
   // marks the first run done. Every table lookup is made before the first write and everything,
   // "appfirst" included, goes to disk in one flush: a launch killed or stopped by a broken table
-  // part-way leaves no seeded key behind, and the next launch seeds again from the start.
+  // part-way leaves no seeded key behind, and the next launch seeds again from the start. A key
+  // the store already holds is never overwritten (a save that lost only its "appfirst").
   static void seedFirstRun(std::time_t now);
   // The design size the launch picks for a frame: portrait 320x568 when the frame is narrower than
   // it is tall, otherwise (landscape or square) 568x320.

@@ -53,7 +53,10 @@ TablePtr parse(std::string_view file) {
   }
   auto table = std::make_shared<Table>();
   table->file = std::string(file);
-  std::vector<std::string> lines = GetCSVdata::split(*text, '\n');
+  std::string_view content = *text;
+  if (content.substr(0, GetCSVdata::kByteOrderMark.size()) == GetCSVdata::kByteOrderMark)
+    content.remove_prefix(GetCSVdata::kByteOrderMark.size());
+  std::vector<std::string> lines = GetCSVdata::split(content, '\n');
   table->rows.reserve(lines.size());
   for (const std::string& line : lines) table->rows.push_back(GetCSVdata::split(line, ','));
   const auto& header = table->rows[0];

@@ -16,6 +16,9 @@
 
 class GetCSVdata {
  public:
+  // Some editors start a file with it; the header's first name begins after it.
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
   // Pieces of `text` between occurrences of `delimiter`; empty pieces stay, an empty text gives
   // one empty piece.
   static std::vector<std::string> split(std::string_view text, char delimiter);

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/system/ContentError.h"
+#include "engine/system/Log.h"
 #include "game/data/GameRanges.h"
 #include "game/data/GetCSVdata.h"
 
@@ -105,15 +107,30 @@ struct Loaded {
   std::map<std::string, size_t> columns;  // the later of two equal names, as the game reads it
 };
 
-bool wholeNumber(const std::string& cell, long long& value) {
+// True for an optional sign and digits only. `value` is the number, or, when it does not fit in
+// the game's 32-bit integers, `tooLarge` is set instead.
+bool wholeNumber(const std::string& cell, long long& value, bool& tooLarge) {
   size_t p = 0;
   if (p < cell.size() && (cell[p] == '-' || cell[p] == '+')) ++p;
   if (p == cell.size()) return false;
   for (size_t q = p; q < cell.size(); ++q)
     if (cell[q] < '0' || cell[q] > '9') return false;
-  if (cell.size() - p > 10) return false;
+  size_t first = p;
+  while (first + 1 < cell.size() && cell[first] == '0') ++first;  // leading zeros are harmless
+  tooLarge = cell.size() - first > 10;
+  if (tooLarge) return true;
   value = std::stoll(cell);
-  return value >= INT_MIN && value <= INT_MAX;
+  tooLarge = value < INT_MIN || value > INT_MAX;
+  return true;
+}
+
+bool wholeNumber(const std::string& cell, long long& value) {
+  bool tooLarge = false;
+  return wholeNumber(cell, value, tooLarge) && !tooLarge;
+}
+
+std::string rangeText(int lo, int hi) {
+  return std::to_string(lo) + ".." + (hi == INT_MAX ? std::string("") : std::to_string(hi));
 }
 
 bool validUtf8(const std::string& s) {
@@ -137,6 +154,9 @@ class Checker {
   void add(const std::string& file, int row, const std::string& column, const std::string& msg) {
     out_.push_back({"CSV/" + file, row, column, msg});
   }
+  void note(const std::string& file, int row, const std::string& column, const std::string& msg) {
+    out_.push_back({"CSV/" + file, row, column, msg, true});
+  }
 
   bool load(const std::filesystem::path& dir, const std::string& file, Loaded& t) {
     std::ifstream in(dir / "CSV" / file, std::ios::binary);
@@ -146,7 +166,11 @@ class Checker {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    std::string text = buffer.str();
+    if (text.rfind(GetCSVdata::kByteOrderMark, 0) == 0) {
+      text.erase(0, GetCSVdata::kByteOrderMark.size());
+      note(file, -1, "", "starts with a UTF-8 byte-order mark, which the game skips (save without one)");
+    }
     if (!validUtf8(text)) add(file, -1, "", "not valid UTF-8 text");
     for (const std::string& line : GetCSVdata::split(text, '\n')) {
       t.rows.push_back(GetCSVdata::split(line, ','));
@@ -155,7 +179,7 @@ class Checker {
     std::set<std::string> seen;
     for (size_t c = 0; c < header.size(); ++c) {
       if (!seen.insert(header[c]).second) {
-        add(file, 0, header[c], "the column name appears twice; the later column is the one read");
+        note(file, 0, header[c], "the column name appears twice; the later column is the one read");
       }
       t.columns[header[c]] = c;
     }
@@ -171,8 +195,8 @@ class Checker {
       if (!reportedReturn && !cells.empty() && !cells.back().empty() && cells.back().back() == '\r') {
         std::string name = cells.size() <= header.size() ? header[cells.size() - 1] : "";
         if (!name.empty() && name.back() == '\r') name.pop_back();
-        add(file, static_cast<int>(r), name,
-            "the lines end with a carriage return, which text cells keep (save with line feeds only)");
+        note(file, static_cast<int>(r), name,
+             "the lines end with a carriage return, which text cells keep (save with line feeds only)");
         reportedReturn = true;
       }
       if (r > 0 && cells.size() > header.size()) {
@@ -221,12 +245,11 @@ class Checker {
           add(layout.file, row, c.name, "empty; the game shows this text");
         } else if (c.kind == Kind::Number) {
           long long n = 0;
-          if (!wholeNumber(v, n)) {
+          bool tooLarge = false;
+          if (!wholeNumber(v, n, tooLarge)) {
             add(layout.file, row, c.name, "\"" + v + "\" is not a whole number");
-          } else if (n < c.lo || n > c.hi) {
-            add(layout.file, row, c.name,
-                std::to_string(n) + " is outside " + std::to_string(c.lo) + ".." +
-                    (c.hi == INT_MAX ? std::string("") : std::to_string(c.hi)));
+          } else if (tooLarge || n < c.lo || n > c.hi) {
+            add(layout.file, row, c.name, v + " is outside " + rangeText(c.lo, c.hi));
           }
         }
       }
@@ -291,6 +314,25 @@ std::string Problem::describe() const {
     s += column[0] == '#' ? column.substr(1) : "\"" + column + "\"";
   }
   return s + ": " + message;
+}
+
+void requireUsableTables(const std::filesystem::path& contentDir) {
+  const Problem* first = nullptr;
+  size_t blocking = 0;
+  const std::vector<Problem> problems = checkTables(contentDir);
+  for (const Problem& p : problems) {
+    if (p.noteOnly) {
+      jb::logWarning(p.describe());
+      continue;
+    }
+    if (!first) first = &p;
+    ++blocking;
+  }
+  if (!first) return;
+  std::string message = first->describe();
+  if (blocking > 1)
+    message += " (and " + std::to_string(blocking - 1) + " more; jarbloom-tool check-tables lists them all)";
+  throw jb::ContentError(message);
 }
 
 std::vector<Problem> checkTables(const std::filesystem::path& contentDir) {

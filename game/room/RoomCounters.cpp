@@ -5,6 +5,7 @@
 
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/text/LabelAtlas.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
@@ -24,10 +25,13 @@ struct CounterLook {
   float iconX;    // home x of the icon, from the screen's centre
   float signX;    // x of the static sign, from the screen's centre
   float yOffset;  // how far below the top row this counter sits
+  jb::Color4B minus;  // the digit pictures have no minus sign: it is drawn as a bar of this colour
 };
 
-constexpr CounterLook kMoneyLook{"yellownumber.png", "comma_yellow.png", "money.png", "yen_yellow.png", 30, 55, 0};
-constexpr CounterLook kCanLook{"pinknumber.png", "comma_pink.png", "can.png", "can_pink.png", 33, 55, 25};
+constexpr CounterLook kMoneyLook{"yellownumber.png", "comma_yellow.png", "money.png", "yen_yellow.png", 30, 55, 0,
+                                 {250, 210, 40, 255}};
+constexpr CounterLook kCanLook{"pinknumber.png", "comma_pink.png", "can.png", "can_pink.png", 33, 55, 25,
+                               {245, 120, 170, 255}};
 
 }  // namespace
 
@@ -79,9 +83,11 @@ void RoomLayer::createMoneyLabel(bool money) {
   auto& icon = money ? moneyIcon : canIcon;
   jb::Size size = jb::Director::shared().getVisibleSize();
 
-  const std::string text = IntToString(money ? amountMoney : amountPutCan);
+  // The game never makes these negative, but an edited save can: the sign is drawn, not lost.
+  const long long value = money ? amountMoney : amountPutCan;
+  const std::string text = std::to_string(value < 0 ? -value : value);
   const auto groups = digitGroups(text);
-  const float shift = -22.0f * float(text.size());
+  const float shift = -22.0f * float(text.size() + (value < 0 ? 1 : 0));
 
   jb::Vec2 home = counterIconHome(money);
   icon->setPosition(home.x + shift, home.y);
@@ -103,6 +109,16 @@ void RoomLayer::createMoneyLabel(bool money) {
     screen->addChild(comma);
     commas.push_back(comma);
   }
+  if (value < 0) {
+    // Left of the leftmost group, at the digits' middle height.
+    const auto& leftmost = digits.back();
+    const float left = leftmost->getPositionX() - leftmost->getContentSize().width * 0.5f;
+    auto minus = jb::LayerColor::create(look.minus, 14, 4);
+    minus->setName("minus");
+    minus->setPosition(left - 18, leftmost->getPositionY() - 2);
+    screen->addChild(minus);
+    (money ? moneyMinus : canMinus) = minus;
+  }
 }
 
 void RoomLayer::clearMoneyLabel(bool money) {
@@ -114,6 +130,9 @@ void RoomLayer::clearMoneyLabel(bool money) {
     if (comma) comma->removeFromParent();
   digits.clear();
   commas.clear();
+  auto& minus = money ? moneyMinus : canMinus;
+  if (minus) minus->removeFromParent();
+  minus.reset();
 }
 
 void RoomLayer::refreshMoneyLabel(bool money) {

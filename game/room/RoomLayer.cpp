@@ -14,6 +14,8 @@ std::shared_ptr<RoomLayer> RoomLayer::create() { return jb::createNode<RoomLayer
 void RoomLayer::gotoBackGround() {
   auto room = roomnode.lock();
   if (!room) return;
+  // A saved view the room could not show stays saved until the player moves the default one.
+  if (TopScroll::showingReplacedView) return;
   jarbloom::SaveTransaction save;
   Amountdata::myPositionXSave(room->getPositionX());
   Amountdata::myPositionYSave(room->getPositionY());

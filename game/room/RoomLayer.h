@@ -311,6 +311,7 @@ class RoomLayer : public jb::Layer {
   std::vector<std::shared_ptr<jb::Sprite>> moneyCommas, canCommas;
   std::vector<std::shared_ptr<jb::Sprite>> previewCommas;  // commas 100, 101 and the yen sign
   std::shared_ptr<jb::Sprite> moneyIcon, canIcon, yenSign, canSign;
+  std::shared_ptr<jb::LayerColor> moneyMinus, canMinus;  // only while the counter is negative
 
  private:
   void ensureCounterIcons();

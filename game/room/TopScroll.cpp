@@ -8,6 +8,11 @@
 #include "engine/scene/Director.h"
 #include "game/host/Analytics.h"
 #include "game/room/RoomLayer.h"
+#include "game/data/SaveKeys.h"
+#include "engine/system/Log.h"
+
+#include <cmath>
+#include <string>
 
 jb::ScenePtr TopScroll::createScene() {
   auto scene = jb::Scene::create();
@@ -66,18 +71,30 @@ bool TopScroll::init() {
   touchListener->setEnabled(false);
   addTouchListener(touchListener);
 
+  bool replaced = false;
   if (tutorial5on) {
     roomLayer->setScale(0.65f);
     roomLayer->setPosition(-506.5f, -50);
   } else {
-    roomLayer->setScale(Amountdata::myScale());
-    roomLayer->setPosition(Amountdata::myPositonX(), Amountdata::myPositionY());
+    float scale = Amountdata::myScale();
+    jb::Vec2 position(Amountdata::myPositonX(), Amountdata::myPositionY());
+    if (!isShowableView(position, scale, scrollView->getViewSize(), roomSize, scrollView->getMinScale())) {
+      jb::logWarning("the saved room view (" + std::to_string(position.x) + ", " + std::to_string(position.y) +
+                     ", zoom " + std::to_string(scale) + ") cannot be shown; the room opens in its default view");
+      namespace keys = jarbloom::keys;
+      scale = keys::myScale.floatDefault;
+      position = {keys::myPositonX.floatDefault, keys::myPositionY.floatDefault};
+      replaced = true;
+    }
+    roomLayer->setScale(scale);
+    roomLayer->setPosition(position);
   }
 
   if (RoomLayer::ChangeMYroom) {
     scrollView->setZoomScale(roomlevel == 2 || roomlevel == 3 ? 0.35f : 0.28f);
     roomLayer->setPositionY(0);
   }
+  showingReplacedView = replaced && !RoomLayer::ChangeMYroom;
 
   auto black = jb::LayerColor::create({0, 0, 0, 120});
   black->setPosition(0, 0);
@@ -92,4 +109,15 @@ bool TopScroll::init() {
 
   RoomLayer::ChangeMYroom = false;
   return true;
+}
+
+bool TopScroll::isShowableView(jb::Vec2 position, float scale, jb::Size viewSize, jb::Size roomSize, float minZoom) {
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(scale)) return false;
+  // A little slack: a view saved at another room level, or rounded on its way through the store.
+  constexpr float kZoomSlack = 0.01f, kOffsetSlack = 2.0f;
+  if (scale < minZoom - kZoomSlack || scale > 1.0f + kZoomSlack) return false;
+  const float lowestX = std::min(0.0f, viewSize.width - roomSize.width * scale);
+  const float lowestY = std::min(0.0f, viewSize.height - roomSize.height * scale);
+  return position.x >= lowestX - kOffsetSlack && position.x <= kOffsetSlack &&
+         position.y >= lowestY - kOffsetSlack && position.y <= kOffsetSlack;
 }

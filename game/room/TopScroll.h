@@ -21,6 +21,9 @@ class TopScroll : public jb::Layer, public jb::ScrollViewDelegate {
   static std::weak_ptr<TopScroll> selfnode;
   static std::weak_ptr<jb::LayerColor> blacklayer;
   static std::weak_ptr<jb::LayerColor> whitelayercolor;
+  // True while the room shows the default view in place of a saved one it could not show, and
+  // the player has not moved it since: the saved values are then left as they are.
+  static bool showingReplacedView;
 
   static jb::ScenePtr createScene();
   static std::shared_ptr<TopScroll> create();
@@ -28,8 +31,14 @@ class TopScroll : public jb::Layer, public jb::ScrollViewDelegate {
 
   // The view is stored when the room is left or the application goes to the background, not on
   // every change: a flush per frame of panning would be wasted work.
-  void scrollViewDidScroll(jb::ScrollView*) override {}
-  void scrollViewDidZoom(jb::ScrollView*) override {}
+  void scrollViewDidScroll(jb::ScrollView*) override { showingReplacedView = false; }
+  void scrollViewDidZoom(jb::ScrollView*) override { showingReplacedView = false; }
+
+  // Whether a saved view (the room's position and zoom) can be shown: finite, a zoom the scroll
+  // view allows, and the room covering the view as the scroll view's own limits keep it. A damaged
+  // or hand-edited save can hold anything, and would otherwise show a black room on every launch.
+  static bool isShowableView(jb::Vec2 position, float scale, jb::Size viewSize, jb::Size roomSize,
+                             float minZoom);
 
   // Forwards touches to the room layer; off until the room has been up for 0.1 s.
   std::shared_ptr<jb::TouchListener> touchListener;

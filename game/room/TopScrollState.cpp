@@ -7,3 +7,4 @@ std::weak_ptr<jb::ScrollView> TopScroll::pScrollView;
 std::weak_ptr<TopScroll> TopScroll::selfnode;
 std::weak_ptr<jb::LayerColor> TopScroll::blacklayer;
 std::weak_ptr<jb::LayerColor> TopScroll::whitelayercolor;
+bool TopScroll::showingReplacedView = false;

@@ -50,8 +50,9 @@ class ContentCopy {
   std::filesystem::path path() const { return dir_.path(); }
   std::filesystem::path table(const std::string& name) const { return dir_.path() / "CSV" / name; }
   void write(const std::string& name, const std::string& text) const { writeFile(table(name), text); }
-  // Replaces one cell of a table (row 0 is the header line).
+  // Replaces one cell of a table (row 0 is the header line), by position or by column name.
   void setCell(const std::string& name, int row, int column, const std::string& value) const;
+  void setCell(const std::string& name, int row, const std::string& column, const std::string& value) const;
 
  private:
   TempDir dir_;
@@ -101,6 +102,16 @@ class PlainTable {
  private:
   std::vector<std::vector<std::string>> rows_;
 };
+
+inline void ContentCopy::setCell(const std::string& name, int row, const std::string& column,
+                                 const std::string& value) const {
+  PlainTable t(table(name));
+  const auto& header = t.rows().at(0);
+  for (size_t c = 0; c < header.size(); ++c) {
+    if (header[c] == column) return setCell(name, row, int(c), value);
+  }
+  ADD_FAILURE() << name << " has no column " << column;
+}
 
 inline void ContentCopy::setCell(const std::string& name, int row, int column, const std::string& value) const {
   PlainTable t(table(name));

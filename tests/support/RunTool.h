@@ -1,6 +1,6 @@
 #pragma once
-// Runs the real jarbloom-tool of this build as a player's shell would, and keeps what it printed
-// (standard output and errors together) and its exit code.
+// Runs the real programs of this build (jarbloom-tool, the game) as a player's shell would, and
+// keeps what they printed (standard output and errors together) and the exit code.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -21,8 +21,9 @@ inline std::string shellQuoted(const std::string& s) {
   return q + "'";
 }
 
-inline ToolRun runTool(const std::vector<std::string>& args) {
-  std::string cmd = shellQuoted(std::string(JB_BINARY_DIR) + "/tools/jarbloom-tool");
+// Runs a program of this build (a path below the build folder) with `args`.
+inline ToolRun runProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::string cmd = shellQuoted(std::string(JB_BINARY_DIR) + "/" + program);
   for (const auto& a : args) cmd += " " + shellQuoted(a);
   cmd += " 2>&1";
   ToolRun r;
@@ -35,5 +36,10 @@ inline ToolRun runTool(const std::vector<std::string>& args) {
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
+
+inline ToolRun runTool(const std::vector<std::string>& args) { return runProgram("tools/jarbloom-tool", args); }
+
+// The game itself, as a player's shell starts it (headless for tests: pass "--headless").
+inline ToolRun runGame(const std::vector<std::string>& args) { return runProgram("desktop/jarbloom", args); }
 
 }  // namespace jbtest

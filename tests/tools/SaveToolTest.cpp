@@ -12,6 +12,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "tests/support/DataFixtures.h"
 #include "tests/support/RunTool.h"
+#include "tests/support/StoreDump.h"
 
 namespace {
 
@@ -119,6 +120,67 @@ TEST_F(SaveToolTest, AMissingSaveIsNotCreatedAndANewerStoreIsRefused) {
   r = runTool({"save", "dump", other.str()});
   EXPECT_EQ(r.code, 3);
   EXPECT_NE(r.out.find("newer version"), std::string::npos) << r.out;
+}
+
+TEST_F(SaveToolTest, ADamagedStoreIsReportedAndLeftExactlyAsItWas) {
+  // Garbage where the store should be, and a store whose pages were overwritten part-way.
+  struct Damage {
+    const char* what;
+    std::function<void(const fs::path&)> apply;
+  };
+  const std::vector<Damage> damages = {
+      {"garbage", [](const fs::path& file) { jbtest::writeFile(file, std::string(8192, 'x')); }},
+      {"damaged pages",
+       [](const fs::path& file) {
+         std::string bytes = jbtest::readFile(file);
+         ASSERT_GT(bytes.size(), 4096u);
+         for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = char(i * 7);
+         jbtest::writeFile(file, bytes);
+       }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    TempDir save;
+    {
+      jb::KeyValueStore store(save.path());
+      for (int i = 0; i < 300; ++i) store.setString("girlsname" + std::to_string(i), std::string(40, 'a' + i % 26));
+      store.flush();
+    }
+    d.apply(jb::KeyValueStore::fileIn(save.path()));
+    const jbtest::FolderBytes before = jbtest::bytesOf(save.path());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"save", "dump", save.str()}, {"save", "get", save.str(), "girlsname1"},
+          {"save", "set", save.str(), "stagelevel", "int", "2"}}) {
+      SCOPED_TRACE(args[1]);
+      ToolRun r = runTool(args);
+      EXPECT_EQ(r.code, 1) << r.out;
+      EXPECT_NE(r.out.find("damaged"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find(save.str()), std::string::npos) << r.out;
+      EXPECT_TRUE(jbtest::sameBytes(jbtest::bytesOf(save.path()), before))
+          << "recovery is the game's, not the tool's: " << jbtest::listing(jbtest::bytesOf(save.path()));
+    }
+  }
+}
+
+TEST_F(SaveToolTest, ReadingLeavesTheFolderAsItWasAndWritingWaitsForTheGameToClose) {
+  const jbtest::FolderBytes before = jbtest::bytesOf(save_.path());
+  EXPECT_EQ(runTool({"save", "dump", save_.str()}).code, 0);
+  EXPECT_EQ(runTool({"save", "get", save_.str(), "AmountMoney"}).out, "1500\n");
+  EXPECT_TRUE(jbtest::sameBytes(jbtest::bytesOf(save_.path()), before)) << jbtest::listing(jbtest::bytesOf(save_.path()));
+
+  // A game running on the folder holds it; reading goes on, writing is refused until it closes.
+  jb::KeyValueStore::openShared(save_.path());
+  ToolRun r = runTool({"save", "set", save_.str(), "AmountMoney", "int", "5"});
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("in use by another running game"), std::string::npos) << r.out;
+  EXPECT_EQ(runTool({"save", "get", save_.str(), "AmountMoney"}).out, "1500\n");
+  r = jbtest::runGame({"--headless", "--software", "--save-dir", save_.str(), "--seconds", "0.1"});
+  EXPECT_EQ(r.code, 3) << r.out;
+  EXPECT_NE(r.out.find("in use by another running game"), std::string::npos) << r.out;
+  jb::KeyValueStore::closeShared();
+  r = runTool({"save", "set", save_.str(), "AmountMoney", "int", "5"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(runTool({"save", "get", save_.str(), "AmountMoney"}).out, "5\n");
 }
 
 TEST(CheckTables, TheShippedTablesPass) {

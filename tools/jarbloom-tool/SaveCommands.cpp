@@ -14,6 +14,7 @@
 
 #include "game/data/SaveKeys.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SaveFolderLock.h"
 #include "tools/jarbloom-tool/ToolCommands.h"
 
 namespace keys = jarbloom::keys;
@@ -39,32 +40,51 @@ std::string escaped(const std::string& v) {
   return out;
 }
 
-// Opens the saved game in `dir`, or explains why not. Reading a directory without a saved game is
-// an error rather than a new empty store; `save set` may start a store in an existing directory
-// (to prepare a save before the first launch), but never creates the directory, so a mistyped
-// path changes nothing.
-std::unique_ptr<jb::KeyValueStore> openStore(const std::string& dir, bool mayCreate) {
+// A store opened by the tool, with the folder's lock when it writes.
+struct OpenedStore {
+  std::unique_ptr<jb::SaveFolderLock> lock;
+  std::unique_ptr<jb::KeyValueStore> store;
+  explicit operator bool() const { return store != nullptr; }
+  jb::KeyValueStore* operator->() const { return store.get(); }
+  jb::KeyValueStore& operator*() const { return *store; }
+};
+
+// Opens the saved game in `dir`, or explains why not. Reading opens it read-only and changes
+// nothing in the folder, not even a damaged store, whose recovery is the game's. Reading a
+// directory without a saved game is an error rather than a new empty store; `save set` may start a
+// store in an existing directory (to prepare a save before the first launch), but never creates
+// the directory, so a mistyped path changes nothing, and is refused while a game runs on it.
+OpenedStore openStore(const std::string& dir, bool forWriting) {
+  const bool mayCreate = forWriting;
   namespace fs = std::filesystem;
   if (mayCreate && !fs::is_directory(dir)) {
     std::fprintf(stderr, "jarbloom-tool: %s is not a directory\n", dir.c_str());
     exitCode() = kBadInput;
-    return nullptr;
+    return {};
   }
   if (!mayCreate && !fs::exists(jb::KeyValueStore::fileIn(dir))) {
     std::fprintf(stderr, "jarbloom-tool: no saved game in %s (no %s)\n", dir.c_str(),
                  jb::KeyValueStore::fileIn(dir).filename().c_str());
     exitCode() = kBadInput;
-    return nullptr;
+    return {};
   }
+  OpenedStore opened;
   try {
-    auto store = std::make_unique<jb::KeyValueStore>(dir);
-    // A store that has to be moved aside says so itself (on stderr); an ordinary open is quiet.
-    return store;
+    if (forWriting) opened.lock = std::make_unique<jb::SaveFolderLock>(dir);
+    opened.store = std::make_unique<jb::KeyValueStore>(
+        dir, forWriting ? jb::StoreAccess::Edit : jb::StoreAccess::Inspect);
+    return opened;
+  } catch (const jb::DamagedStoreError& e) {
+    std::fprintf(stderr, "jarbloom-tool: %s\n", e.what());
+    exitCode() = kBadInput;
+  } catch (const jb::StoreInUseError& e) {
+    std::fprintf(stderr, "jarbloom-tool: %s; close it first\n", e.what());
+    exitCode() = kBadInput;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "jarbloom-tool: %s\n", e.what());
     exitCode() = kStoreRefused;
-    return nullptr;
   }
+  return {};
 }
 
 std::optional<jb::StoreType> parseType(const std::string& name) {
@@ -210,7 +230,8 @@ void registerSaveCommands(CLI::App& app) {
       return;
     }
     if (!store->flush()) {
-      std::fprintf(stderr, "jarbloom-tool: could not write %s\n", store->path().c_str());
+      std::fprintf(stderr, "jarbloom-tool: could not write %s: %s\n", store->path().c_str(),
+                   store->lastFailure().c_str());
       exitCode() = kStoreRefused;
     }
   });

@@ -177,7 +177,7 @@ TEST_F(GameAppTest, WalkerCountAndTownUnlockCellsShapeTheSeed) {
   content.setCell("townsystem.csv", 1, 0, "0");  // GIRLSCAPA
   content.setCell("townsystem.csv", 5, 5, "0");  // row 5, TOWN3
   content.setCell("townsystem.csv", 6, 5, "7");
-  content.setCell("townsystem.csv", 7, 5, "-1");
+  content.setCell("townsystem.csv", 7, 5, "12");
   BootOptions options;
   options.contentDir = content.path().string();
   Headless game(app_, options);

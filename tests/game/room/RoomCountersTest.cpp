@@ -72,6 +72,10 @@ const std::vector<Case> kCases = {
     {1000, {"1", "000"}, {0}},
     {1234567, {"1", "234", "567"}, {0, 1}},
     {1234567890, {"1234", "567", "890"}, {0, 1}},
+    // Only an edited save holds these; the sign must show, not vanish.
+    {-5, {"5"}, {}},
+    {-1000, {"1", "000"}, {0}},
+    {-2147483647 - 1, {"2147", "483", "648"}, {0, 1}},
 };
 
 TEST_F(RoomCountersTest, TheRoomOpensWithBothCountersFromTheSavedState) {
@@ -103,6 +107,13 @@ TEST_F(RoomCountersTest, MoneyAndCanCountersDrawGroupsCommasAndMoveTheirIcon) {
         EXPECT_NEAR(box.maxX(), screen_.width / 2 + 50 - 65 * float(i), 0.01);
         EXPECT_NEAR(box.midY(), screen_.height - 15 - rowOffset, 0.01);
         EXPECT_FLOAT_EQ(digits[i]->getScale(), 0.5f);
+      }
+      const auto& minus = money ? room_->moneyMinus : room_->canMinus;
+      EXPECT_EQ(minus != nullptr, c.value < 0);
+      if (minus) {
+        EXPECT_TRUE(minus->isVisibleInTree());
+        EXPECT_LT(minus->getBoundingBox().maxX(), digits.back()->getBoundingBox().minX()) << "left of the digits";
+        EXPECT_GT(minus->getBoundingBox().maxX(), digits.back()->getBoundingBox().minX() - 20) << "and next to them";
       }
       ASSERT_EQ(commas.size(), 2u);
       EXPECT_FLOAT_EQ(commas[1]->getPositionX(), 80);
