@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -329,6 +330,49 @@ TEST_F(StoreTest, AStoreClosedInsideAnUnfinishedBatchSavesNoneOfIt) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("unfinished"), std::string::npos);
   KeyValueStore store(dir_);
   EXPECT_EQ(store.getInt("AmountMoney"), 100);
+}
+
+TEST(StoreDiskFull, AFullDiskIsCalledThatAndTheWritesWaitForRoom) {
+  // A small file system of its own, so that the disk really fills up.
+  const fs::path mountPoint = fs::temp_directory_path() / ("jb-full-" + std::to_string(getpid()));
+  fs::create_directories(mountPoint);
+  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0) {
+    fs::remove(mountPoint);
+    GTEST_SKIP() << "mounting a small file system needs root";
+  }
+  struct Unmount {
+    fs::path where;
+    ~Unmount() {
+      umount2(where.c_str(), MNT_DETACH);
+      std::error_code ec;
+      fs::remove(where, ec);
+    }
+  } unmount{mountPoint};
+  const fs::path save = mountPoint / "save";
+  {
+    KeyValueStore store(save);
+    store.setInt("AmountMoney", 10);
+    ASSERT_TRUE(store.flush());
+    // Take nearly all that is left.
+    writeBytes(mountPoint / "filler", std::string(fs::space(mountPoint).available - 8 * 1024, 'f'));
+    store.setString("girlsname1", std::string(64 * 1024, 'x'));
+    store.setInt("AmountMoney", 20);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.flush());
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find("disk full"), std::string::npos) << warning;
+    EXPECT_NE(store.lastFailure().find("disk full"), std::string::npos) << store.lastFailure();
+    EXPECT_TRUE(store.hasUnsavedWrites());
+    EXPECT_EQ(store.getInt("AmountMoney"), 20);
+
+    fs::remove(mountPoint / "filler");
+    EXPECT_TRUE(store.flush()) << store.lastFailure();
+    EXPECT_FALSE(store.hasUnsavedWrites());
+    EXPECT_TRUE(store.lastFailure().empty());
+  }
+  KeyValueStore again(save);
+  EXPECT_EQ(again.getInt("AmountMoney"), 20);
+  EXPECT_EQ(again.getString("girlsname1").size(), 64u * 1024);
 }
 
 TEST_F(StoreTest, AFailedFlushKeepsTheWritesAndTheNextFlushSavesThem) {
