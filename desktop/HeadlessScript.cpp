@@ -1,41 +1,116 @@
-// The headless input script: one command a line, coordinates in design units.
+// The headless input script: one command a line, coordinates in design units. The whole file is
+// read and every line checked before the first one runs, so a bad line refuses the script without
+// having played half of it; only what depends on the game as it runs (what is on screen, where
+// the clock has got to) is judged when its line comes.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "desktop/Runner.h"
+#include "desktop/RunnerValues.h"
 #include "engine/scene/Director.h"
 #include "engine/system/GameClock.h"
 
 namespace jb {
 namespace {
 
-std::string restOfLine(std::istringstream& in) {
+struct Step {
+  int line = 0;
+  std::string command;
+  float x = 0, y = 0, x2 = 0, y2 = 0, factor = 1;
+  double seconds = 0;
+  std::string text;  // a file or a text to find
+};
+
+std::string trimmed(const std::string& s) {
+  size_t start = s.find_first_not_of(" \t");
+  if (start == std::string::npos) return {};
+  size_t end = s.find_last_not_of(" \t");
+  return s.substr(start, end - start + 1);
+}
+
+// Reads one line into `step`; returns why it cannot be run, or nothing.
+std::string readStep(const std::string& line, Step& step) {
+  std::istringstream in(line);
+  in >> step.command;
+  const std::string& c = step.command;
   std::string rest;
   std::getline(in, rest);
-  size_t start = rest.find_first_not_of(" \t");
-  if (start == std::string::npos) return {};
-  size_t end = rest.find_last_not_of(" \t\r");
-  return rest.substr(start, end - start + 1);
+  rest = trimmed(rest);
+  std::vector<std::string> args;
+  std::istringstream words(rest);
+  for (std::string w; words >> w;) args.push_back(w);
+
+  // Each argument in its turn; the first refusal is the one reported.
+  std::string problem;
+  auto arg = [&](const char* name, std::string why) {
+    if (problem.empty() && !why.empty()) problem = c + " " + name + " " + why;
+  };
+  if (c == "wait") {
+    if (args.size() != 1) return "wait wants S (seconds)";
+    arg("S", values::readDuration(args[0], step.seconds));
+  } else if (c == "tap" || c == "down" || c == "move" || c == "up") {
+    if (args.size() != 2) return c + " wants X Y";
+    arg("X", values::readCoordinate(args[0], step.x));
+    arg("Y", values::readCoordinate(args[1], step.y));
+  } else if (c == "drag") {
+    if (args.size() != 5) return "drag wants X1 Y1 X2 Y2 S";
+    arg("X1", values::readCoordinate(args[0], step.x));
+    arg("Y1", values::readCoordinate(args[1], step.y));
+    arg("X2", values::readCoordinate(args[2], step.x2));
+    arg("Y2", values::readCoordinate(args[3], step.y2));
+    arg("S", values::readDuration(args[4], step.seconds));
+  } else if (c == "zoom") {
+    // The mouse wheel or a pinch at (X, Y): FACTOR above 1 zooms in, below 1 out.
+    if (args.size() != 3) return "zoom wants X Y FACTOR";
+    arg("X", values::readCoordinate(args[0], step.x));
+    arg("Y", values::readCoordinate(args[1], step.y));
+    arg("FACTOR", values::readZoom(args[2], step.factor));
+  } else if (c == "background" || c == "foreground" || c == "quit") {
+    if (!args.empty()) return c + " takes nothing, got \"" + rest + "\"";
+  } else if (c == "advance-clock") {
+    if (args.size() != 1) return "advance-clock wants S (seconds, may be negative)";
+    // Any move the clock can make at all; where it may go from where it is, is judged when the
+    // line runs.
+    const double span = values::kMaxClock - values::kMinClock;
+    arg("S", values::readNumber(args[0], -span, span, step.seconds));
+  } else if (c == "screenshot") {
+    if (rest.empty()) return "screenshot wants a file";
+    step.text = rest;
+    arg("FILE", values::checkWritableFile(rest));
+  } else if (c == "tap-picture" || c == "expect-picture") {
+    if (rest.empty()) return c + " wants a picture file name";
+    step.text = rest;
+  } else if (c == "tap-text" || c == "expect-text") {
+    if (rest.empty()) return c + " wants a text";
+    step.text = rest;
+  } else if (c == "drag-picture") {
+    if (args.size() != 4) return "drag-picture wants FILE X Y S";
+    step.text = args[0];
+    arg("X", values::readCoordinate(args[1], step.x));
+    arg("Y", values::readCoordinate(args[2], step.y));
+    arg("S", values::readDuration(args[3], step.seconds));
+  } else {
+    return "unknown command \"" + c + "\"";
+  }
+  return problem;
 }
 
 }  // namespace
 
 int Runner::runScript(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) {
-    std::fprintf(stderr, "jarbloom: cannot read the script \"%s\"\n", path.c_str());
-    return 2;
+  if (std::string why = values::checkReadableFile(path); !why.empty()) {
+    std::fprintf(stderr, "jarbloom: --script %s\n", why.c_str());
+    return kExitUsage;
   }
+  std::ifstream file(path);
+  std::vector<Step> steps;
   std::string line;
   int lineNumber = 0;
-  auto bad = [&](const std::string& why) {
-    std::fprintf(stderr, "jarbloom: %s:%d: %s\n", path.c_str(), lineNumber, why.c_str());
-    return 2;
-  };
-  auto expectFailed = [&](const std::string& why) {
-    std::fprintf(stderr, "jarbloom: %s:%d: expectation failed: %s\n", path.c_str(), lineNumber, why.c_str());
-    return 4;
+  auto bad = [&](int at, const std::string& why) {
+    std::fprintf(stderr, "jarbloom: %s:%d: %s\n", path.c_str(), at, why.c_str());
+    return kExitUsage;
   };
   while (std::getline(file, line)) {
     ++lineNumber;
@@ -43,63 +118,81 @@ int Runner::runScript(const std::string& path) {
     std::istringstream in(line);
     std::string command;
     if (!(in >> command) || command[0] == '#') continue;
-    float x = 0, y = 0, x2 = 0, y2 = 0, s = 0;
+    Step step;
+    step.line = lineNumber;
+    if (std::string why = readStep(line, step); !why.empty()) return bad(lineNumber, why);
+    steps.push_back(std::move(step));
+  }
+  if (file.bad()) {
+    std::fprintf(stderr, "jarbloom: --script cannot read \"%s\" past line %d\n", path.c_str(), lineNumber);
+    return kExitUsage;
+  }
+
+  for (const Step& step : steps) {
+    if (stopRequested()) break;
+    const std::string& command = step.command;
+    auto expectFailed = [&](const std::string& why) {
+      std::fprintf(stderr, "jarbloom: %s:%d: expectation failed: %s\n", path.c_str(), step.line, why.c_str());
+      return kExitExpectation;
+    };
+    // The clock moves with game time; past what the game can store, its times would wrap.
+    auto clockRefuses = [&](double seconds) {
+      if (!clock::isFixed()) return std::string();
+      std::string why = values::checkClockMove(double(clock::now()), seconds);
+      return why.empty() ? why : command + " " + why;
+    };
     // The first scene enters on the first frame. A script that starts by touching, looking or
     // taking a picture means that first frame, not the empty screen before it.
     const bool waitsOrSteers = command == "wait" || command == "advance-clock" || command == "quit" ||
                                command == "background" || command == "foreground";
     if (!waitsOrSteers && Director::shared().getFrameCount() == 0) stepFrames(1);
+    if (command == "wait" || command == "drag" || command == "drag-picture" || command == "advance-clock") {
+      // A drag runs a frame after its seconds.
+      const double moves = step.seconds + (command == "drag" || command == "drag-picture" ? kFrameSeconds : 0);
+      if (std::string why = clockRefuses(moves); !why.empty()) return bad(step.line, why);
+    }
     if (command == "wait") {
-      if (!(in >> s) || s < 0) return bad("wait wants seconds");
-      stepSeconds(s);
-    } else if (command == "tap" || command == "down" || command == "move" || command == "up") {
-      if (!(in >> x >> y)) return bad(command + " wants X Y");
-      if (command == "tap") tap({x, y});
-      if (command == "down") touchDown({x, y});
-      if (command == "move") touchMove({x, y});
-      if (command == "up") touchUp({x, y});
+      stepSeconds(step.seconds);
+    } else if (command == "tap") {
+      tap({step.x, step.y});
+    } else if (command == "down") {
+      touchDown({step.x, step.y});
+    } else if (command == "move") {
+      touchMove({step.x, step.y});
+    } else if (command == "up") {
+      touchUp({step.x, step.y});
     } else if (command == "drag") {
-      if (!(in >> x >> y >> x2 >> y2 >> s)) return bad("drag wants X1 Y1 X2 Y2 S");
-      drag({x, y}, {x2, y2}, s);
+      drag({step.x, step.y}, {step.x2, step.y2}, step.seconds);
     } else if (command == "zoom") {
-      // The mouse wheel or a pinch at (X, Y): FACTOR above 1 zooms in, below 1 out.
-      if (!(in >> x >> y >> s) || s <= 0) return bad("zoom wants X Y FACTOR (FACTOR above 0)");
-      Director::shared().zoomAt({x, y}, s);
+      Director::shared().zoomAt({step.x, step.y}, step.factor);
       stepFrames(1);
     } else if (command == "background") {
       background();
     } else if (command == "foreground") {
       foreground();
     } else if (command == "advance-clock") {
-      if (!(in >> s)) return bad("advance-clock wants seconds");
-      clock::advance(s);
+      clock::advance(step.seconds);
     } else if (command == "screenshot") {
-      std::string target = restOfLine(in);
-      if (target.empty()) return bad("screenshot wants a file");
-      if (!screenshot(target)) return bad("cannot write " + target);
+      if (!screenshot(step.text)) {
+        std::fprintf(stderr, "jarbloom: %s:%d: cannot write the picture \"%s\"\n", path.c_str(), step.line,
+                     step.text.c_str());
+        return kExitSystem;
+      }
     } else if (command == "quit") {
       break;
     } else if (command == "tap-picture" || command == "expect-picture") {
-      std::string picture = restOfLine(in);
-      if (picture.empty()) return bad(command + " wants a picture file name");
-      NodePtr node = findVisibleByPicture(picture);
-      if (!node) return command == "tap-picture" ? expectFailed("no visible node shows \"" + picture + "\"")
-                                                 : expectFailed("\"" + picture + "\" is not on screen");
+      NodePtr node = findVisibleByPicture(step.text);
+      if (!node) return command == "tap-picture" ? expectFailed("no visible node shows \"" + step.text + "\"")
+                                                 : expectFailed("\"" + step.text + "\" is not on screen");
       if (command == "tap-picture") tap(centreOf(*node));
     } else if (command == "drag-picture") {
-      std::string picture;
-      if (!(in >> picture >> x >> y >> s)) return bad("drag-picture wants FILE X Y S");
-      NodePtr node = findVisibleByPicture(picture);
-      if (!node) return expectFailed("no visible node shows \"" + picture + "\"");
-      drag(centreOf(*node), {x, y}, s);
+      NodePtr node = findVisibleByPicture(step.text);
+      if (!node) return expectFailed("no visible node shows \"" + step.text + "\"");
+      drag(centreOf(*node), {step.x, step.y}, step.seconds);
     } else if (command == "tap-text" || command == "expect-text") {
-      std::string text = restOfLine(in);
-      if (text.empty()) return bad(command + " wants a text");
-      NodePtr node = findVisibleByText(text);
-      if (!node) return expectFailed("no visible label shows \"" + text + "\"");
+      NodePtr node = findVisibleByText(step.text);
+      if (!node) return expectFailed("no visible label shows \"" + step.text + "\"");
       if (command == "tap-text") tap(centreOf(*node));
-    } else {
-      return bad("unknown command \"" + command + "\"");
     }
     if (Director::shared().isEnding()) break;
   }

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
+
+#include "desktop/RunnerValues.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/graphics/SdlRenderBackend.h"
@@ -22,6 +25,27 @@
 
 namespace jb {
 namespace fs = std::filesystem;
+
+namespace {
+// Set by the signal handler, read by the loops: all a handler may safely do.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void onStopSignal(int signal) { gStopSignal = signal; }
+}  // namespace
+
+void Runner::catchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  // Restarted calls: the stop must not make a read or write under way fail with EINTR. The
+  // handler stays: `timeout` and a terminal's Ctrl-C can deliver the same stop twice, and the
+  // second must not kill the run in the middle of its background steps.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool Runner::stopRequested() { return gStopSignal != 0; }
 
 fs::path findContentDir(const char* argv0, const std::string& compiledIn) {
   std::error_code ec;
@@ -101,11 +125,14 @@ bool Runner::start(Application& app) {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   }
+  // SDL would turn SIGINT and SIGTERM into a quit event, which only the windowed loop reads; the
+  // runner's own handling (catchStopSignals) serves both loops, and without it they stay deadly.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   bool video = SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER | ((options_.headless && options_.softwareRenderer) ? 0 : SDL_INIT_VIDEO)) == 0;
   if (!video) {
     if (!options_.headless) {
       std::fprintf(stderr, "jarbloom: cannot open a window: %s\n", SDL_GetError());
-      exitCode_ = 1;
+      exitCode_ = kExitSystem;
       return false;
     }
     SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -124,8 +151,9 @@ bool Runner::start(Application& app) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, surface.stencil);
 
   if (!createRenderer()) {
-    std::fprintf(stderr, "jarbloom: cannot create a renderer: %s\n", SDL_GetError());
-    exitCode_ = 1;
+    std::fprintf(stderr, "jarbloom: cannot create a renderer for a %dx%d frame: %s\n", options_.width,
+                 options_.height, SDL_GetError());
+    exitCode_ = kExitSystem;
     return false;
   }
   syncFrameSize();
@@ -150,7 +178,7 @@ bool Runner::start(Application& app) {
     KeyValueStore::openShared(files.writablePath());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "jarbloom: %s\n", e.what());
-    exitCode_ = 3;
+    exitCode_ = kExitContent;
     return false;
   }
 
@@ -160,19 +188,20 @@ bool Runner::start(Application& app) {
   Director::shared().reset();
   try {
     if (!app.applicationDidFinishLaunching()) {
-      exitCode_ = 1;
+      std::fprintf(stderr, "jarbloom: the application did not launch\n");
+      exitCode_ = kExitContent;
       return false;
     }
   } catch (const ContentError& e) {
     std::fprintf(stderr, "jarbloom: %s\n", e.what());
-    exitCode_ = 3;
+    exitCode_ = kExitContent;
     return false;
   }
   return true;
 }
 
 void Runner::stepFrames(int frames) {
-  for (int i = 0; i < frames && !Director::shared().isEnding(); ++i) {
+  for (int i = 0; i < frames && !Director::shared().isEnding() && !stopRequested(); ++i) {
     Director::shared().mainLoopStep(kFrameSeconds);
     if (options_.renderAll) {
       renderFrame();
@@ -188,7 +217,12 @@ void Runner::stepFrames(int frames) {
   }
 }
 
-void Runner::stepSeconds(double seconds) { stepFrames(int(std::lround(seconds / kFrameSeconds))); }
+void Runner::stepSeconds(double seconds) {
+  // The callers read their seconds by values::readDuration; the clamp only keeps a stray value
+  // from overflowing the frame count.
+  if (!(seconds > 0)) return;
+  stepFrames(int(std::lround(std::min(seconds, values::kMaxGameSeconds) / kFrameSeconds)));
+}
 
 void Runner::touchDown(Vec2 p) { Director::shared().touchBegan(p); }
 void Runner::touchMove(Vec2 p) { Director::shared().touchMoved(p); }
@@ -203,8 +237,9 @@ void Runner::tap(Vec2 p) {
 
 void Runner::drag(Vec2 from, Vec2 to, double seconds) {
   touchDown(from);
-  int frames = std::max(1, int(std::lround(seconds / kFrameSeconds)));
-  for (int i = 1; i <= frames; ++i) {
+  const double bounded = seconds > 0 ? std::min(seconds, values::kMaxGameSeconds) : 0.0;
+  int frames = std::max(1, int(std::lround(bounded / kFrameSeconds)));
+  for (int i = 1; i <= frames && !stopRequested(); ++i) {
     stepFrames(1);
     float t = float(i) / float(frames);
     touchMove(from + (to - from) * t);
@@ -417,18 +452,35 @@ int Runner::run() {
         if (code != 0) return code;
         elapsed = director.getTotalTime();
       }
-      if (options_.seconds > 0 && options_.seconds > elapsed) stepSeconds(options_.seconds - elapsed);
-      // The first scene enters on the first frame: a picture asked for before any frame ran
-      // shows that first frame, not an empty screen.
-      if (!options_.screenshot.empty() && director.getFrameCount() == 0) stepFrames(1);
-      if (!options_.screenshot.empty() && !screenshot(options_.screenshot)) return 1;
+      if (options_.seconds > 0 && options_.seconds > elapsed && !stopRequested()) {
+        const double rest = options_.seconds - elapsed;
+        // Checked against --clock before the start; here against the clock as the script left it,
+        // or the system's when there was no --clock.
+        if (clock::isFixed()) {
+          if (std::string why = values::checkClockMove(double(clock::now()), rest); !why.empty()) {
+            std::fprintf(stderr, "jarbloom: --seconds %s\n", why.c_str());
+            return kExitUsage;
+          }
+        }
+        stepSeconds(rest);
+      }
+      // Stopped by a signal, the last frame is not the one the picture was asked of.
+      if (!options_.screenshot.empty() && !stopRequested()) {
+        // The first scene enters on the first frame: a picture asked for before any frame ran
+        // shows that first frame, not an empty screen.
+        if (director.getFrameCount() == 0) stepFrames(1);
+        if (!screenshot(options_.screenshot)) {
+          std::fprintf(stderr, "jarbloom: --screenshot cannot write \"%s\"\n", options_.screenshot.c_str());
+          return kExitSystem;
+        }
+      }
       if (app_ && !inBackground_) background();
-      return 0;
+      return kExitDone;
     }
     bool quit = false;
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = double(SDL_GetPerformanceFrequency());
-    while (!quit && !director.isEnding()) {
+    while (!quit && !director.isEnding() && !stopRequested()) {
       pumpDesktopEvents(quit);
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = float(std::clamp((now - last) / frequency, 0.0, 0.1));
@@ -445,12 +497,13 @@ int Runner::run() {
       double spent = (SDL_GetPerformanceCounter() - now) / frequency;
       if (spent < interval - 0.002) SDL_Delay(Uint32((interval - spent) * 1000));
     }
-    // Closing the window: the background steps first, so the clocks and timers are saved.
+    // Closing the window (or a stop signal): the background steps first, so the clocks and
+    // timers are saved.
     if (app_ && !inBackground_) background();
-    return 0;
+    return kExitDone;
   } catch (const ContentError& e) {
     std::fprintf(stderr, "jarbloom: %s\n", e.what());
-    return 3;
+    return kExitContent;
   }
 }
 

@@ -25,11 +25,25 @@ class Runner {
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 
+  // Exit codes of the program (README, "Command line").
+  static constexpr int kExitDone = 0;
+  static constexpr int kExitUsage = 2;
+  static constexpr int kExitContent = 3;
+  static constexpr int kExitExpectation = 4;
+  static constexpr int kExitSystem = 5;  // no window, renderer or frame; a picture not written
+
   // Sets up SDL, the frame, files, the store, the clock and the seed, then launches `app`.
   // Returns false (with the exit code in exitCode()) when something is missing.
   bool start(Application& app);
-  // Runs until the window closes, the seconds run out, the script ends or the game ends.
+  // Runs until the window closes, the seconds run out, the script ends, the game ends or SIGINT
+  // or SIGTERM arrives (catchStopSignals); then the background steps, as when the window closes.
   int run();
+
+  // From now on SIGINT and SIGTERM only ask the frame loop and the stepping loops to stop, so a
+  // run ends through the application's background steps instead of dying in the middle. Only the
+  // program calls this: in a test process the signals keep their usual meaning.
+  static void catchStopSignals();
+  static bool stopRequested();
   int exitCode() const { return exitCode_; }
 
   // --- headless harness ----------------------------------------------------------------------
@@ -59,7 +73,8 @@ class Runner {
   const RunnerOptions& options() const { return options_; }
   int lastDrawCalls() const { return lastDrawCalls_; }
 
-  // Runs a script file of input commands; returns the exit code (0, 2 bad script, 4 expectation).
+  // Runs a script file of input commands; returns the exit code (0; 2 a bad script, or a line the
+  // clock cannot follow; 4 an expectation; 5 a picture not written).
   int runScript(const std::string& path);
 
   // One event of the desktop loop (mouse, finger, wheel, pinch, window); true when it asks to quit.

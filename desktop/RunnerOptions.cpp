@@ -3,22 +3,24 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "desktop/RunnerValues.h"
+
 namespace jb {
 
 bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode) {
   CLI::App app{"jarbloom: raise girls from cans"};
-  std::string size;
-  double clock = 0;
-  long seed = 0;
+  // Values are taken as text and read by the runner's own rules (RunnerValues.h), the same ones
+  // its scripts are read by, rather than by CLI11's conversions, which wrap or take inf and nan.
+  std::string size, seconds, clock, seed;
   app.add_flag("--headless", out.headless, "run without a window, in fixed 1/60 s steps");
-  app.add_option("--size", size, "frame size WxH in pixels (default 640x1136)");
-  app.add_option("--save-dir", out.saveDir, "directory of the saved game");
-  app.add_option("--content", out.contentDir, "content folder");
-  app.add_option("--seconds", out.seconds, "headless: run this many seconds of game time, then exit");
+  auto* sizeOption = app.add_option("--size", size, "frame size WxH in pixels (default 640x1136)");
+  auto* saveDirOption = app.add_option("--save-dir", out.saveDir, "directory of the saved game");
+  auto* contentOption = app.add_option("--content", out.contentDir, "content folder");
+  auto* secondsOption = app.add_option("--seconds", seconds, "headless: run this many seconds of game time, then exit");
   auto* clockOption = app.add_option("--clock", clock, "wall clock at start, seconds since the epoch");
   auto* seedOption = app.add_option("--seed", seed, "random seed");
-  app.add_option("--script", out.script, "headless: input script");
-  app.add_option("--screenshot", out.screenshot, "headless: write a PNG of the last frame");
+  auto* scriptOption = app.add_option("--script", out.script, "headless: input script");
+  auto* screenshotOption = app.add_option("--screenshot", out.screenshot, "headless: write a PNG of the last frame");
   app.add_flag("--render-all", out.renderAll, "headless: draw every frame");
   app.add_flag("--software", out.softwareRenderer, "draw with SDL's software renderer");
   app.add_flag("--demo", out.demo, "show the engine's demo scene");
@@ -29,20 +31,44 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
     if (exitCode != 0) exitCode = 2;
     return false;
   }
-  if (!size.empty()) {
-    int w = 0, h = 0;
-    char x = 0;
-    if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w <= 0 || h <= 0) {
-      std::fprintf(stderr, "jarbloom: --size wants WxH, e.g. 640x1136 (got \"%s\")\n", size.c_str());
-      exitCode = 2;
-      return false;
+
+  std::string problem;
+  const char* flag = "";
+  auto check = [&](const char* name, std::string why) {
+    if (problem.empty() && !why.empty()) {
+      flag = name;
+      problem = std::move(why);
     }
-    out.width = w;
-    out.height = h;
+  };
+  if (*sizeOption) check("--size", values::readSize(size, out.width, out.height));
+  if (*secondsOption) check("--seconds", values::readDuration(seconds, out.seconds));
+  if (*clockOption) {
+    double epoch = 0;
+    check("--clock", values::readClock(clock, epoch));
+    out.clock = epoch;
   }
-  if (*clockOption) out.clock = clock;
-  if (*seedOption) out.seed = seed;
-  if (!out.headless && (!out.script.empty() || out.seconds >= 0 || !out.screenshot.empty())) {
+  if (*seedOption) {
+    long value = 0;
+    check("--seed", values::readSeed(seed, value));
+    out.seed = value;
+  }
+  // Given empty, a path would quietly mean the default (or nothing) instead of what was asked.
+  if (*saveDirOption) check("--save-dir", values::checkUsableDirectory(out.saveDir, true));
+  if (*contentOption) check("--content", values::checkExistingDirectory(out.contentDir));
+  if (*scriptOption) check("--script", values::checkReadableFile(out.script));
+  if (*screenshotOption) check("--screenshot", values::checkWritableFile(out.screenshot));
+  // The clock moves with game time: a start that the run would carry past what the game can store
+  // is refused before anything runs, not found out at the end.
+  if (problem.empty() && out.clock && out.seconds > 0) {
+    std::string why = values::checkClockMove(*out.clock, out.seconds);
+    if (!why.empty()) check("--seconds", "with --clock " + clock + " " + why);
+  }
+  if (!problem.empty()) {
+    std::fprintf(stderr, "jarbloom: %s %s\n", flag, problem.c_str());
+    exitCode = 2;
+    return false;
+  }
+  if (!out.headless && (*scriptOption || *secondsOption || *screenshotOption)) {
     std::fprintf(stderr, "jarbloom: --script, --seconds and --screenshot need --headless\n");
     exitCode = 2;
     return false;

@@ -21,8 +21,9 @@ struct RunnerOptions {
   bool softwareRenderer = false;
 };
 
-// Parses argv; on bad usage prints the problem and returns the exit code 2 in `exitCode`
-// (0 with exit requested for --help).
+// Parses argv and checks every value by the rules of RunnerValues.h, and the paths as far as can
+// be told before the start; on bad usage prints the problem (naming the flag) and returns false
+// with the exit code 2 in `exitCode` (0 with exit requested for --help).
 bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode);
 
 }  // namespace jb

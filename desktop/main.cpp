@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
   // Adverts, videos, posts and analytics as the phone's host activity would do them.
   jb::installDesktopHost();
   jb::Runner runner(options);
+  // Before the launch: a stop asked for while it loads ends the run as soon as it is up.
+  jb::Runner::catchStopSignals();
   if (!runner.start(app)) return runner.exitCode();
   return runner.run();
 }

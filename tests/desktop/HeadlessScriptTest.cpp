@@ -130,7 +130,7 @@ TEST_F(HeadlessScriptTest, BadLinesExitTwoAndUnmetExpectationsExitFourNamingTheL
   const Case cases[] = {
       {"wait 0.1\ntap 1\n", 2, "script.txt:2: tap wants X Y"},
       {"jump 1 2\n", 2, "script.txt:1: unknown command \"jump\""},
-      {"wait -1\n", 2, "wait wants seconds"},
+      {"wait -1\n", 2, "script.txt:1: wait S wants seconds"},
       {"drag 1 2 3\n", 2, "drag wants X1 Y1 X2 Y2 S"},
       {"screenshot\n", 2, "screenshot wants a file"},
       {"expect-text 没有这个\n", 4, "script.txt:1: expectation failed: no visible label shows \"没有这个\""},
