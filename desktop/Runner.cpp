@@ -442,6 +442,16 @@ bool Runner::handleEvent(const SDL_Event& e) {
   return false;
 }
 
+bool Runner::savedEverything() {
+  // A run that ends with progress it could not write must not look like a good one: scripts,
+  // tests and the player's shell learn it from the exit code.
+  auto& store = KeyValueStore::shared();
+  if (!store.hasUnsavedWrites() || store.flush()) return true;
+  std::fprintf(stderr, "jarbloom: the game could not be saved in %s: %s\n", store.path().parent_path().c_str(),
+               store.lastFailure().c_str());
+  return false;
+}
+
 int Runner::run() {
   auto& director = Director::shared();
   try {
@@ -475,7 +485,7 @@ int Runner::run() {
         }
       }
       if (app_ && !inBackground_) background();
-      return kExitDone;
+      return savedEverything() ? kExitDone : kExitContent;
     }
     bool quit = false;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -500,7 +510,7 @@ int Runner::run() {
     // Closing the window (or a stop signal): the background steps first, so the clocks and
     // timers are saved.
     if (app_ && !inBackground_) background();
-    return kExitDone;
+    return savedEverything() ? kExitDone : kExitContent;
   } catch (const ContentError& e) {
     std::fprintf(stderr, "jarbloom: %s\n", e.what());
     return kExitContent;

@@ -81,6 +81,10 @@ class Runner {
   bool handleEvent(const SDL_Event& event);
 
  private:
+  // After the background steps: true when nothing the game wrote is left unsaved; otherwise says
+  // why on stderr (the run then exits 3).
+  bool savedEverything();
+
   bool createRenderer();
   void pumpDesktopEvents(bool& quit);
   Vec2 windowToDesign(float x, float y) const;

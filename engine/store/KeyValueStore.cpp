@@ -195,10 +195,20 @@ struct KeyValueStore::Impl {
                        std::generic_category().message(errno));
 
     bool existed = pathExists(file);
+    const bool hadWal = pathExists(withSuffix(file, "-wal")), hadShm = pathExists(withSuffix(file, "-shm"));
     try {
       openFile();
       report = existed ? "opened " + file.string() + " (" + std::to_string(values.size()) + " keys)"
                        : "created a fresh store " + file.string();
+    } catch (const StoreError&) {
+      // A store that could not be opened (a full disk, say) leaves the folder as it found it: SQLite
+      // may have begun its -wal and -shm files, which hold nothing yet.
+      close();
+      std::error_code ec;
+      if (!hadWal && fs::file_size(withSuffix(file, "-wal"), ec) == 0 && !ec) fs::remove(withSuffix(file, "-wal"), ec);
+      if (!hadShm && !pathExists(withSuffix(file, "-wal"))) fs::remove(withSuffix(file, "-shm"), ec);
+      if (!existed && fs::file_size(file, ec) == 0 && !ec) fs::remove(file, ec);
+      throw;
     } catch (const CorruptStore& corrupt) {
       close();
       values.clear();

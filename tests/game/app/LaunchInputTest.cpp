@@ -5,6 +5,8 @@
 // progress; a saved view the room cannot show opens the default view and stays saved.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -175,6 +177,58 @@ TEST(LaunchInput, ASavedViewTheRoomCannotShowOpensTheDefaultViewAndStaysSaved) {
     EXPECT_EQ(jbtest::runTool({"save", "get", save.str(), c.key}).out.substr(0, 1), std::string(c.value).substr(0, 1))
         << "the saved value stays as it was until the player moves the view";
   }
+}
+
+// A small file system of its own, so that the disk really fills up; skipped where mounting one is
+// not allowed (it needs root).
+class FullDisk {
+ public:
+  FullDisk() : where_(std::filesystem::temp_directory_path() / ("jb-game-full-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(where_);
+    mounted_ = mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=2m") == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) umount2(where_.c_str(), MNT_DETACH);
+    std::error_code ec;
+    std::filesystem::remove(where_, ec);
+  }
+  bool mounted() const { return mounted_; }
+  std::filesystem::path save() const { return where_ / "save"; }
+  void empty() const { std::filesystem::remove(where_ / "filler"); }
+  // Takes all the room but `leave` bytes.
+  void fill(size_t leave = 0) const {
+    std::filesystem::remove(where_ / "filler");
+    const size_t available = std::filesystem::space(where_).available;
+    jbtest::writeFile(where_ / "filler", std::string(available > leave ? available - leave : 0, 'f'));
+  }
+
+ private:
+  std::filesystem::path where_;
+  bool mounted_ = false;
+};
+
+TEST(LaunchInput, AGameThatCouldNotSaveSaysDiskFullAndExitsThree) {
+  FullDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+  ContentCopy shipped;
+  const std::vector<std::string> run = {"--headless", "--software", "--content", shipped.path().string(),
+                                        "--save-dir", disk.save().string(), "--seconds", "0.2"};
+  // The very first launch with a little room left: the store opens, the seeding cannot be saved.
+  disk.fill(48 * 1024);
+  auto first = jbtest::runGame(run);
+  EXPECT_EQ(first.code, 3) << first.out;
+  EXPECT_NE(first.out.find("could not be saved"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("disk full"), std::string::npos) << first.out;
+  // A later launch on a disk with no room at all: refused at the start, the save as it was.
+  std::filesystem::remove_all(disk.save());
+  disk.empty();
+  ASSERT_EQ(jbtest::runGame(run).code, 0);
+  disk.fill();
+  const jbtest::FolderBytes before = jbtest::bytesOf(disk.save());
+  auto later = jbtest::runGame(run);
+  EXPECT_EQ(later.code, 3) << later.out;
+  EXPECT_NE(later.out.find("disk full"), std::string::npos) << later.out;
+  EXPECT_TRUE(jbtest::sameBytes(jbtest::bytesOf(disk.save()), before)) << jbtest::listing(jbtest::bytesOf(disk.save()));
 }
 
 }  // namespace
