@@ -187,7 +187,7 @@ void RoomLayer::turnCarrier(jb::Sprite& carrier, jb::Vec2& velocity, float left,
 
 void RoomLayer::moveCarrier(jb::Sprite& carrier, jb::Sprite* shadow, jb::Vec2 velocity) {
   // Everything stands still while the girl popup is open.
-  if (!girlPopupSprites.empty()) return;
+  if (girlPopup.isOpen()) return;
   carrier.setPosition(carrier.getPosition() + velocity);
   carrier.setLocalZOrder(-int(carrier.getPositionY()));
   if (shadow) {
@@ -353,8 +353,3 @@ void RoomLayer::update(float dt) {
   placingCanStep(dt);
 }
 
-// The carried sprite's edge scrolling, the long press that picks a girl up and the placing can's
-// edge scrolling come with the can handling by touch.
-void RoomLayer::carriedSpriteStep(float) {}
-void RoomLayer::longPressStep(float) {}
-void RoomLayer::placingCanStep(float) {}

@@ -75,10 +75,6 @@ jarbloom::ScreenLifecycle& RoomLayer::lifecycle() {
 // The reward bodies belong to the room's video and photo-share dialogs. Each starts from the
 // running room, so a late call can never reach a room that was left.
 
-void RoomLayer::upGradeReward() {
-  auto room = runningRoom();
-  if (!room) return;
-}
 void RoomLayer::returnBabaatoBijo() {
   auto room = runningRoom();
   if (!room) return;
@@ -97,12 +93,12 @@ void RoomLayer::tutorialM2(float) {}
 void RoomLayer::tutorialM3(float) {}
 void RoomLayer::tutorialM4(float) {}
 void RoomLayer::tutorialM5(float) {}
-// Scheduled by the room build; can handling by touch fills it (the can sent by the workshop).
-void RoomLayer::putcanimmyde(float) {}
 // Scheduled by the room build; the room menus fill it (the banner advert).
 void RoomLayer::createNazimaseAD(float) {}
 // Scheduled by the room build; photo sharing fills it (the daily share prompt).
 void RoomLayer::createDirectSNS(float) {}
+// Called by the level-up when a video is ready; the video level-up offer fills it.
+void RoomLayer::directMovie(int) {}
 
 // Wired to the home menu buttons, the can list's close and the extension buttons; the room menus
 // fill them.
@@ -118,9 +114,3 @@ void RoomLayer::touchEventpopupclose(jb::Button*, jb::TouchEventType) {}
 void RoomLayer::touchEventtwitter(jb::Button*, jb::TouchEventType) {}
 void RoomLayer::touchEventfacebook(jb::Button*, jb::TouchEventType) {}
 void RoomLayer::touchEventline(jb::Button*, jb::TouchEventType) {}
-
-// Forwarded by the main screen's touch listener; can handling by touch fills them. Touch down
-// always claims the touch.
-bool RoomLayer::onTouchBegan(jb::Touch&) { return true; }
-void RoomLayer::onTouchMoved(jb::Touch&) {}
-void RoomLayer::onTouchEnded(jb::Touch&) {}

@@ -4,7 +4,8 @@
 // between visits (the main screen is rebuilt for every visit); the saved state is its memory
 // between runs. The class is split over several source files: state (RoomState.cpp), build
 // (RoomBuild.cpp), clock (RoomClock.cpp), counters (RoomCounters.cpp) and the hooks other screens
-// call (RoomLayer.cpp). Features keep their own fields in their own small structs owned by the
+// call (RoomLayer.cpp), can handling by touch (RoomTouch.cpp), level-up and reveal (RoomLevelUp.cpp), and
+// the dialogs under dialogs/. Features keep their own fields in their own small structs owned by the
 // room (CanTouchState for can handling by touch; each dialog likewise, beside its code), while
 // their named entry points stay on the class.
 #include <array>
@@ -19,6 +20,9 @@
 #include "engine/scene/Layer.h"
 #include "game/data/GameRanges.h"
 #include "game/room/CanTouchState.h"
+#include "game/room/LevelUpState.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/TutorialPieces.h"
 
 namespace jarbloom {
 class ScreenLifecycle;
@@ -194,7 +198,8 @@ class RoomLayer : public jb::Layer {
   std::vector<std::shared_ptr<jb::Sprite>> roomTiles;
   std::vector<std::shared_ptr<jb::Sprite>> placeTiles;
   std::vector<std::shared_ptr<jb::Sprite>> placingCans;      // the can waiting to be put down
-  std::vector<std::shared_ptr<jb::Node>> girlPopupSprites;   // the open girl popup's pieces
+  GirlPopup girlPopup;                                       // the open girl popup's pieces
+  TutorialPieces tutorialPieces;                             // the room tutorial's hints
   std::vector<std::shared_ptr<jb::Sprite>> sparkles;
   std::vector<std::shared_ptr<jb::Button>> homeMenuButtons;  // tags 0..3
   std::vector<std::shared_ptr<jb::Button>> extensionButtons; // tag 0 wide, tag 1 tall
@@ -223,9 +228,9 @@ class RoomLayer : public jb::Layer {
   void tutorialM3(float dt);
   void tutorialM4(float dt);
   void tutorialM5(float dt);
-  void putcanimmyde(float dt);     // can handling: the can the workshop sent
   void createNazimaseAD(float dt); // room menus: the banner advert
   void createDirectSNS(float dt);  // photo sharing: the daily share prompt
+  void directMovie(int kind);      // video level-up: the offer to grow her with a video
   void touchEvent0(jb::Button* sender, jb::TouchEventType type);  // room menus
   void touchEvent1(jb::Button* sender, jb::TouchEventType type);
   void touchEvent2(jb::Button* sender, jb::TouchEventType type);
@@ -237,10 +242,60 @@ class RoomLayer : public jb::Layer {
   void touchEventtwitter(jb::Button* sender, jb::TouchEventType type);
   void touchEventfacebook(jb::Button* sender, jb::TouchEventType type);
   void touchEventline(jb::Button* sender, jb::TouchEventType type);
-  // Touch down / move / up, forwarded by the main screen's listener (can handling by touch).
+
+  // ============================================================================================
+  // Can handling by touch (RoomTouch.cpp)
+  // ============================================================================================
+  // Touch down / move / up, forwarded by the main screen's listener. Down always claims the touch.
   bool onTouchBegan(jb::Touch& touch);
   void onTouchMoved(jb::Touch& touch);
   void onTouchEnded(jb::Touch& touch);
+  // The placing can for the can the workshop sent (putcanimmydetype), 0.1 s after the build.
+  void putcanimmyde(float dt);
+  // With true: the placing can goes into the first free slot. False when no slot is free (nothing
+  // is then changed).
+  bool destroyCan(bool place);
+  // The wiggle (wiggle), optionally followed by the return of a sprite put down nowhere (back);
+  // without the wiggle, a 1.2 s pause before the return.
+  jb::ActionPtr canAnimetion(bool animate, bool back, bool wiggle);
+  void returnHoshibin();
+  void returnHoshibin2();
+  // The first free slot, 0 when all 40 are occupied.
+  static int firstFreeSlot();
+  // The slot's overlay sprite (hand, baby, body), or null.
+  std::shared_ptr<jb::Sprite> overlayOf(int slot) const;
+  // The slot's overlay, eye and mouth sprites.
+  std::vector<std::shared_ptr<jb::Sprite>> partsOf(int slot) const;
+  // Where a fresh build puts the slot's overlay for a main sprite at `mainPosition`.
+  jb::Vec2 partPlacement(int slot, const jb::Sprite& main, const jb::Sprite& part, jb::Vec2 mainPosition) const;
+  // The place tiles (with tutorial5) and both shadows: blinking while something is carried.
+  void showPlaceHints(bool show, bool withTiles);
+  // The room's scroll position range for its zoom: the room's border.
+  void clampToBorder(jb::Vec2& position) const;
+
+  // ============================================================================================
+  // Girl popup, minimal (dialogs/GirlPopup.cpp)
+  // ============================================================================================
+  // Opens the popup for the tapped sprite's slot (its tag), or closes an open one.
+  void ontapBijoCreateFrame(jb::Node* tapped);
+  void touchEventGirlsFrame(jb::Button* sender, jb::TouchEventType type);
+  void closeGirlPopup();
+
+  // ============================================================================================
+  // Level-up and reveal (RoomLevelUp.cpp)
+  // ============================================================================================
+  // One item use of `kind` on the selected slot; free: the video reward, no item needed.
+  void levelUP(int kind, bool free);
+  void levelUP2(int kind, std::shared_ptr<jb::Sprite> main);
+  jb::ActionPtr canCreateAnimation();
+  void levelup3();
+  void showNoItemMessage();
+  void touchEventNoItemOk(jb::Button* sender, jb::TouchEventType type);
+  // The reveal display's buttons.
+  void touchEventtomodachi(jb::Button* sender, jb::TouchEventType type);
+  void touchEventDisplayClose(jb::Button* sender, jb::TouchEventType type);
+  LevelUpState levelUp;
+  NoItemMessage noItem;
 
  private:
   void loadSlots(int elapsed);

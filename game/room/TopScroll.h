@@ -2,6 +2,7 @@
 // The main screen: a pan-and-zoom scroll view holding the room, the screen-fixed header and
 // popups, and two full-screen tint layers.
 #include <memory>
+#include <vector>
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +22,10 @@ class TopScroll : public jb::Layer, public jb::ScrollViewDelegate {
   static std::weak_ptr<TopScroll> selfnode;
   static std::weak_ptr<jb::LayerColor> blacklayer;
   static std::weak_ptr<jb::LayerColor> whitelayercolor;
+  // The reveal display's pieces, so that closing it can remove them.
+  static std::vector<std::shared_ptr<jb::Node>> displayspritearray;
+  static std::vector<std::shared_ptr<jb::Node>> displaybuttonarray;
+  static std::vector<std::shared_ptr<jb::Node>> displayParticlearray;
   // True while the room shows the default view in place of a saved one it could not show, and
   // the player has not moved it since: the saved values are then left as they are.
   static bool showingReplacedView;

@@ -371,7 +371,7 @@ TEST_F(RoomClockTest, TheTurtleStaysInItsPenAndStandsStillWhileThePopupIsOpen) {
     ASSERT_LE(r.y, 1000 - yOff + 1);
     ASSERT_EQ(room_->turtle->getLocalZOrder(), -int(t.y));
   }
-  room_->girlPopupSprites.push_back(jb::Node::create());
+  room_->girlPopup.sprites.push_back(jb::Node::create());
   const auto t = room_->turtle->getPosition(), r = room_->runba->getPosition();
   h->seconds(1);
   EXPECT_TRUE(room_->turtle->getPosition() == t);

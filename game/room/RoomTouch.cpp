@@ -1,0 +1,842 @@
+// Can handling by touch: selecting a can or girl, picking her up with a long press, carrying her
+// with the room scrolling at the screen's edges, putting her down on a zone, the bath, a capsule,
+// the turtle or the robot cleaner (or sending her back), and the new can from the workshop or the
+// can list that is carried to a free place and fills the first free slot.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/actions/Action.h"
+#include "engine/audio/Audio.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/system/GameClock.h"
+#include "engine/system/Log.h"
+#include "engine/text/Label.h"
+#include "engine/ui/ScrollView.h"
+#include "game/data/Amountdata.h"
+#include "game/data/SaveKeys.h"
+#include "game/data/SaveTransaction.h"
+#include "game/host/Multi.h"
+#include "game/room/RoomLayer.h"
+#include "game/room/TopScroll.h"
+
+namespace keys = jarbloom::keys;
+
+namespace {
+
+// Screen bands (design points) where a held sprite makes the room scroll, the scroll step per
+// frame, the radii in room units, and the hold that picks a girl up.
+constexpr float kLeftBand = 50, kRightBand = 270, kTopBand = 458, kBottomBand = 150;
+constexpr float kScrollStep = 5;
+constexpr float kTapRadius = 50, kFollowRadius = 150;
+constexpr float kLongPress = 0.5f;
+constexpr int kBlinks = 1000;  // place hints blink 1000 times over 1000 s: as long as she is held
+
+
+std::string canPicture(int type) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, type < 10 ? "bijo0%d.png" : "bijo%d.png", type);
+  return buffer;
+}
+
+void setScrollTouch(bool on) {
+  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(on);
+}
+
+// The bath and the capsules hold one each; a put-down there snaps to the zone's point.
+struct Holder {
+  int zone;
+  const keys::KeySpec* flag;
+  float x, y;  // y before the room offset
+};
+constexpr Holder kHolders[] = {{2, &keys::bathswich, 90, 1100}, {64, &keys::cap1, 267, 1550}, {74, &keys::cap2, 300, 1550}};
+
+const Holder* holderFor(int zone) {
+  for (const auto& h : kHolders)
+    if (h.zone == zone) return &h;
+  return nullptr;
+}
+
+bool isInsideZone(int zone) { return zone == 1 || zone == 2 || zone == 64 || zone == 74; }
+
+}  // namespace
+
+// ============================================================================================
+// Small helpers
+// ============================================================================================
+
+int RoomLayer::firstFreeSlot() {
+  for (int slot = 1; slot <= kSlots; ++slot)
+    if (!emptyCan[size_t(slot)]) return slot;
+  return 0;
+}
+
+std::shared_ptr<jb::Sprite> RoomLayer::overlayOf(int slot) const {
+  for (const auto& sprite : overlaySprites)
+    if (sprite && sprite->getTag() == slot) return sprite;
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<jb::Sprite>> RoomLayer::partsOf(int slot) const {
+  std::vector<std::shared_ptr<jb::Sprite>> parts;
+  for (const auto* group : {&overlaySprites, &mouthSprites, &eyeSprites})
+    for (const auto& sprite : *group)
+      if (sprite && sprite->getTag() == slot) parts.push_back(sprite);
+  return parts;
+}
+
+jb::Vec2 RoomLayer::partPlacement(int slot, const jb::Sprite& main, const jb::Sprite&, jb::Vec2 at) const {
+  const int level = slot >= 1 && slot <= kSlots ? putCanLevel[size_t(slot)] : 1;
+  if (level < 4) return at;
+  // The face parts share the body's place, so the body's own height sets the offset for all.
+  auto body = overlayOf(slot);
+  const float h = body ? body->getContentSize().height : 0;
+  return {at.x - main.getContentSize().width / 5, at.y + h / 16};
+}
+
+void RoomLayer::showPlaceHints(bool show, bool withTiles) {
+  auto apply = [show](jb::Sprite* sprite) {
+    if (!sprite) return;
+    sprite->stopAllActions();
+    if (show) {
+      sprite->setVisible(true);
+      sprite->runAction(jb::Blink::create(float(kBlinks), kBlinks));
+    } else {
+      sprite->setVisible(false);
+    }
+  };
+  if (withTiles)
+    for (auto& tile : placeTiles) apply(tile.get());
+  apply(turtleShadow.get());
+  apply(runbaShadow.get());
+}
+
+void RoomLayer::clampToBorder(jb::Vec2& position) const {
+  auto scroll = TopScroll::pScrollView.lock();
+  if (!scroll) return;
+  const float s = getScale();
+  const jb::Size view = scroll->getViewSize();
+  const float lowestX = std::min(0.0f, view.width - roomSize.width * s);
+  const float lowestY = std::min(0.0f, view.height - roomSize.height * s);
+  position.x = std::clamp(position.x, lowestX, 0.0f);
+  position.y = std::clamp(position.y, lowestY, 0.0f);
+}
+
+// ============================================================================================
+// Touch down
+// ============================================================================================
+
+bool RoomLayer::onTouchBegan(jb::Touch& touch) {
+  videoFlag = false;
+  if (dialogOpen || !tutorial2) return true;
+  auto& t = canTouch;
+  const jb::Vec2 p = convertToNodeSpace(touch.getLocation());
+
+  // 1. The placing can.
+  for (auto& can : placingCans) {
+    if (can->getName() == "destroy") continue;
+    if (can->getPosition().distance(p) >= can->getScale() * kTapRadius) continue;
+    if (dimLayer) dimLayer->setVisible(false);
+    can->setPosition(p);
+    can->setOpacity(200);
+    can->setLocalZOrder(1000);
+    can->setScale(1.5f);
+    can->setAnchorPoint({0.5f, 0});
+    can->setName("ontouch");
+    t.pickUp = true;
+    setScrollTouch(false);
+    return true;
+  }
+
+  // 2. The slots.
+  if (placingCans.empty()) {
+    const bool allDone = tutorialDoneThrough(6);
+    for (auto main : mainSprites) {
+      const int slot = main->getTag();
+      const float d1 = main->getPosition().distance(p);
+      float d2 = d1;
+      auto overlay = overlayOf(slot);
+      if (allDone && overlay) {
+        const jb::Vec2 body(overlay->getPositionX(), overlay->getPositionY() + overlay->getContentSize().height / 3);
+        d2 = body.distance(p);
+      }
+      const std::string& name = main->getName();
+      if (!(d1 < kTapRadius || d2 < kTapRadius) || name == "ontouch2" || name == "ontouch3" || t.pickUp) continue;
+
+      // A selection is one player action: the counter, the bubble gone.
+      jarbloom::SaveTransaction save;
+      const size_t i = size_t(slot);
+      if (putCanType[i] < 30 && putCanLevel[i] == 4 && allDone && !revealFlag)
+        playVoice(slot, std::atoi(name.c_str()));
+      if (allDone) {
+        int count = keys::readInt(keys::bijointer) + 1;
+        if (count > 4) {
+          keys::writeInt(keys::bijointer, {}, 0);
+          Multi::showInterAD();
+        } else {
+          keys::writeInt(keys::bijointer, {}, count);
+        }
+      }
+      jb::Audio::shared().playEffect("select.mp3");
+      t.startPosition = main->getPosition();
+      if (overlay) t.startOverlayPosition = overlay->getPosition();
+      setScrollTouch(false);
+      t.pickUp = true;
+      t.selectedSlot = slot;
+      t.selectedType = name;
+      main->setName("ontouch");
+      for (auto& part : partsOf(slot)) part->setName("ontouch");
+      sendsprite = main;
+      ontapBijoCreateFrame(main.get());
+      for (auto it = bubbleSprites.begin(); it != bubbleSprites.end(); ++it) {
+        if ((*it)->getTag() != slot) continue;
+        (*it)->removeFromParent();
+        bubbleSprites.erase(it);
+        break;
+      }
+      if (openSpriteAlive[i]) {
+        openSpriteAlive[i] = false;
+        keys::writeBool(keys::openSpriteAlive, {slot}, false);
+      }
+      return true;
+    }
+  }
+
+  // 3., 4. Nothing hit.
+  if (tutorialDoneThrough(6) && girlPopup.isOpen()) closeGirlPopup();
+  if (adFrame && !adFrame->isVisible() && !girlPopup.isOpen()) {
+    adFrame->setVisible(true);
+    Multi::showNazimaseAD(true);
+  }
+  return true;
+}
+
+// ============================================================================================
+// Touch move
+// ============================================================================================
+
+void RoomLayer::onTouchMoved(jb::Touch& touch) {
+  if (dialogOpen || !tutorial2) return;
+  auto& t = canTouch;
+  const jb::Vec2 screen = touch.getLocation();
+  const jb::Vec2 p = convertToNodeSpace(screen);
+  auto setEdges = [&] {
+    t.edge.left = screen.x < kLeftBand;
+    if (t.edge.left) t.limit.right = false;
+    t.edge.right = screen.x > kRightBand;
+    if (t.edge.right) t.limit.left = false;
+    t.edge.top = screen.y > kTopBand;
+    if (t.edge.top) t.limit.bottom = false;
+    t.edge.bottom = screen.y < kBottomBand;
+    if (t.edge.bottom) t.limit.top = false;
+  };
+
+  for (auto& main : mainSprites) {
+    if (main->getName() != "ontouch2" || main->getPosition().distance(p) >= kFollowRadius) continue;
+    main->setPosition(p);
+    setEdges();
+    main->setAnchorPoint({main->getAnchorPoint().x, 0});
+    for (auto& part : partsOf(main->getTag())) {
+      part->setScale(main->getScaleX(), main->getScaleY());
+      part->setAnchorPoint(main->getAnchorPoint());
+      part->setPosition(main->getPosition());
+    }
+    break;
+  }
+
+  for (auto& can : placingCans) {
+    if (can->getName() != "ontouch" || can->getPosition().distance(p) >= kFollowRadius) continue;
+    can->setPosition(p);
+    if (tutorial5) setEdges();
+    can->setAnchorPoint({can->getAnchorPoint().x, t.edge.top ? 1.0f : 0.0f});
+    break;
+  }
+}
+
+// ============================================================================================
+// The per-frame parts: edge scrolling, the long press
+// ============================================================================================
+
+namespace {
+
+// Scrolls the room under a held sprite while the finger is in an edge band, and keeps the sprite
+// inside the room. The room never scrolls past its border: where it cannot move any further the
+// limit flag is set, and only the opposite band clears it.
+void edgeScroll(RoomLayer& room, jb::Sprite& sprite) {
+  auto& t = room.canTouch;
+  const float s = room.getScale();
+  if (s <= 0) return;
+  const jb::Size r = room.roomSize;
+  jb::Vec2 pos = room.getPosition();
+  float x = sprite.getPositionX(), y = sprite.getPositionY();
+  const jb::Size size = sprite.getContentSize();
+
+  // Moves the room by `delta` (screen points) as far as its border allows, and the sprite the
+  // other way by the same distance in room units, so it stays under the finger.
+  auto scroll = [&](jb::Vec2 delta, bool& limit) {
+    jb::Vec2 wanted = pos + delta;
+    room.clampToBorder(wanted);
+    const jb::Vec2 moved = wanted - pos;
+    if (moved.x == 0 && moved.y == 0) {
+      limit = true;
+      return;
+    }
+    pos = wanted;
+    x -= moved.x / s;
+    y -= moved.y / s;
+  };
+
+  if (t.edge.left && !t.limit.left) {
+    if (x > 20 / s) {
+      if (pos.x < 20 - size.width / 2) scroll({kScrollStep, 0}, t.limit.left);
+    } else {
+      t.limit.left = true;
+    }
+  } else if (t.edge.right && !t.limit.right) {
+    if (x < r.width - 20 / s - 25 / s) scroll({-kScrollStep, 0}, t.limit.right);
+    else t.limit.right = true;
+  }
+  if (t.edge.top && !t.limit.top) {
+    if (y < r.height - 50 / s) scroll({0, -kScrollStep}, t.limit.top);
+    else t.limit.top = true;
+  } else if (t.edge.bottom && !t.limit.bottom) {
+    if (y > 20 / s) {
+      if (pos.y < 20 - size.height / 2) scroll({0, kScrollStep}, t.limit.bottom);
+    } else {
+      t.limit.bottom = true;
+    }
+  }
+  room.setPosition(pos);
+  x = std::clamp(x, 20 / s, std::max(20 / s, r.width - 20 / s));
+  y = std::clamp(y, 20 / s, std::max(20 / s, r.height - 50 / s));
+  sprite.setPosition(x, y);
+}
+
+// The slot's body, eyes and mouth keep to the carried can.
+void followParts(RoomLayer& room, const jb::Sprite& main) {
+  for (auto& part : room.partsOf(main.getTag())) {
+    const float scale = part->getScaleX() != 0 ? part->getScaleX() : 1;
+    part->setPosition(main.getPositionX() - (main.getContentSize().width * 0.125f) / scale,
+                      main.getPositionY() + (part->getContentSize().height / 3) * scale);
+    part->setOpacity(main.getOpacity());
+    part->setScale(main.getScaleX(), main.getScaleY());
+    part->setAnchorPoint(main.getAnchorPoint());
+    part->setLocalZOrder(main.getLocalZOrder());
+  }
+}
+
+}  // namespace
+
+void RoomLayer::carriedSpriteStep(float) {
+  for (auto& main : mainSprites) {
+    const std::string& name = main->getName();
+    if (name != "ontouch2" && name != "ontouch3") continue;
+    edgeScroll(*this, *main);
+    followParts(*this, *main);
+    break;
+  }
+}
+
+void RoomLayer::longPressStep(float dt) {
+  if (!tutorial5) return;
+  auto& t = canTouch;
+  for (auto& main : mainSprites) {
+    if (main->getName() != "ontouch") continue;
+    t.holdTimer += dt;
+    if (t.holdTimer <= kLongPress) return;
+    closeGirlPopup();
+    sendsprite.reset();
+    t.holdTimer = 0;
+    main->setOpacity(200);
+    main->setLocalZOrder(2);
+    main->setScale(1.5f);
+    main->setAnchorPoint({0.5f, 0});
+    main->setName("ontouch2");
+    for (auto& part : partsOf(main->getTag())) {
+      part->stopAllActions();
+      part->setScale(1);
+      part->setName("ontouch2");
+    }
+    followParts(*this, *main);
+    showPlaceHints(true, true);
+    return;
+  }
+}
+
+void RoomLayer::placingCanStep(float) {
+  for (auto& can : placingCans) {
+    if (can->getName() != "ontouch") continue;
+    edgeScroll(*this, *can);
+    break;
+  }
+}
+
+// ============================================================================================
+// Touch up
+// ============================================================================================
+
+void RoomLayer::onTouchEnded(jb::Touch&) {
+  if (dialogOpen || !tutorial2) return;
+  auto& t = canTouch;
+  // A put-down (or a placement) is one player action: every key it writes commits together.
+  jarbloom::SaveTransaction save;
+  auto clearHold = [&t] {
+    t.edge = {};
+    t.limit = {};
+    t.holdTimer = 0;
+  };
+
+  // Copy: a put-down may start actions that touch the group, never while this loop runs.
+  const auto mains = mainSprites;
+  for (auto& main : mains) {
+    const int slot = main->getTag();
+    const size_t i = size_t(slot);
+    const int level = putCanLevel[i];
+    const bool girl = level == 4 || level == 5;
+    if (main->getName() == "ontouch2") {
+      main->setVisible(true);
+      const int zone = zoneAt(*main);
+      bool onZone = zone != 0;
+      if (zone == 65 && machine) {
+        machine->stopAllActions();
+        machine->runAction(machineAnime());
+      }
+      if (girl && isInsideZone(zone)) main->setVisible(false);
+      if (const Holder* h = holderFor(zone)) {
+        if (!keys::readBool(*h->flag)) {
+          keys::writeBool(*h->flag, {}, true);
+          main->setPosition(h->x, h->y - roomYOffset);
+        } else {
+          onZone = false;  // occupied: as if put down nowhere
+          main->setVisible(true);
+        }
+      }
+      bool onTurtle = false, onRunba = false;
+      if (!turtleSwich && turtle && rectForSprite(*main).intersectsRect(rectForSprite(*turtle))) {
+        putTurtle[i] = true;
+        keys::writeBool(keys::putTurtle, {slot}, true);
+        turtleSwich = true;
+        keys::writeBool(keys::turtleSwich, {}, true);
+        onTurtle = true;
+      }
+      if (!runbaSwich && runba && rectForSprite(*main).intersectsRect(rectForSprite(*runba))) {
+        putRunba[i] = true;
+        keys::writeBool(keys::putRunba, {slot}, true);
+        runbaSwich = true;
+        keys::writeBool(keys::runbaSwich, {}, true);
+        onRunba = true;
+      }
+
+      auto parts = partsOf(slot);
+      if (!onZone && !onTurtle && !onRunba) {
+        showPlaceHints(false, tutorial5);
+        main->setName("ontouch3");
+        for (auto& part : parts) {
+          part->setName("ontouch3");
+          part->runAction(canAnimetion(true, false, true));
+        }
+        main->runAction(canAnimetion(true, true, parts.empty()));
+        main->setScale(1);
+        main->setOpacity(255);
+        clearHold();
+        continue;
+      }
+
+      // Put down on a zone, the turtle or the robot.
+      if (machine && zoneCount() >= 65) {
+        const jb::Rect area = zoneRect(65);
+        bool onMachine = false;
+        for (auto& other : mainSprites)
+          if (area.intersectsRect(rectForSprite(*other))) onMachine = true;
+        machine->stopAllActions();
+        if (onMachine) machine->runAction(machineAnime());
+      }
+      // A holder is free again once nobody is in it. (Clearing it whenever this one was put
+      // elsewhere would let a second girl into a bath that still holds one.)
+      for (const auto& h : kHolders) {
+        if (zoneCount() < h.zone) continue;
+        const jb::Rect area = zoneRect(h.zone);
+        bool held = false;
+        for (auto& other : mainSprites)
+          if (area.intersectsRect(rectForSprite(*other))) held = true;
+        if (!held && keys::readBool(*h.flag)) keys::writeBool(*h.flag, {}, false);
+      }
+      auto releaseRiders = [&](bool& swich, std::array<bool, kSlots + 1>& riders, const jb::Sprite* carrier,
+                               const keys::KeySpec& swichKey, const keys::KeySpec& riderKey) {
+        if (!swich || !carrier) return;
+        for (int s = 1; s <= kSlots; ++s) {
+          if (!riders[size_t(s)]) continue;
+          auto rider = mainSpriteOf(s);
+          if (rider && rectForSprite(*rider).intersectsRect(rectForSprite(*carrier))) return;
+        }
+        for (int s = 1; s <= kSlots; ++s) {
+          if (riders[size_t(s)]) keys::writeBool(riderKey, {s}, false);
+          riders[size_t(s)] = false;
+        }
+        swich = false;
+        keys::writeBool(swichKey, {}, false);
+      };
+      releaseRiders(turtleSwich, putTurtle, turtle.get(), keys::turtleSwich, keys::putTurtle);
+      releaseRiders(runbaSwich, putRunba, runba.get(), keys::runbaSwich, keys::putRunba);
+      showPlaceHints(false, tutorial5);
+
+      Amountdata::canPositionXSave(slot, main->getPositionX());
+      Amountdata::canPositionYSave(slot, main->getPositionY());
+      main->setName(t.selectedType);
+      main->setLocalZOrder(-int(main->getPositionY()));
+      main->setScale(1);
+      main->setAnchorPoint({0.5f, 0.5f});
+      main->setOpacity(255);
+      const int r = jb::random::between(0, 4);
+      const int type = std::atoi(t.selectedType.c_str());
+      for (auto& part : parts) {
+        part->setName(t.selectedType);
+        part->setPosition(partPlacement(slot, *main, *part, main->getPosition()));
+        part->setOpacity(main->getOpacity());
+        part->setScale(1);
+        part->setLocalZOrder(main->getLocalZOrder());
+        part->setAnchorPoint({0.5f, 0});
+        part->setVisible(main->isVisible());
+        part->stopAllActions();
+        part->runAction(bijoAnimatinForever(r));
+        // The blink stopped at the pick-up starts again with her.
+        if (level == 4 && std::find(eyeSprites.begin(), eyeSprites.end(), part) != eyeSprites.end())
+          part->runAction(eyeAnimation(type));
+      }
+      if (t.pickUp) {
+        setScrollTouch(true);
+        t.pickUp = false;
+      }
+      clearHold();
+    } else if (main->getName() == "ontouch") {
+      clearHold();
+      main->setName(t.selectedType);
+      for (auto& part : partsOf(slot)) part->setName(t.selectedType);
+      if (t.pickUp && tutorial5) {
+        setScrollTouch(true);
+        t.pickUp = false;
+      }
+    }
+  }
+
+  // The placing can.
+  std::shared_ptr<jb::Sprite> can;
+  for (auto& c : placingCans)
+    if (c->getName() == "ontouch") {
+      can = c;
+      break;
+    }
+  if (!can) return;
+
+  // What the can is over, before anything is changed: an invalid put-down changes nothing.
+  can->setVisible(true);
+  const int zone = zoneAt(*can);
+  const bool onTurtle = !turtleSwich && turtle && rectForSprite(*can).intersectsRect(rectForSprite(*turtle));
+  const bool onRunba = !runbaSwich && runba && rectForSprite(*can).intersectsRect(rectForSprite(*runba));
+  const bool onMarker = tutorialPlace && rectForSprite(*can).intersectsRect(rectForSprite(*tutorialPlace));
+  const bool valid = tutorial5 ? (zone != 0 || onTurtle || onRunba) : (onMarker || onTurtle || onRunba);
+  const bool roomForIt = firstFreeSlot() != 0;
+
+  if (!valid || !roomForIt) {
+    // Back to the middle of the screen, waiting to be carried again. A full room has no slot for
+    // it: the can is refused the same way, with the refusal sound.
+    if (valid) {
+      jb::Audio::shared().stopAllEffects();
+      jb::Audio::shared().playEffect("cancel.mp3");
+    }
+    if (dimLayer) dimLayer->setVisible(true);
+    t.pickUp = false;
+    setScrollTouch(true);
+    can->setOpacity(255);
+    const float s = getScale();
+    const jb::Size W = visibleSize;
+    can->setPosition(-getPositionX() / s + W.width / 2 / s, -getPositionY() / s + W.height / 2 / s);
+    can->setScale((1 / (s * 0.5f)) * 0.75f);
+    can->setName("offtouch");
+    can->setAnchorPoint({0.25f, 1});
+    clearHold();
+    return;
+  }
+
+  if (zone == 65 && machine) {
+    machine->stopAllActions();
+    machine->runAction(machineAnime());
+  }
+  if (const Holder* h = holderFor(zone)) {
+    if (!keys::readBool(*h->flag)) {
+      keys::writeBool(*h->flag, {}, true);
+      can->setPosition(h->x, h->y - roomYOffset);
+    }
+  }
+  if (onTurtle) {
+    t.pendingTurtlePut = true;
+    turtleSwich = true;
+    keys::writeBool(keys::turtleSwich, {}, true);
+  }
+  if (onRunba) {
+    t.pendingRunbaPut = true;
+    runbaSwich = true;
+    keys::writeBool(keys::runbaSwich, {}, true);
+  }
+
+  can->setLocalZOrder(-int(can->getPositionY()));
+  can->setScale(1);
+  can->setAnchorPoint({0.5f, 0.5f});
+  can->setOpacity(255);
+  can->setName("destroy");
+  t.placingMode = false;
+  showPlaceHints(false, tutorial5);
+  clearHold();
+  if (onMarker) {
+    // The tutorial's own can: it was never taken from the stock.
+    tutorialPieces.clear();
+    tutorial3 = tutorial4 = true;
+    keys::writeBool(keys::tutorial3, {}, true);
+    keys::writeBool(keys::tutorial4, {}, true);
+    ++putCanNow;
+    Amountdata::putCanNowSave(putCanNow);
+    auto screen = TopScroll::selfnode.lock();
+    if (screen) {
+      const float W = visibleSize.width, H = visibleSize.height;
+      auto back = jb::Sprite::create("tutorialback5.png");
+      back->setPosition(W / 2, H / 2);
+      back->setTag(0);
+      screen->addChild(back, 1);
+      tutorialPieces.sprites.push_back(back);
+      auto finger = jb::Sprite::create("tutorialfinger.png");
+      finger->setRotation(180);
+      finger->setPosition(W / 2 - 50, 380);
+      finger->setTag(1);
+      finger->runAction(jb::RepeatForever::create(
+          jb::Sequence::create(jb::MoveBy::create(0.75f, {0, 20}), jb::MoveBy::create(0.75f, {0, -20}))));
+      screen->addChild(finger, 1);
+      tutorialPieces.sprites.push_back(finger);
+      struct Line {
+        const char* text;
+        float x, y;
+        int tag;
+      };
+      for (const Line& line : {Line{"使用道具", W / 2, 160, 0}, Line{"让罐头成长为美女吧！", W / 2, 130, 1},
+                               Line{"点击罐头！", W / 2 + 20, H - 200, 2}}) {
+        auto label = jb::Label::createWithTTF(line.text, "fonts/rounded-mplus-1c-heavy.ttf", 20);
+        label->setTextColor(jb::Color3B{255, 255, 255});
+        label->setScale(0.8f);
+        label->setPosition(line.x, line.y);
+        label->setTag(line.tag);
+        screen->addChild(label, 1);
+        tutorialPieces.labels.push_back(label);
+      }
+    }
+    if (tutorialPlace) {
+      tutorialPlace->stopAllActions();  // first: a stopped blink puts back the visibility it found
+      tutorialPlace->setVisible(false);
+    }
+  } else {
+    const size_t type = size_t(t.placingType);
+    if (type >= 1 && type <= size_t(kGirlTypes)) {
+      amountCan[type] = std::max(0, amountCan[type] - 1);
+      Amountdata::amountCanSave(int(type), amountCan[type]);
+    }
+    ++putCanNow;
+    Amountdata::putCanNowSave(putCanNow);
+  }
+  destroyCan(true);
+}
+
+// ============================================================================================
+// Placement, the can from the workshop, the return
+// ============================================================================================
+
+bool RoomLayer::destroyCan(bool place) {
+  if (!place || placingCans.empty()) return false;
+  const int n = firstFreeSlot();
+  if (n == 0) return false;
+  auto& t = canTouch;
+  jarbloom::SaveTransaction save;
+  auto can = placingCans.front();
+  const size_t i = size_t(n);
+
+  emptyCan[i] = true;
+  Amountdata::emptyCanSave(n, true);
+  ++amountPutCan;
+  Amountdata::amountPutCanSave(amountPutCan);
+  refreshMoneyLabel(false);
+
+  putCanLevel[i] = 1;
+  Amountdata::putCanLevelSave(n, 1);
+  putCanType[i] = t.placingType;
+  Amountdata::putcantypesave(n, t.placingType);
+  Amountdata::canPositionXSave(n, can->getPositionX());
+  Amountdata::canPositionYSave(n, can->getPositionY());
+  // A slot freed by a sale may still hold the uses and timers of the girl who stood there.
+  itemusing[i] = 0;
+  Amountdata::itemusingSave(n, 0);
+  busutimer[i] = babatimer[i] = 0;
+  keys::writeFloat(keys::busutimer, {n}, 0);
+  keys::writeFloat(keys::babatimer, {n}, 0);
+
+  auto main = jb::Sprite::create(can->pictureName());
+  main->setAnchorPoint({0.5f, 0.5f});
+  main->setPosition(can->getPosition());
+  main->setName(IntToString(t.placingType));
+  main->setTag(n);
+  addChild(main, -int(can->getPositionY()));
+  mainSprites.push_back(main);
+  can->removeFromParent();
+
+  t.pickUp = false;
+  if (tutorial5) setScrollTouch(true);
+  if (t.pendingRunbaPut) {
+    putRunba[i] = true;
+    keys::writeBool(keys::putRunba, {n}, true);
+    t.pendingRunbaPut = false;
+  }
+  if (t.pendingTurtlePut) {
+    putTurtle[i] = true;
+    keys::writeBool(keys::putTurtle, {n}, true);
+    t.pendingTurtlePut = false;
+  }
+
+  auto bubble = jb::Sprite::create("open.png");
+  bubble->setAnchorPoint(main->getAnchorPoint());
+  bubble->setPosition(main->getPositionX(), main->getPositionY() + bubble->getContentSize().height);
+  bubble->setTag(n);
+  addChild(bubble, main->getLocalZOrder());
+  bubble->runAction(jb::RepeatForever::create(
+      jb::Sequence::create(jb::ScaleTo::create(0.75f, 1.1f, 1.2f), jb::ScaleTo::create(0.75f, 1.0f, 1.0f))));
+  bubbleSprites.push_back(bubble);
+  openSpriteAlive[i] = true;
+  keys::writeBool(keys::openSpriteAlive, {n}, true);
+
+  placingCans.clear();
+  return true;
+}
+
+void RoomLayer::putcanimmyde(float) {
+  const int type = putcanimmydetype;
+  if (type < 1 || type > kGirlTypes) {
+    jb::logWarning("the can sent to the room has no girl type (" + std::to_string(type) + "); none is placed");
+    return;
+  }
+  auto& t = canTouch;
+  const float s = getScale() > 0 ? getScale() : 1;
+  const float W = visibleSize.width, H = visibleSize.height;
+  auto can = jb::Sprite::create(canPicture(type));
+  can->setPosition(-getPositionX() / s + W / 2 / s, -getPositionY() / s + H / 2 / s);
+  can->setScale((can->getScale() / (s * 0.5f)) * 0.75f);
+  can->setName("offtouch");
+  can->setAnchorPoint({0.25f, 1});
+  addChild(can, 1001);
+  placingCans.push_back(can);
+
+  showPlaceHints(true, tutorial5);
+  if (dimLayer) dimLayer->setVisible(true);
+  t.placingMode = true;
+  t.placingType = type;
+
+  if (!tutorial4) {
+    auto screen = TopScroll::selfnode.lock();
+    if (screen) {
+      for (auto [text, y] : {std::pair{"触摸罐头后不要松手，", 160.0f}, std::pair{"将罐头移动到桌上吧。", 130.0f}}) {
+        auto label = jb::Label::createWithTTF(text, "fonts/rounded-mplus-1c-heavy.ttf", 20);
+        label->setTextColor(jb::Color3B{255, 255, 255});
+        label->setScale(0.8f);
+        label->setPosition(W / 2, y);
+        screen->addChild(label, 1);
+        tutorialPieces.labels.push_back(label);
+      }
+    }
+    auto finger = jb::Sprite::create("tutorialfinger.png");
+    finger->setRotation(-45);
+    const jb::Size size = can->getContentSize();
+    const jb::Vec2 from(can->getPositionX() + 2 * size.width, can->getPositionY() - size.height);
+    finger->setPosition(from);
+    addChild(finger, 1002);
+    tutorialPieces.sprites.push_back(finger);
+    if (tutorialPlace) {
+      finger->runAction(jb::RepeatForever::create(
+          jb::Sequence::create(jb::MoveTo::create(2, tutorialPlace->getPosition()), jb::MoveTo::create(0, from))));
+      tutorialPlace->setVisible(true);
+      tutorialPlace->runAction(jb::Blink::create(float(kBlinks), kBlinks));
+    }
+  }
+}
+
+jb::ActionPtr RoomLayer::canAnimetion(bool animate, bool back, bool wiggle) {
+  std::vector<jb::ActionPtr> steps;
+  if (animate && wiggle) {
+    steps.push_back(jb::Repeat::create(jb::Sequence::create(jb::RotateTo::create(0.1f, 45), jb::RotateTo::create(0.1f, 0),
+                                                            jb::RotateTo::create(0.1f, -45), jb::RotateTo::create(0.1f, 0)),
+                                       3));
+  } else {
+    steps.push_back(jb::DelayTime::create(1.2f));
+  }
+  if (back) {
+    std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+    steps.push_back(jb::CallFunc::create([weak] {
+      if (auto room = weak.lock()) room->returnHoshibin();
+    }));
+  }
+  return jb::Sequence::create(std::move(steps));
+}
+
+void RoomLayer::returnHoshibin() {
+  auto& t = canTouch;
+  std::shared_ptr<jb::Sprite> main;
+  for (auto& m : mainSprites)
+    if (m->getName() == "ontouch3") {
+      main = m;
+      break;
+    }
+  if (!main) return;
+  const int slot = main->getTag();
+  main->setAnchorPoint({0.5f, 0.5f});
+  main->setLocalZOrder(-int(t.startPosition.y));
+  main->setName(t.selectedType);
+  const int r = jb::random::between(0, 4);
+  const int type = std::atoi(t.selectedType.c_str());
+  for (auto& part : partsOf(slot)) {
+    part->setName(t.selectedType);
+    part->stopAllActions();
+    part->setRotation(0);
+    part->setPosition(partPlacement(slot, *main, *part, main->getPosition()));
+    part->setOpacity(main->getOpacity());
+    part->setScale(main->getScaleX(), main->getScaleY());
+    part->setLocalZOrder(main->getLocalZOrder());
+    part->setAnchorPoint({0.5f, 0});
+    const bool blinks = putCanLevel[size_t(slot)] == 4 &&
+                        std::find(eyeSprites.begin(), eyeSprites.end(), part) != eyeSprites.end();
+    std::weak_ptr<jb::Sprite> weakPart = part;
+    std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+    part->runAction(jb::Sequence::create(
+        jb::MoveTo::create(0.25f, partPlacement(slot, *main, *part, t.startPosition)),
+        jb::CallFunc::create([weak, weakPart, r, blinks, type] {
+          auto room = weak.lock();
+          auto p = weakPart.lock();
+          if (!room || !p) return;
+          p->runAction(room->bijoAnimatinForever(r));
+          if (blinks) p->runAction(room->eyeAnimation(type));
+        })));
+  }
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  main->setRotation(0);
+  main->runAction(jb::Sequence::create(jb::MoveTo::create(0.25f, t.startPosition), jb::CallFunc::create([weak] {
+                                         if (auto room = weak.lock()) room->returnHoshibin2();
+                                       })));
+}
+
+void RoomLayer::returnHoshibin2() {
+  auto& t = canTouch;
+  if (t.pickUp) {
+    setScrollTouch(true);
+    t.pickUp = false;
+  }
+  for (auto& main : mainSprites) {
+    if (main->isVisible()) continue;
+    main->setVisible(true);
+    for (auto& part : partsOf(main->getTag())) part->setVisible(true);
+  }
+  hideGirlsInZones();
+}

@@ -1,0 +1,11 @@
+#include "game/room/dialogs/TutorialPieces.h"
+
+#include "engine/scene/Node.h"
+
+void TutorialPieces::clear() {
+  for (auto* group : {&sprites, &labels}) {
+    for (auto& node : *group)
+      if (node) node->removeFromParent();
+    group->clear();
+  }
+}

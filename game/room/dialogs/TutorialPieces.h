@@ -1,0 +1,16 @@
+#pragma once
+// The room tutorial's pieces on screen (hint sprites, the finger, texts), kept so that the next
+// step, or the can handling that ends a step, can change or remove them.
+#include <memory>
+#include <vector>
+
+namespace jb {
+class Node;
+}
+
+struct TutorialPieces {
+  std::vector<std::shared_ptr<jb::Node>> sprites;  // tag 0 the dimming backdrop
+  std::vector<std::shared_ptr<jb::Node>> labels;   // tag 2 the line the popup rewrites
+  // Removes every piece from the scene and empties the groups.
+  void clear();
+};
