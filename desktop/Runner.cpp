@@ -514,6 +514,10 @@ int Runner::run() {
   } catch (const ContentError& e) {
     std::fprintf(stderr, "jarbloom: %s\n", e.what());
     return kExitContent;
+  } catch (const StoreError& e) {
+    // The save itself became unusable while playing: said, not a crash.
+    std::fprintf(stderr, "jarbloom: %s\n", e.what());
+    return kExitContent;
   }
 }
 
