@@ -49,7 +49,7 @@ class RecordingHost : public jarbloom::HostBridge {
 };
 
 class RoomTouchFixture : public ::testing::Test {
- protected:
+ public:  // the kill cases drive the fixture from a function
   void SetUp() override {
     RoomLayer::ChangeMYroom = false;
     RoomLayer::noBababaTimerPlus = false;
