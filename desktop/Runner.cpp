@@ -12,6 +12,7 @@
 #include "desktop/RunnerValues.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/graphics/PictureLoader.h"
 #include "engine/graphics/SdlRenderBackend.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/View.h"
@@ -68,6 +69,8 @@ Runner::~Runner() {
   Screen::setCapturer(nullptr);
   Director::shared().reset();
   Audio::shared().close();
+  // Decodes still under way use SDL_image, which is shut down below.
+  PictureLoader::shared().drain();
   if (renderer_) {
     Texture::forgetRenderer(renderer_);
     SDL_DestroyRenderer(renderer_);
@@ -107,6 +110,24 @@ bool Runner::createRenderer() {
   softwareTarget_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!softwareTarget_) return false;
   renderer_ = SDL_CreateSoftwareRenderer(softwareTarget_);
+  return renderer_ != nullptr;
+}
+
+bool Runner::recreateRenderer() {
+  if (renderer_) {
+    Texture::forgetRenderer(renderer_);
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (softwareTarget_) {
+    renderer_ = SDL_CreateSoftwareRenderer(softwareTarget_);
+  } else if (window_) {
+    const Uint32 flags = options_.headless ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE
+                                           : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  syncFrameSize();
   return renderer_ != nullptr;
 }
 
@@ -260,20 +281,21 @@ void Runner::foreground() {
   app_->applicationWillEnterForeground();
 }
 
-void Runner::renderFrame() {
+void Runner::renderFrame(bool complete) {
   if (!renderer_) return;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   queue_.clear();
   Director::shared().drawScene(queue_);
-  SdlRenderBackend backend(renderer_);
+  SdlRenderBackend backend(renderer_, complete ? SdlRenderBackend::Pictures::Complete : SdlRenderBackend::Pictures::Stream);
   backend.submit(queue_);
   lastDrawCalls_ = backend.lastDrawCalls();
 }
 
 bool Runner::screenshot(const std::string& path) {
   if (!renderer_) return false;
-  renderFrame();
+  // A picture is of everything the frame shows, never of pictures still on their way.
+  renderFrame(true);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
@@ -387,6 +409,9 @@ bool Runner::handleEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) background();
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) foreground();
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncFrameSize();
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      if (!recreateRenderer()) return true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !fingerDown_) {

@@ -60,8 +60,12 @@ class Runner {
   void foreground();
   // Draws the current frame and writes it (".jpg" as JPEG, else PNG).
   bool screenshot(const std::string& path);
-  // Draws the current frame (tests of drawing faults; --render-all).
-  void renderFrame();
+  // Draws the current frame (tests of drawing faults; --render-all). `complete`: the frame waits
+  // for every picture it shows; otherwise a picture still decoding shows on a later frame.
+  void renderFrame(bool complete = false);
+  // The renderer was lost (a device reset): every GPU copy went with it. Makes a new one on the
+  // same window or surface; pictures are decoded and uploaded again when next drawn.
+  bool recreateRenderer();
 
   // The topmost visible node drawn from `picture` / showing `text` (null when none).
   NodePtr findVisibleByPicture(const std::string& picture) const;

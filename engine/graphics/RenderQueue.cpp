@@ -33,12 +33,31 @@ void RenderQueue::addQuad(Texture* texture, const Vec2 corners[4], const float u
                           BlendMode blend) {
   const View& view = View::shared();
   const float sx = view.scaleX(), sy = view.scaleY(), fh = float(view.frameHeight());
+  SDL_FPoint at[4];
+  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    at[i] = {corners[i].x * sx, fh - corners[i].y * sy};
+    minX = std::min(minX, at[i].x);
+    maxX = std::max(maxX, at[i].x);
+    minY = std::min(minY, at[i].y);
+    maxY = std::max(maxY, at[i].y);
+  }
+  // Wholly outside the frame (or the clip): nothing to draw, and no reason to decode its picture.
+  float left = 0, top = 0, right = float(view.frameWidth()), bottom = fh;
+  if (!clipStack_.empty()) {
+    const SDL_Rect& c = clips_[size_t(clipStack_.back())];
+    left = std::max(left, float(c.x));
+    top = std::max(top, float(c.y));
+    right = std::min(right, float(c.x + c.w));
+    bottom = std::min(bottom, float(c.y + c.h));
+  }
+  if (maxX <= left || minX >= right || maxY <= top || minY >= bottom) return;
   RenderBatch& batch = batchFor(texture, blend);
   int base = int(vertices_.size());
   SDL_Color c{colour.r, colour.g, colour.b, colour.a};
   for (int i = 0; i < 4; ++i) {
     SDL_Vertex v;
-    v.position = {corners[i].x * sx, fh - corners[i].y * sy};
+    v.position = at[i];
     v.color = c;
     v.tex_coord = {uv[i][0], uv[i][1]};
     vertices_.push_back(v);

@@ -1,7 +1,7 @@
 #pragma once
 // The draw list of one frame. Nodes append textured triangles in frame pixels; consecutive
 // triangles that share a texture, blend mode and clip rectangle are merged into one batch, which
-// a backend submits as one draw call.
+// a backend submits as one draw call. A quad wholly outside the frame or its clip is left out.
 #include <SDL.h>
 
 #include <vector>

@@ -1,25 +1,58 @@
 #pragma once
-// Submits a draw list to an SDL renderer: one SDL_RenderGeometry call per batch.
+// Submits a draw list to an SDL renderer.
+//
+// Consecutive batches whose pictures share a sheet (TextureSheet), blend mode and clip go out as
+// one SDL_RenderGeometry call; texture coordinates are moved onto the sheet on the way.
+//
+// Pictures without a GPU copy yet are decoded (on worker threads, PictureLoader) and uploaded
+// here, on the renderer's thread. Two ways:
+//   - Complete: the frame waits until every picture it names is uploaded (screenshots, tests);
+//   - Stream: the frame never waits for a decode, and uploads at most a byte budget of pictures;
+//     a picture not uploaded yet is left out of this frame and shows a few frames later. So the
+//     frame that first shows a screenful of large pictures costs about what any frame costs.
+#include <cstddef>
+#include <vector>
+
 #include "engine/graphics/RenderQueue.h"
 
 namespace jb {
 
 class SdlRenderBackend : public RenderBackend {
  public:
-  explicit SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {}
+  enum class Pictures { Complete, Stream };
+
+  explicit SdlRenderBackend(SDL_Renderer* renderer, Pictures pictures = Pictures::Complete)
+      : renderer_(renderer), pictures_(pictures) {}
   void submit(const RenderQueue& queue) override;
   int lastDrawCalls() const { return drawCalls_; }
+  // Pictures uploaded in the last submit, and those it left out for want of their pixels.
+  int lastUploads() const { return uploads_; }
+  int lastLeftOut() const { return leftOut_; }
+  // Stream: the bytes of decoded pictures uploaded per submit (at least one picture goes).
+  void setUploadBudget(size_t bytes) { uploadBudget_ = bytes; }
 
  private:
+  bool ready(Texture* texture) const;
+  bool upload(Texture& texture);
+  void uploadPending();
+
   SDL_Renderer* renderer_;
-  int drawCalls_ = 0;
+  Pictures pictures_;
+  size_t uploadBudget_ = size_t(6) << 20;
+  int drawCalls_ = 0, uploads_ = 0, leftOut_ = 0;
+  std::vector<Texture*> pending_;
+  std::vector<SDL_Vertex> vertices_;
 };
+
+// The SDL_RenderGeometry calls `queue` makes when submitted with every picture in place: runs of
+// batches on one texture or sheet, one blend mode and one clip.
+int drawCallsOf(const RenderQueue& queue);
 
 // Counts what would be drawn (benchmarks of the engine's own cost).
 class CountingRenderBackend : public RenderBackend {
  public:
   void submit(const RenderQueue& queue) override {
-    drawCalls += int(queue.batches().size());
+    drawCalls += drawCallsOf(queue);
     vertices += int64_t(queue.vertices().size());
     ++frames;
   }

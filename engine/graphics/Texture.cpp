@@ -4,7 +4,11 @@
 
 #include <unordered_map>
 
+#include "engine/graphics/PictureLoader.h"
+#include "engine/graphics/TextureCache.h"
+#include "engine/graphics/TextureSheet.h"
 #include "engine/platform/View.h"
+#include "engine/system/Log.h"
 
 namespace jb {
 namespace {
@@ -37,10 +41,21 @@ bool copyStillExists(SDL_Renderer* owner, uint64_t generation) {
 
 }  // namespace
 
+bool GpuCopy::validOn(SDL_Renderer* renderer) const {
+  return texture && renderer && owner == renderer && copyStillExists(owner, generation);
+}
+
+void GpuCopy::reset(SDL_Renderer* renderer, SDL_Texture* made) {
+  if (texture && copyStillExists(owner, generation)) SDL_DestroyTexture(texture);
+  texture = made;
+  owner = renderer;
+  generation = renderer ? generationOf(renderer) : 0;
+}
+
 void Texture::forgetRenderer(SDL_Renderer* renderer) { liveRenderers().generation.erase(renderer); }
 
 Texture::Texture(std::string name, SDL_Surface* surface, bool placeholder)
-    : name_(std::move(name)), placeholder_(placeholder) {
+    : name_(std::move(name)), placeholder_(placeholder), sheetable_(placeholder) {
   if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
@@ -53,8 +68,13 @@ Texture::Texture(std::string name, SDL_Surface* surface, bool placeholder)
   }
 }
 
+Texture::Texture(std::string name, std::string path, int width, int height)
+    : name_(std::move(name)), path_(std::move(path)), pixelWidth_(width), pixelHeight_(height), sheetable_(true) {}
+
 Texture::~Texture() {
-  if (gpu_ && copyStillExists(gpuOwner_, gpuGeneration_)) SDL_DestroyTexture(gpu_);
+  if (sheet_) sheet_->release(*this);
+  dropJob();
+  gpu_.reset();
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -63,24 +83,96 @@ Size Texture::contentSize() const {
   return {pixelWidth_ / scale, pixelHeight_ / scale};
 }
 
-SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
-  if (!renderer || !surface_) return nullptr;
-  const uint64_t generation = generationOf(renderer);
-  if (gpu_ && gpuOwner_ == renderer && gpuGeneration_ == generation) return gpu_;
-  if (gpu_ && copyStillExists(gpuOwner_, gpuGeneration_)) SDL_DestroyTexture(gpu_);
-  gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
-  gpuOwner_ = renderer;
-  gpuGeneration_ = generation;
-  if (gpu_) {
-    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+void Texture::adopt(SDL_Surface* decoded) const {
+  if (!decoded) {
+    // The header read but the pixels do not: the card stands in at the size already laid out.
+    logWarningOnce("picture:" + name_, "picture \"" + name_ + "\" does not decode: drawing a placeholder");
+    placeholder_ = true;
+    TexturePtr card = TextureCache::makePlaceholder(name_);
+    decoded = card->surface() ? SDL_ConvertSurfaceFormat(card->surface(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (!decoded) return;
   }
-  return gpu_;
+  if (decoded->w != pixelWidth_ || decoded->h != pixelHeight_) {
+    SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (fitted) {
+      SDL_SetSurfaceBlendMode(decoded, SDL_BLENDMODE_NONE);
+      SDL_BlitScaled(decoded, nullptr, fitted, nullptr);
+    }
+    SDL_FreeSurface(decoded);
+    decoded = fitted;
+  }
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = decoded;
+}
+
+void Texture::decodeNow() const {
+  if (surface_ || path_.empty()) return;
+  // A decode already under way on a worker is waited for rather than repeated.
+  if (job_ && PictureLoader::shared().wait(*job_)) {
+    const_cast<Texture*>(this)->takeDecoded();
+    if (surface_) return;
+  }
+  adopt(PictureLoader::decodeFile(path_));
+}
+
+bool Texture::takeDecoded() {
+  if (!job_ || !job_->done.load(std::memory_order_acquire)) return false;
+  SDL_Surface* decoded = job_->result;
+  job_->result = nullptr;
+  dropJob();
+  if (!surface_) {
+    adopt(decoded);
+  } else if (decoded) {
+    SDL_FreeSurface(decoded);
+  }
+  return true;
+}
+
+SDL_Surface* Texture::surface() const {
+  decodeNow();
+  return surface_;
+}
+
+void Texture::releasePixels() {
+  if (path_.empty() || !surface_) return;
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+}
+
+void Texture::evict() {
+  gpu_.reset();
+  releasePixels();
+  dropJob();
+  if (sheet_) sheetCopy_ = 0;
+}
+
+void Texture::dropJob() {
+  if (!job_) return;
+  PictureLoader::shared().taken(*job_);
+  job_.reset();
+}
+
+SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
+  if (!renderer) return nullptr;
+  if (gpu_.validOn(renderer)) return gpu_.texture;
+  SDL_Surface* pixels = surface();
+  if (!pixels) return nullptr;
+  SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, pixels);
+  gpu_.reset(renderer, made);
+  if (made) {
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    // The GPU holds the picture now; a file picture can be decoded again if the renderer goes.
+    releasePixels();
+  }
+  return made;
 }
 
 uint8_t Texture::alphaAt(int px, int py) const {
-  if (!surface_ || px < 0 || py < 0 || px >= pixelWidth_ || py >= pixelHeight_) return 0;
-  const auto* row = static_cast<const uint8_t*>(surface_->pixels) + py * surface_->pitch;
+  if (px < 0 || py < 0 || px >= pixelWidth_ || py >= pixelHeight_) return 0;
+  const SDL_Surface* s = surface();
+  if (!s) return 0;
+  const auto* row = static_cast<const uint8_t*>(s->pixels) + py * s->pitch;
   return row[px * 4 + 3];
 }
 

@@ -1,6 +1,13 @@
 #pragma once
-// A picture in memory. Pixels live in an SDL surface (so sizes and hit tests work without a
-// screen); the GPU copy is made lazily the first time a renderer draws it.
+// A picture in memory.
+//
+// Two kinds:
+//   - made in memory (labels, placeholders, render results): the pixels live in an SDL surface for
+//     the texture's whole life, since nothing could make them again;
+//   - read from a picture file: the size comes from the file's header, and the pixels are decoded
+//     only when something needs them (the first draw, a hit test, a test reading them). Once the
+//     GPU copy exists the decoded copy is let go: a busy screen would otherwise hold every picture
+//     twice. A renderer that is lost makes the next draw decode the file again.
 //
 // Pictures outlive renderers (the cache is shared by every runner a process starts), and
 // destroying a renderer frees the GPU copies made on it. So whoever destroys a renderer calls
@@ -18,10 +25,27 @@ struct SDL_Renderer;
 
 namespace jb {
 
+class TextureSheet;
+struct DecodeJob;
+
+// A GPU texture made on one renderer, remembered with the life of that renderer it belongs to.
+struct GpuCopy {
+  SDL_Texture* texture = nullptr;
+  SDL_Renderer* owner = nullptr;
+  uint64_t generation = 0;
+
+  bool validOn(SDL_Renderer* renderer) const;
+  // Binds a new texture made on `renderer`, freeing the old one if its renderer still lives.
+  void reset(SDL_Renderer* renderer = nullptr, SDL_Texture* made = nullptr);
+  ~GpuCopy() { reset(); }
+};
+
 class Texture {
  public:
-  // Takes ownership of `surface` (converted to RGBA32).
+  // Takes ownership of `surface` (converted to RGBA32); kept for the texture's life.
   Texture(std::string name, SDL_Surface* surface, bool placeholder = false);
+  // A picture file at `path` of `width` x `height` pixels (read from its header), decoded on use.
+  Texture(std::string name, std::string path, int width, int height);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -32,23 +56,65 @@ class Texture {
   // Size in design units (pixels divided by the content scale factor).
   Size contentSize() const;
   bool isPlaceholder() const { return placeholder_; }
-  SDL_Surface* surface() const { return surface_; }
-  // The GPU texture for `renderer`, created on first use (and again if the renderer changed).
+  // True for a picture read from a file (its pixels can be decoded again).
+  bool fromFile() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+  // The pixels, decoding a file picture now if they are not in memory (kept until next uploaded).
+  SDL_Surface* surface() const;
+  // True when the decoded pixels are in memory right now.
+  bool hasPixels() const { return surface_ != nullptr; }
+  size_t pixelBytes() const { return size_t(pixelWidth_) * size_t(pixelHeight_) * 4; }
+  // The GPU texture for `renderer` holding this picture alone, created on first use (and again if
+  // the renderer changed).
   SDL_Texture* gpuTexture(SDL_Renderer* renderer);
+  bool hasGpuCopy(SDL_Renderer* renderer) const { return gpu_.validOn(renderer); }
   // Alpha of the pixel at (px, py) in texture pixels, top-left origin; 0 outside.
   uint8_t alphaAt(int px, int py) const;
+
+  // Lets go of the decoded pixels of a file picture (they are decoded again when needed).
+  void releasePixels();
+  // Lets go of every copy, GPU and decoded, as if never drawn (benchmarks of a first draw).
+  void evict();
+
+  // Decoding off the main thread (PictureLoader): a decode under way, and taking its result.
+  const std::shared_ptr<DecodeJob>& decodeJob() const { return job_; }
+  void setDecodeJob(std::shared_ptr<DecodeJob> job) { job_ = std::move(job); }
+  // Moves a finished decode's pixels in; false while it is still under way or there is none.
+  bool takeDecoded();
+
+  // The sheet this picture is drawn from (TextureSheet), or null when drawn alone.
+  TextureSheet* sheet() const { return sheet_; }
+  // Where it sits on its sheet, in the sheet's pixels.
+  int sheetX() const { return sheetX_; }
+  int sheetY() const { return sheetY_; }
+  // Which of the sheet's GPU copies holds it (0: none yet).
+  uint64_t sheetCopy() const { return sheetCopy_; }
+  // Whether it may share a sheet: pictures that live as long as the cache (files, the placeholder
+  // cards, the white quad) do; text does not, since it is made again whenever it changes.
+  bool sheetable() const { return sheetable_; }
+  void setSheetable(bool sheetable) { sheetable_ = sheetable; }
 
   // `renderer` is about to be destroyed (with every GPU copy made on it).
   static void forgetRenderer(SDL_Renderer* renderer);
 
  private:
+  friend class TextureSheet;
+  // Decodes now on this thread; a file that no longer decodes becomes the placeholder card.
+  void decodeNow() const;
+  void adopt(SDL_Surface* decoded) const;
+  void dropJob();
+
   std::string name_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Texture* gpu_ = nullptr;
-  SDL_Renderer* gpuOwner_ = nullptr;
-  uint64_t gpuGeneration_ = 0;  // which life of gpuOwner_'s address the copy belongs to
+  std::string path_;  // empty: made in memory
+  mutable SDL_Surface* surface_ = nullptr;
+  GpuCopy gpu_;
+  std::shared_ptr<DecodeJob> job_;
+  TextureSheet* sheet_ = nullptr;
+  int sheetX_ = 0, sheetY_ = 0;
+  uint64_t sheetCopy_ = 0;
   int pixelWidth_ = 0, pixelHeight_ = 0;
-  bool placeholder_ = false;
+  mutable bool placeholder_ = false;
+  bool sheetable_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -1,9 +1,9 @@
 #include "engine/graphics/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/graphics/PictureLoader.h"
 #include "engine/system/FileUtils.h"
 #include "engine/text/FontCache.h"
 #include "engine/system/Log.h"
@@ -17,11 +17,6 @@ TextureCache& TextureCache::shared() {
 
 namespace {
 
-SDL_Surface* loadSurface(std::string_view fileName) {
-  std::string path = FileUtils::shared().fullPathForFilename(fileName);
-  if (path.empty()) return nullptr;
-  return IMG_Load(path.c_str());
-}
 
 void fillRect(SDL_Surface* s, int x, int y, int w, int h, Uint32 colour) {
   SDL_Rect r{x, y, w, h};
@@ -70,7 +65,9 @@ TexturePtr TextureCache::white() {
   static TexturePtr texture = [] {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-    return std::make_shared<Texture>("<white>", s);
+    auto white = std::make_shared<Texture>("<white>", s);
+    white->setSheetable(true);
+    return white;
   }();
   return texture;
 }
@@ -79,8 +76,15 @@ TexturePtr TextureCache::addImage(std::string_view fileName) {
   std::string key(fileName);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   TexturePtr texture;
-  if (SDL_Surface* surface = loadSurface(fileName)) {
+  const std::string path = FileUtils::shared().fullPathForFilename(fileName);
+  int width = 0, height = 0;
+  if (!path.empty() && PictureLoader::readSize(path, width, height)) {
+    // Decoded when first drawn: a screen names many pictures it does not show yet.
+    texture = std::make_shared<Texture>(key, path, width, height);
+  } else if (SDL_Surface* surface = path.empty() ? nullptr : PictureLoader::decodeFile(path)) {
+    // A format whose header is not read here: decoded now, as it is the only way to its size.
     texture = std::make_shared<Texture>(key, surface);
+    texture->setSheetable(true);
   } else {
     logWarningOnce("picture:" + key, "missing picture \"" + key + "\": drawing a placeholder");
     texture = makePlaceholder(key);

@@ -1,0 +1,136 @@
+#include "engine/graphics/TextureSheet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace jb {
+namespace {
+
+constexpr int kBorder = 1;
+
+std::vector<std::unique_ptr<TextureSheet>>& sheets() {
+  // Never destroyed: cached textures leave their sheets during static destruction.
+  static auto* all = new std::vector<std::unique_ptr<TextureSheet>>;
+  return *all;
+}
+
+uint64_t nextCopyId() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
+}  // namespace
+
+TextureSheet::TextureSheet() { skyline_.push_back({0, 0, kSize}); }
+
+size_t TextureSheet::count() { return sheets().size(); }
+
+TextureSheet* TextureSheet::sheetFor(Texture& picture) {
+  if (picture.sheet_) return picture.sheet_;
+  if (!picture.sheetable_ || picture.pixelWidth() <= 0 || picture.pixelHeight() <= 0) return nullptr;
+  if (picture.pixelWidth() + 2 * kBorder > kMaxSide || picture.pixelHeight() + 2 * kBorder > kMaxSide) return nullptr;
+  auto& all = sheets();
+  // Only the newest sheet takes pictures: what is first drawn together stays together.
+  if (all.empty() || !all.back()->place(picture)) {
+    all.push_back(std::unique_ptr<TextureSheet>(new TextureSheet));
+    if (!all.back()->place(picture)) return nullptr;
+  }
+  return picture.sheet_;
+}
+
+bool TextureSheet::place(Texture& picture) {
+  // Skyline, bottom-left: the spot whose top is lowest, then leftmost.
+  const int w = picture.pixelWidth() + 2 * kBorder, h = picture.pixelHeight() + 2 * kBorder;
+  int bestY = kSize + 1, bestX = 0;
+  size_t bestIndex = skyline_.size();
+  for (size_t i = 0; i < skyline_.size(); ++i) {
+    const int x = skyline_[i].x;
+    if (x + w > kSize) break;
+    int y = 0, covered = 0;
+    for (size_t j = i; j < skyline_.size() && covered < w; ++j) {
+      y = std::max(y, skyline_[j].y);
+      covered = skyline_[j].x + skyline_[j].width - x;
+    }
+    if (y + h <= kSize && y < bestY) {
+      bestY = y;
+      bestX = x;
+      bestIndex = i;
+    }
+  }
+  if (bestIndex == skyline_.size()) return false;
+  // Raise the skyline over [bestX, bestX + w).
+  std::vector<Segment> next;
+  next.reserve(skyline_.size() + 2);
+  for (const Segment& s : skyline_) {
+    const int end = s.x + s.width;
+    if (end <= bestX || s.x >= bestX + w) {
+      next.push_back(s);
+      continue;
+    }
+    if (s.x < bestX) next.push_back({s.x, s.y, bestX - s.x});
+    if (next.empty() || next.back().x + next.back().width <= bestX) next.push_back({bestX, bestY + h, w});
+    if (end > bestX + w) next.push_back({bestX + w, s.y, end - (bestX + w)});
+  }
+  skyline_ = std::move(next);
+  picture.sheet_ = this;
+  picture.sheetX_ = bestX + kBorder;
+  picture.sheetY_ = bestY + kBorder;
+  picture.sheetCopy_ = 0;
+  ++members_;
+  return true;
+}
+
+void TextureSheet::release(Texture& member) {
+  member.sheet_ = nullptr;
+  if (--members_ > 0) return;
+  auto& all = sheets();
+  auto it = std::find_if(all.begin(), all.end(), [&](const auto& s) { return s.get() == this; });
+  if (it != all.end()) all.erase(it);  // destroys this
+}
+
+SDL_Texture* TextureSheet::gpuTexture(SDL_Renderer* renderer) {
+  if (!renderer) return nullptr;
+  if (gpu_.validOn(renderer)) return gpu_.texture;
+  SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+  gpu_.reset(renderer, made);
+  // A new copy holds no picture yet; members compare their copy number with this one.
+  copyId_ = nextCopyId();
+  if (made) {
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  }
+  return made;
+}
+
+bool TextureSheet::holds(const Texture& member, SDL_Renderer* renderer) const {
+  return member.sheet_ == this && member.sheetCopy_ == copyId_ && gpu_.validOn(renderer);
+}
+
+bool TextureSheet::upload(Texture& member, SDL_Renderer* renderer) {
+  SDL_Texture* target = gpuTexture(renderer);
+  if (!target || member.sheet_ != this) return false;
+  const SDL_Surface* pixels = member.surface();
+  if (!pixels) return false;
+  const int w = member.pixelWidth(), h = member.pixelHeight();
+  const int pw = w + 2 * kBorder, ph = h + 2 * kBorder;
+  scratch_.resize(size_t(pw) * size_t(ph) * 4);
+  const auto* src = static_cast<const uint8_t*>(pixels->pixels);
+  for (int y = 0; y < ph; ++y) {
+    const int sy = std::clamp(y - kBorder, 0, h - 1);
+    const uint8_t* row = src + size_t(sy) * size_t(pixels->pitch);
+    uint8_t* out = scratch_.data() + size_t(y) * size_t(pw) * 4;
+    std::memcpy(out, row, 4);  // the left border repeats the first pixel
+    std::memcpy(out + 4 * kBorder, row, size_t(w) * 4);
+    std::memcpy(out + 4 * (kBorder + w), row + 4 * (w - 1), 4);
+  }
+  const SDL_Rect at{member.sheetX_ - kBorder, member.sheetY_ - kBorder, pw, ph};
+  if (SDL_UpdateTexture(target, &at, scratch_.data(), pw * 4) != 0) return false;
+  member.sheetCopy_ = copyId_;
+  member.releasePixels();
+  // Small pictures upload one by one; the scratch row buffer need not outlive a large one.
+  if (scratch_.size() > (size_t(1) << 20)) std::vector<uint8_t>().swap(scratch_);
+  return true;
+}
+
+}  // namespace jb

@@ -1,0 +1,61 @@
+#pragma once
+// Sheets: large GPU textures that many small pictures share, packed at run time in the order they
+// are first drawn, so what a screen draws together lands on one sheet and draws in one call.
+//
+// The layout is the engine's own (no renderer needed): a picture gets its place when first drawn
+// and keeps it, so the batching is known before anything is submitted. Each sheet's GPU copy is
+// made per renderer and filled picture by picture as they are uploaded; a lost renderer refills a
+// new copy. Every picture keeps its own name and Texture: only where its pixels live changes.
+//
+// Each picture is stored with a one-pixel border repeating its edge pixels, so filtering at its
+// edge reads the picture's own colours, as a texture of its own (clamped at the edge) would.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/graphics/Texture.h"
+
+namespace jb {
+
+class TextureSheet {
+ public:
+  static constexpr int kSize = 1024;
+  // Larger pictures (with their border) draw from textures of their own.
+  static constexpr int kMaxSide = 512;
+
+  // The sheet `picture` draws from, placing it on its first call; null when it draws alone.
+  static TextureSheet* sheetFor(Texture& picture);
+  // Sheets that hold at least one picture.
+  static size_t count();
+
+  // The sheet's GPU texture on `renderer`, made when missing (then empty: members upload again).
+  SDL_Texture* gpuTexture(SDL_Renderer* renderer);
+  // True when `member`'s pixels are in the sheet's GPU copy on `renderer`.
+  bool holds(const Texture& member, SDL_Renderer* renderer) const;
+  // Copies `member`'s pixels into the GPU copy (decoding them first if they are not in memory),
+  // then lets a file picture's decoded copy go. False when there is no GPU copy or no pixels.
+  bool upload(Texture& member, SDL_Renderer* renderer);
+  // `member` goes: the sheet goes with its last member.
+  void release(Texture& member);
+
+  // `u`, `v` of the member's own picture (0..1) to the sheet's.
+  float u(const Texture& member, float u) const { return (member.sheetX() + u * member.pixelWidth()) / float(kSize); }
+  float v(const Texture& member, float v) const { return (member.sheetY() + v * member.pixelHeight()) / float(kSize); }
+
+ private:
+  struct Segment {
+    int x, y, width;  // the skyline: the lowest free row over [x, x + width)
+  };
+  TextureSheet();
+  bool place(Texture& picture);
+
+  std::vector<Segment> skyline_;
+  int members_ = 0;
+  GpuCopy gpu_;
+  uint64_t copyId_ = 0;
+  std::vector<uint8_t> scratch_;
+};
+
+}  // namespace jb
