@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "desktop/HeadlessScript.h"
 #include "desktop/Runner.h"
 #include "desktop/RunnerValues.h"
 #include "engine/scene/Director.h"
@@ -15,13 +16,7 @@
 namespace jb {
 namespace {
 
-struct Step {
-  int line = 0;
-  std::string command;
-  float x = 0, y = 0, x2 = 0, y2 = 0, factor = 1;
-  double seconds = 0;
-  std::string text;  // a file or a text to find
-};
+using Step = ScriptStep;
 
 std::string trimmed(const std::string& s) {
   size_t start = s.find_first_not_of(" \t");
@@ -99,34 +94,46 @@ std::string readStep(const std::string& line, Step& step) {
 
 }  // namespace
 
+ParsedScript parseScript(std::istream& in) {
+  ParsedScript parsed;
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string command;
+    if (!(words >> command) || command[0] == '#') continue;
+    Step step;
+    step.line = lineNumber;
+    if (std::string why = readStep(line, step); !why.empty()) {
+      parsed.badLine = lineNumber;
+      parsed.problem = why;
+      return parsed;
+    }
+    parsed.steps.push_back(std::move(step));
+  }
+  parsed.linesRead = lineNumber;
+  return parsed;
+}
+
 int Runner::runScript(const std::string& path) {
   if (std::string why = values::checkReadableFile(path); !why.empty()) {
     std::fprintf(stderr, "jarbloom: --script %s\n", why.c_str());
     return kExitUsage;
   }
   std::ifstream file(path);
-  std::vector<Step> steps;
-  std::string line;
-  int lineNumber = 0;
   auto bad = [&](int at, const std::string& why) {
     std::fprintf(stderr, "jarbloom: %s:%d: %s\n", path.c_str(), at, why.c_str());
     return kExitUsage;
   };
-  while (std::getline(file, line)) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream in(line);
-    std::string command;
-    if (!(in >> command) || command[0] == '#') continue;
-    Step step;
-    step.line = lineNumber;
-    if (std::string why = readStep(line, step); !why.empty()) return bad(lineNumber, why);
-    steps.push_back(std::move(step));
-  }
+  ParsedScript parsed = parseScript(file);
+  if (parsed.badLine) return bad(parsed.badLine, parsed.problem);
   if (file.bad()) {
-    std::fprintf(stderr, "jarbloom: --script cannot read \"%s\" past line %d\n", path.c_str(), lineNumber);
+    std::fprintf(stderr, "jarbloom: --script cannot read \"%s\" past line %d\n", path.c_str(), parsed.linesRead);
     return kExitUsage;
   }
+  const std::vector<Step>& steps = parsed.steps;
 
   for (const Step& step : steps) {
     if (stopRequested()) break;

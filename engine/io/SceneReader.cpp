@@ -95,6 +95,12 @@ NodePtr SceneReader::loadFromString(std::string_view text, const std::string& fi
       }
     }
     throw ContentError(fileName + ": JSON error at " + where + ": " + what);
+  } catch (const Json::exception& e) {
+    // Valid JSON the parser still cannot hold: a number beyond any double (1e533), say.
+    std::string what = e.what();
+    if (auto bracket = what.find("] "); what.starts_with("[") && bracket != std::string::npos)
+      what = what.substr(bracket + 2);
+    throw ContentError(fileName + ": JSON error: " + what);
   }
   if (!doc.is_object())
     throw ContentError(fileName + ": the document should be an object but is " + std::string(typeName(doc)));

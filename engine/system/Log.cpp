@@ -3,20 +3,28 @@
 #include <cstdio>
 #include <mutex>
 #include <set>
+#include <string>
 
 namespace jb {
 namespace {
 std::mutex gLogMutex;
 std::set<std::string, std::less<>> gWarnedKeys;
+LogSink gSink = nullptr;
+
+void emit(std::string_view prefix, std::string_view message) {
+  if (gSink) {
+    gSink(std::string(prefix).append(message));
+    return;
+  }
+  std::fprintf(stderr, "%.*s%.*s\n", int(prefix.size()), prefix.data(), int(message.size()), message.data());
+}
 }  // namespace
 
-void logInfo(std::string_view message) {
-  std::fprintf(stderr, "jarbloom: %.*s\n", int(message.size()), message.data());
-}
+void setLogSink(LogSink sink) { gSink = sink; }
 
-void logWarning(std::string_view message) {
-  std::fprintf(stderr, "jarbloom: warning: %.*s\n", int(message.size()), message.data());
-}
+void logInfo(std::string_view message) { emit("jarbloom: ", message); }
+
+void logWarning(std::string_view message) { emit("jarbloom: warning: ", message); }
 
 void logWarningOnce(std::string_view key, std::string_view message) {
   {

@@ -13,5 +13,9 @@ void logWarningOnce(std::string_view key, std::string_view message);
 int warnOnceCount();
 bool wasWarnedOnce(std::string_view key);
 void resetWarnOnce();
+// Where messages go; null (the default) is stderr. Fuzzers send the flood of expected warnings
+// about broken input elsewhere, so that what they report stays readable and fast.
+using LogSink = void (*)(std::string_view line);
+void setLogSink(LogSink sink);
 
 }  // namespace jb

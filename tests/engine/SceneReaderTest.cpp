@@ -117,6 +117,8 @@ TEST_F(SceneReaderTest, BadFilesThrowContentErrorNamingTheFileAndTheProblem) {
       {"RootKind.csb", R"({"root": "Scene"})", "a node should be an object but is string"},
       {"Newer.csb", R"({"type": "jarbloom-scene", "version": 2, "root": {}})", "newer"},
       {"OtherType.csb", R"({"type": "some-other-tool", "version": 1, "root": {}})", "\"type\""},
+      // Found by fuzzing: valid JSON whose number no double holds used to end the game.
+      {"HugeNumber.csb", R"({"root": {"name": "S", "x": 1e533}})", "number overflow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
