@@ -20,16 +20,21 @@ uint64_t nextCopyId() {
   return ++next;
 }
 
+bool gEnabled = true;
+
 }  // namespace
 
-TextureSheet::TextureSheet() { skyline_.push_back({0, 0, kSize}); }
+void TextureSheet::setEnabled(bool enabled) { gEnabled = enabled; }
+
+TextureSheet::TextureSheet() { skyline_.push_back({0, 0, kWidth}); }
 
 size_t TextureSheet::count() { return sheets().size(); }
 
 TextureSheet* TextureSheet::sheetFor(Texture& picture) {
   if (picture.sheet_) return picture.sheet_;
-  if (!picture.sheetable_ || picture.pixelWidth() <= 0 || picture.pixelHeight() <= 0) return nullptr;
-  if (picture.pixelWidth() + 2 * kBorder > kMaxSide || picture.pixelHeight() + 2 * kBorder > kMaxSide) return nullptr;
+  if (!gEnabled || !picture.sheetable_ || picture.pixelWidth() <= 0 || picture.pixelHeight() <= 0) return nullptr;
+  const int w = picture.pixelWidth() + 2 * kBorder, h = picture.pixelHeight() + 2 * kBorder;
+  if (w > kWidth || h > kHeight / 2 || w * h > kMaxPixels) return nullptr;
   auto& all = sheets();
   // Only the newest sheet takes pictures: what is first drawn together stays together.
   if (all.empty() || !all.back()->place(picture)) {
@@ -42,17 +47,17 @@ TextureSheet* TextureSheet::sheetFor(Texture& picture) {
 bool TextureSheet::place(Texture& picture) {
   // Skyline, bottom-left: the spot whose top is lowest, then leftmost.
   const int w = picture.pixelWidth() + 2 * kBorder, h = picture.pixelHeight() + 2 * kBorder;
-  int bestY = kSize + 1, bestX = 0;
+  int bestY = kHeight + 1, bestX = 0;
   size_t bestIndex = skyline_.size();
   for (size_t i = 0; i < skyline_.size(); ++i) {
     const int x = skyline_[i].x;
-    if (x + w > kSize) break;
+    if (x + w > kWidth) break;
     int y = 0, covered = 0;
     for (size_t j = i; j < skyline_.size() && covered < w; ++j) {
       y = std::max(y, skyline_[j].y);
       covered = skyline_[j].x + skyline_[j].width - x;
     }
-    if (y + h <= kSize && y < bestY) {
+    if (y + h <= kHeight && y < bestY) {
       bestY = y;
       bestX = x;
       bestIndex = i;
@@ -92,7 +97,7 @@ void TextureSheet::release(Texture& member) {
 SDL_Texture* TextureSheet::gpuTexture(SDL_Renderer* renderer) {
   if (!renderer) return nullptr;
   if (gpu_.validOn(renderer)) return gpu_.texture;
-  SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+  SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
   gpu_.reset(renderer, made);
   // A new copy holds no picture yet; members compare their copy number with this one.
   copyId_ = nextCopyId();

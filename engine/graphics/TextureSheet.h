@@ -21,14 +21,18 @@ namespace jb {
 
 class TextureSheet {
  public:
-  static constexpr int kSize = 1024;
-  // Larger pictures (with their border) draw from textures of their own.
-  static constexpr int kMaxSide = 512;
+  // Wide rather than square: the header strips and digit maps of a screen fit beside its sprites.
+  static constexpr int kWidth = 2048, kHeight = 1024;
+  // Larger pictures (with their border) draw from textures of their own: a room tile or a
+  // full-screen card would take a sheet to itself.
+  static constexpr int kMaxPixels = 512 * 512;
 
   // The sheet `picture` draws from, placing it on its first call; null when it draws alone.
   static TextureSheet* sheetFor(Texture& picture);
   // Sheets that hold at least one picture.
   static size_t count();
+  // Off: pictures not yet placed draw from textures of their own (comparisons of the two ways).
+  static void setEnabled(bool enabled);
 
   // The sheet's GPU texture on `renderer`, made when missing (then empty: members upload again).
   SDL_Texture* gpuTexture(SDL_Renderer* renderer);
@@ -41,8 +45,8 @@ class TextureSheet {
   void release(Texture& member);
 
   // `u`, `v` of the member's own picture (0..1) to the sheet's.
-  float u(const Texture& member, float u) const { return (member.sheetX() + u * member.pixelWidth()) / float(kSize); }
-  float v(const Texture& member, float v) const { return (member.sheetY() + v * member.pixelHeight()) / float(kSize); }
+  float u(const Texture& member, float u) const { return (member.sheetX() + u * member.pixelWidth()) / float(kWidth); }
+  float v(const Texture& member, float v) const { return (member.sheetY() + v * member.pixelHeight()) / float(kHeight); }
 
  private:
   struct Segment {

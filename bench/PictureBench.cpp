@@ -1,0 +1,167 @@
+// What pictures cost in the busiest room (level 4, 40 grown girls, the whole room in view):
+//   - the draw calls a frame makes, against the batches of one picture each it would make without
+//     sheets, and the engine's own cost of a still frame (step and draw list, no pixels);
+//   - the frame that first shows the 16 place tiles (as the first pick-up of a girl does), and
+//     every frame after it until all of them are on screen, against an ordinary frame, drawn
+//     offscreen (software, then OpenGL where it starts).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "bench/BenchSupport.h"
+#include "desktop/Runner.h"
+#include "engine/graphics/PictureLoader.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/app/GameApp.h"
+#include "game/data/SaveKeys.h"
+#include "game/room/RoomLayer.h"
+
+using namespace jb;
+namespace K = jarbloom::keys;
+
+namespace {
+
+constexpr double kEpoch = 1768467600;
+
+// The same room as scripts/busy-room-save.sh prepares.
+class Room {
+ public:
+  Room() {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("jarbloom-picturebench-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+    RunnerOptions ro;
+    ro.headless = true;
+    ro.softwareRenderer = true;
+    ro.saveDir = dir_.string();
+    ro.contentDir = JB_CONTENT_DIR;
+    ro.clock = kEpoch;
+    ro.seed = 12345;
+    {
+      Runner first(ro);
+      if (!first.start(app_)) return;
+      auto& s = KeyValueStore::shared();
+      s.setBool(K::key(K::endstory), true);
+      for (const auto* t : {&K::tutorial2, &K::tutorial3, &K::tutorial4, &K::tutorial5, &K::tutorial6})
+        s.setBool(K::key(*t), true);
+      s.setInt(K::key(K::stagelevel), 4);
+      s.setInt(K::key(K::gametimer), int(kEpoch));
+      for (int slot = 1; slot <= RoomLayer::kSlots; ++slot) {
+        const int column = (slot - 1) % 8, row = (slot - 1) / 8;
+        s.setBool(K::key(K::emptyCan, slot), true);
+        s.setInt(K::key(K::putCanLevel, slot), 4);
+        s.setInt(K::key(K::putcantype, slot), (slot - 1) % 29 + 1);
+        s.setFloat(K::key(K::canPositionX, slot), float(640 + column * 150 + (row % 2) * 60));
+        s.setFloat(K::key(K::canPositionY, slot), float(260 + row * 210));
+      }
+      s.setBool(K::key(K::putTurtle, 3), true);
+      s.setBool(K::key(K::turtleSwich), true);
+      s.setBool(K::key(K::putRunba, 5), true);
+      s.setBool(K::key(K::runbaSwich), true);
+      s.setInt(K::key(K::amountPutCan), 40);
+      s.setFloat(K::key(K::myScale), 0.28f);
+      s.setFloat(K::key(K::myPositonX), -42);
+      s.setFloat(K::key(K::myPositionY), 0);
+      s.flush();
+    }
+    KeyValueStore::closeShared();
+    runner_ = std::make_unique<Runner>(ro);
+    ok_ = runner_->start(app_);
+    if (ok_) runner_->stepFrames(2);
+    ok_ = ok_ && RoomLayer::roomlayernode.lock() && RoomLayer::roomlayernode.lock()->placeTiles.size() == 16;
+  }
+  ~Room() {
+    runner_.reset();
+    KeyValueStore::closeShared();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  bool ready(benchmark::State& state) const {
+    if (ok_) return true;
+    state.SkipWithError("the room did not build");
+    return false;
+  }
+  void showPlaceTiles(bool shown) {
+    for (const auto& tile : RoomLayer::roomlayernode.lock()->placeTiles) tile->setVisible(shown);
+  }
+  // The place tiles as before their first showing: no GPU copy, nothing decoded.
+  void forgetPlaceTiles() {
+    for (const auto& tile : RoomLayer::roomlayernode.lock()->placeTiles) tile->getTexture()->evict();
+  }
+
+ private:
+  GameApp app_;
+  std::filesystem::path dir_;
+  std::unique_ptr<Runner> runner_;
+  bool ok_ = false;
+};
+
+// The engine's cost of a still frame of the busy room, with the calls it makes with sheets
+// (draw_calls) and the batches of one picture each it would make without them.
+void BM_PicturesRoomFrame(benchmark::State& state) {
+  Room room;
+  if (!room.ready(state)) return;
+  jbbench::runCountedFrames(state);
+  RenderQueue queue;
+  Director::shared().drawScene(queue);
+  state.counters["batches"] = double(queue.batches().size());
+}
+BENCHMARK(BM_PicturesRoomFrame)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: software; 1: OpenGL. Each iteration: an ordinary frame, then the place tiles shown for
+// the first time and frames drawn until every one is on screen. Counters: normal_ms, the slowest
+// of those frames (first_show_ms), their ratio, and how many frames the tiles took to arrive.
+void BM_PicturesFirstShowFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Room room;
+  if (!room.ready(state)) return;
+  jbbench::Offscreen target(state.range(0) == 1);
+  if (!target.ready(state)) return;
+  RenderQueue queue;
+  SdlRenderBackend stream(target.renderer, SdlRenderBackend::Pictures::Stream);
+  auto frame = [&] {
+    const auto t0 = Clock::now();
+    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(target.renderer);
+    jbbench::stepAndDraw(queue, stream);
+    target.finish();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  };
+  for (int i = 0; i < 5; ++i) frame();  // the room itself on the GPU
+  double normal = 0, worst = 0, arrival = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    room.showPlaceTiles(false);
+    room.forgetPlaceTiles();
+    PictureLoader::shared().drain();
+    frame();
+    state.ResumeTiming();
+    const double ordinary = frame();
+    room.showPlaceTiles(true);
+    double slowest = 0;
+    int frames = 0;
+    do {
+      slowest = std::max(slowest, frame());
+      ++frames;
+    } while (stream.lastLeftOut() > 0 && frames < 600);
+    normal += ordinary;
+    worst += slowest;
+    arrival += frames;
+  }
+  const double n = double(state.iterations());
+  state.counters["normal_ms"] = normal / n;
+  state.counters["first_show_ms"] = worst / n;
+  state.counters["ratio"] = worst / normal;
+  state.counters["frames_to_show"] = arrival / n;
+  state.SetLabel(target.name());
+  room.showPlaceTiles(false);
+}
+BENCHMARK(BM_PicturesFirstShowFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

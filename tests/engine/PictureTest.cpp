@@ -1,0 +1,278 @@
+// Pictures decoded on demand and drawn from shared sheets must look and behave as pictures loaded
+// whole and drawn on their own did: every name resolves to its real size, a sheet draws the same
+// pixels, the decoded copy goes once uploaded and comes back after a lost renderer, and pictures
+// that are missing or broken still show the labelled card.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "engine/graphics/NinePatchSprite.h"
+#include "engine/graphics/PictureLoader.h"
+#include "engine/graphics/SdlRenderBackend.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/TextureCache.h"
+#include "engine/graphics/TextureSheet.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/Log.h"
+#include "tests/support/Harness.h"
+#include "tests/support/Pixels.h"
+
+using namespace jb;
+
+namespace {
+
+std::vector<std::string> manifestPictures() {
+  std::ifstream in(std::string(JB_SOURCE_DIR) + "/content/manifest/pictures.txt");
+  std::vector<std::string> names;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') names.push_back(line);
+  return names;
+}
+
+// Screens that mix what sheets must get right: pictures cut to a part, mirrored, scaled far down
+// (the room's zoom) and up, stretched nine-patches, tinted and faded ones, solid colour between
+// pictures, and neighbours packed next to each other on a sheet.
+ScenePtr girlsScreen() {
+  auto scene = Scene::create();
+  scene->addChild(LayerColor::create({40, 60, 90, 255}));
+  const char* parts[] = {"bijo01_base.png", "bijo01_eye_01.png", "bijo01_mouth_01.png", "bijo02_base.png",
+                         "bijo_open05.png", "bba41_base2.png", "money.png", "can_pink.png"};
+  float x = 30;
+  for (const char* part : parts) {
+    auto s = Sprite::create(part);
+    s->setPosition(x, 120);
+    s->setScale(0.28f);
+    scene->addChild(s);
+    auto big = Sprite::create(part);
+    big->setPosition(x + 10, 380);
+    big->setScale(1.3f);
+    big->setFlippedX(x > 100);
+    scene->addChild(big);
+    x += 38;
+  }
+  auto cut = Sprite::create("bijo03_base.png", Rect(20, 30, 60, 90));
+  cut->setPosition(260, 220);
+  cut->setColor({255, 160, 160});
+  cut->setOpacity(180);
+  scene->addChild(cut);
+  return scene;
+}
+
+ScenePtr popupScreen() {
+  auto scene = Scene::create();
+  scene->addChild(LayerColor::create({250, 240, 230, 255}));
+  auto frame = NinePatchSprite::create("popupbg_300-127.png");
+  frame->setContentSize({290, 210});
+  frame->setPosition(160, 300);
+  scene->addChild(frame);
+  auto small = NinePatchSprite::create("bg_listcell.png", Rect(10, 10, 20, 20));
+  small->setContentSize({120, 40});
+  small->setPosition(160, 120);
+  scene->addChild(small);
+  for (int i = 0; i < 4; ++i) {
+    auto button = Sprite::create("homemenu" + std::to_string(i) + ".png");
+    button->setPosition(50 + i * 72, 480);
+    button->setScale(0.9f);
+    scene->addChild(button);
+  }
+  return scene;
+}
+
+jbtest::SurfacePtr shotOf(const std::function<ScenePtr()>& make, int* drawCalls = nullptr) {
+  jbtest::SceneApp app(make);
+  jbtest::Headless game(app);
+  EXPECT_TRUE(game.started());
+  game.frames(1);
+  jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
+  if (drawCalls) *drawCalls = game.runner().lastDrawCalls();
+  return shot;
+}
+
+// The largest difference of one channel between two frames, and how many pixels differ at all.
+std::pair<int, int> compare(const SDL_Surface& a, const SDL_Surface& b) {
+  int worst = 0, differing = 0;
+  for (int y = 0; y < a.h; ++y) {
+    const auto* pa = static_cast<const uint8_t*>(a.pixels) + y * a.pitch;
+    const auto* pb = static_cast<const uint8_t*>(b.pixels) + y * b.pitch;
+    for (int x = 0; x < a.w; ++x) {
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(pa[x * 4 + c]) - int(pb[x * 4 + c])));
+      worst = std::max(worst, d);
+      differing += d > 0;
+    }
+  }
+  return {worst, differing};
+}
+
+}  // namespace
+
+TEST(Pictures, EveryPictureOfThePackResolvesToTheSizeItDecodesTo) {
+  const auto names = manifestPictures();
+  ASSERT_GT(names.size(), 100u);
+  FileUtils::shared().setContentRoot(JB_CONTENT_DIR);
+  TextureCache::shared().removeAll();
+  std::string wrong;
+  for (const std::string& name : names) {
+    TexturePtr t = TextureCache::shared().addImage(name);
+    if (t->isPlaceholder()) {
+      wrong += "\n  " + name + ": placeholder";
+      continue;
+    }
+    jbtest::SurfacePtr decoded = jbtest::loadPixels(FileUtils::shared().fullPathForFilename(name));
+    if (!decoded || decoded->w != t->pixelWidth() || decoded->h != t->pixelHeight()) {
+      wrong += "\n  " + name + ": header " + std::to_string(t->pixelWidth()) + "x" + std::to_string(t->pixelHeight());
+      continue;
+    }
+    if (Sprite::create(name)->pictureName() != name) wrong += "\n  " + name + ": found under another name";
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong;
+  TextureCache::shared().removeAll();
+}
+
+TEST(Pictures, HeadersGiveTheSizeOfPngAndJpegAndRefuseTheRest) {
+  jbtest::TempDir dir;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+  const std::string png = dir.str() + "/a.png", jpg = dir.str() + "/a.jpg";
+  ASSERT_EQ(IMG_SavePNG(s, png.c_str()), 0);
+  ASSERT_EQ(IMG_SaveJPG(s, jpg.c_str(), 80), 0);
+  SDL_FreeSurface(s);
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  auto write = [&](const std::string& name, const std::string& content) {
+    std::ofstream(dir.str() + "/" + name, std::ios::binary) << content;
+    return dir.str() + "/" + name;
+  };
+  struct Case {
+    std::string path;
+    bool readable;
+    int width, height;
+  } cases[] = {
+      {png, true, 37, 23},
+      {jpg, true, 37, 23},
+      {write("cut.png", bytes.substr(0, 20)), false, 0, 0},
+      {write("text.png", "not a picture at all, only words"), false, 0, 0},
+      {write("empty.png", ""), false, 0, 0},
+      {dir.str() + "/absent.png", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    int w = 0, h = 0;
+    EXPECT_EQ(PictureLoader::readSize(c.path, w, h), c.readable);
+    if (c.readable) {
+      EXPECT_EQ(w, c.width);
+      EXPECT_EQ(h, c.height);
+    }
+  }
+}
+
+TEST(Pictures, ASheetDrawsTheSamePixelsAsPicturesOfTheirOwnInFewerCalls) {
+  const std::pair<const char*, std::function<ScenePtr()>> screens[] = {{"girls", girlsScreen}, {"popup", popupScreen}};
+  for (const auto& [name, make] : screens) {
+    SCOPED_TRACE(name);
+    TextureCache::shared().removeAll();
+    TextureSheet::setEnabled(false);
+    int aloneCalls = 0, sheetCalls = 0;
+    jbtest::SurfacePtr alone = shotOf(make, &aloneCalls);
+    TextureCache::shared().removeAll();
+    TextureSheet::setEnabled(true);
+    jbtest::SurfacePtr sheet = shotOf(make, &sheetCalls);
+    ASSERT_TRUE(alone && sheet);
+    const auto [worst, differing] = compare(*alone, *sheet);
+    // Texture coordinates on a sheet round a hair differently: at most one step on a few edges.
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(differing, alone->w * alone->h / 500);
+    EXPECT_LT(sheetCalls, aloneCalls);
+  }
+  TextureCache::shared().removeAll();
+}
+
+TEST(Pictures, TheDecodedCopyGoesOnceUploadedAndALostRendererRedrawsTheSame) {
+  TextureCache::shared().removeAll();
+  jbtest::SceneApp app(girlsScreen);
+  jbtest::Headless game(app);
+  ASSERT_TRUE(game.started());
+  game.frames(1);
+  TexturePtr base = TextureCache::shared().find("bijo01_base.png");
+  ASSERT_TRUE(base);
+  EXPECT_FALSE(base->hasPixels()) << "named but not drawn yet: nothing decoded";
+  jbtest::SurfacePtr first = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(base->hasPixels()) << "on the GPU now: the decoded copy is let go";
+  ASSERT_TRUE(game.runner().recreateRenderer());
+  jbtest::SurfacePtr again = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(again);
+  const auto [worst, differing] = compare(*first, *again);
+  EXPECT_EQ(worst, 0);
+  EXPECT_EQ(differing, 0);
+  EXPECT_FALSE(base->hasPixels());
+  TextureCache::shared().removeAll();
+}
+
+TEST(Pictures, AStreamedFrameLeavesOutWhatIsStillDecodingAndALaterFrameShowsIt) {
+  TextureCache::shared().removeAll();
+  jbtest::SceneApp app(popupScreen);
+  jbtest::Headless game(app);
+  ASSERT_TRUE(game.started());
+  game.frames(1);
+  RenderQueue queue;
+  Director::shared().drawScene(queue);
+  SdlRenderBackend stream(game.runner().renderer(), SdlRenderBackend::Pictures::Stream);
+  stream.submit(queue);
+  EXPECT_GT(stream.lastLeftOut(), 0) << "a streamed frame never waits for a decode";
+  PictureLoader::shared().drain();
+  for (int frame = 0; frame < 20 && stream.lastLeftOut() > 0; ++frame) stream.submit(queue);
+  EXPECT_EQ(stream.lastLeftOut(), 0) << "every picture arrives within a few frames";
+  SdlRenderBackend complete(game.runner().renderer(), SdlRenderBackend::Pictures::Complete);
+  complete.submit(queue);
+  EXPECT_EQ(complete.lastUploads(), 0) << "nothing left to upload";
+  EXPECT_EQ(complete.lastDrawCalls(), drawCallsOf(queue));
+  TextureCache::shared().removeAll();
+}
+
+TEST(Pictures, APictureWhoseHeaderReadsButWhosePixelsDoNotShowsThePlaceholderCard) {
+  jbtest::TempDir content;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  const std::string whole = content.str() + "/whole.png";
+  ASSERT_EQ(IMG_SavePNG(s, whole.c_str()), 0);
+  SDL_FreeSurface(s);
+  std::ifstream in(whole, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::ofstream(content.str() + "/broken.png", std::ios::binary) << bytes.substr(0, 60);
+
+  resetWarnOnce();
+  TextureCache::shared().removeAll();
+  jbtest::SceneApp app([] {
+    auto scene = Scene::create();
+    auto sprite = Sprite::create("broken.png");
+    sprite->setPosition(160, 284);
+    scene->addChild(sprite);
+    return scene;
+  });
+  jbtest::BootOptions options;
+  options.contentDir = content.str();
+  jbtest::Headless game(app, options);
+  ASSERT_TRUE(game.started());
+  TexturePtr broken = TextureCache::shared().find("broken.png");
+  ASSERT_TRUE(broken);
+  EXPECT_EQ(broken->pixelWidth(), 300) << "laid out at the size its header gives";
+  game.frames(1);
+  jbtest::SurfacePtr rgba = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(rgba);
+  EXPECT_TRUE(broken->isPlaceholder());
+  EXPECT_TRUE(wasWarnedOnce("picture:broken.png"));
+  const auto* p = static_cast<const uint8_t*>(rgba->pixels) + (rgba->h / 2 - 60) * rgba->pitch + (rgba->w / 2 - 100) * 4;
+  EXPECT_GT(p[0], 200) << "the pink card, not the blue the file was meant to be";
+  EXPECT_LT(p[2], 240);
+  TextureCache::shared().removeAll();
+}
