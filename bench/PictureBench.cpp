@@ -114,9 +114,10 @@ void BM_PicturesRoomFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PicturesRoomFrame)->Unit(benchmark::kMicrosecond);
 
-// Arg 0: software; 1: OpenGL. Each iteration: an ordinary frame, then the place tiles shown for
-// the first time and frames drawn until every one is on screen. Counters: normal_ms, the slowest
-// of those frames (first_show_ms), their ratio, and how many frames the tiles took to arrive.
+// Arg 0: software; 1: OpenGL. Each iteration: the place tiles shown for the first time and frames
+// drawn until every one is on screen, then the same frame with all of them there. Counters: the
+// slowest frame of their arrival (first_show_ms), the frame with them there (normal_ms), the
+// ratio, and how many frames the tiles took to arrive.
 void BM_PicturesFirstShowFrame(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Room room;
@@ -142,7 +143,6 @@ void BM_PicturesFirstShowFrame(benchmark::State& state) {
     PictureLoader::shared().drain();
     frame();
     state.ResumeTiming();
-    const double ordinary = frame();
     room.showPlaceTiles(true);
     double slowest = 0;
     int frames = 0;
@@ -150,6 +150,8 @@ void BM_PicturesFirstShowFrame(benchmark::State& state) {
       slowest = std::max(slowest, frame());
       ++frames;
     } while (stream.lastLeftOut() > 0 && frames < 600);
+    // The same frame once every tile is there: what showing them costs on any frame.
+    const double ordinary = (frame() + frame() + frame()) / 3;
     normal += ordinary;
     worst += slowest;
     arrival += frames;

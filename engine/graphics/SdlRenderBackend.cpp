@@ -58,19 +58,27 @@ void SdlRenderBackend::uploadPending() {
   // Pictures made in memory have their pixels already: they go up now in either way.
   auto waiting = [&](Texture* t) { return t->fromFile() && !t->hasPixels() && !t->takeDecoded(); };
   if (pictures_ == Pictures::Stream) {
-    size_t spent = 0;
+    size_t budget = uploadBudget_;
     for (Texture* t : pending_) {
       if (waiting(t)) {
         loader.request(*t);
         ++leftOut_;
         continue;
       }
-      if (t->fromFile() && spent > 0 && spent + t->pixelBytes() > uploadBudget_) {
+      if (!t->fromFile()) {
+        upload(*t);
+        continue;
+      }
+      if (budget == 0) {
         ++leftOut_;  // decoded, uploaded on a later frame
         continue;
       }
-      if (t->fromFile()) spent += t->pixelBytes();
-      upload(*t);
+      ++uploads_;
+      // A picture of its own may go up a part at a time; a sheet's small members go up whole.
+      TextureSheet* sheet = TextureSheet::sheetFor(*t);
+      const bool whole = sheet ? sheet->upload(*t, renderer_) : t->uploadPart(renderer_, budget);
+      if (sheet) budget -= std::min(budget, t->pixelBytes());
+      if (!whole) ++leftOut_;
     }
     return;
   }

@@ -7,9 +7,10 @@
 // Pictures without a GPU copy yet are decoded (on worker threads, PictureLoader) and uploaded
 // here, on the renderer's thread. Two ways:
 //   - Complete: the frame waits until every picture it names is uploaded (screenshots, tests);
-//   - Stream: the frame never waits for a decode, and uploads at most a byte budget of pictures;
-//     a picture not uploaded yet is left out of this frame and shows a few frames later. So the
-//     frame that first shows a screenful of large pictures costs about what any frame costs.
+//   - Stream: the frame never waits for a decode, and uploads at most a byte budget of pictures
+//     (a large one in parts over several frames); a picture not wholly uploaded is left out of
+//     this frame and shows a few frames later. So the frame that first shows a screenful of large
+//     pictures costs about what any frame costs.
 #include <cstddef>
 #include <vector>
 
@@ -38,7 +39,7 @@ class SdlRenderBackend : public RenderBackend {
 
   SDL_Renderer* renderer_;
   Pictures pictures_;
-  size_t uploadBudget_ = size_t(6) << 20;
+  size_t uploadBudget_ = size_t(2) << 20;
   int drawCalls_ = 0, uploads_ = 0, leftOut_ = 0;
   std::vector<Texture*> pending_;
   std::vector<SDL_Vertex> vertices_;

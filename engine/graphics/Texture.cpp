@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/graphics/PictureLoader.h"
@@ -153,19 +155,37 @@ void Texture::dropJob() {
 }
 
 SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
-  if (!renderer) return nullptr;
-  if (gpu_.validOn(renderer)) return gpu_.texture;
+  size_t unlimited = SIZE_MAX;
+  return uploadPart(renderer, unlimited) ? gpu_.texture : nullptr;
+}
+
+bool Texture::uploadPart(SDL_Renderer* renderer, size_t& budget) {
+  if (!renderer) return false;
+  if (hasGpuCopy(renderer)) return true;
   SDL_Surface* pixels = surface();
-  if (!pixels) return nullptr;
-  SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, pixels);
-  gpu_.reset(renderer, made);
-  if (made) {
+  if (!pixels) return false;
+  if (!gpu_.validOn(renderer)) {
+    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixelWidth_,
+                                          pixelHeight_);
+    gpu_.reset(renderer, made);
+    rowsUploaded_ = 0;
+    if (!made) return false;
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    // The GPU holds the picture now; a file picture can be decoded again if the renderer goes.
-    releasePixels();
   }
-  return made;
+  const size_t rowBytes = size_t(pixelWidth_) * 4;
+  const size_t left = size_t(pixelHeight_ - rowsUploaded_);
+  const int rows = int(std::clamp(budget / rowBytes, size_t(1), left));
+  const SDL_Rect part{0, rowsUploaded_, pixelWidth_, rows};
+  if (SDL_UpdateTexture(gpu_.texture, &part, static_cast<const uint8_t*>(pixels->pixels) + size_t(rowsUploaded_) * size_t(pixels->pitch),
+                        pixels->pitch) != 0)
+    return false;
+  rowsUploaded_ += rows;
+  budget -= std::min(budget, size_t(rows) * rowBytes);
+  if (rowsUploaded_ < pixelHeight_) return false;
+  // The GPU holds the picture now; a file picture can be decoded again if the renderer goes.
+  releasePixels();
+  return true;
 }
 
 uint8_t Texture::alphaAt(int px, int py) const {

@@ -67,7 +67,11 @@ class Texture {
   // The GPU texture for `renderer` holding this picture alone, created on first use (and again if
   // the renderer changed).
   SDL_Texture* gpuTexture(SDL_Renderer* renderer);
-  bool hasGpuCopy(SDL_Renderer* renderer) const { return gpu_.validOn(renderer); }
+  bool hasGpuCopy(SDL_Renderer* renderer) const { return gpu_.validOn(renderer) && rowsUploaded_ == pixelHeight_; }
+  // Uploads rows of the picture alone to `renderer`, at most `budget` bytes of them (at least one
+  // row), taking what it spent off the budget: a large picture may arrive over a few frames.
+  // True once the whole picture is on the GPU.
+  bool uploadPart(SDL_Renderer* renderer, size_t& budget);
   // Alpha of the pixel at (px, py) in texture pixels, top-left origin; 0 outside.
   uint8_t alphaAt(int px, int py) const;
 
@@ -113,6 +117,7 @@ class Texture {
   int sheetX_ = 0, sheetY_ = 0;
   uint64_t sheetCopy_ = 0;
   int pixelWidth_ = 0, pixelHeight_ = 0;
+  int rowsUploaded_ = 0;  // of the GPU copy gpu_
   mutable bool placeholder_ = false;
   bool sheetable_ = false;
 };

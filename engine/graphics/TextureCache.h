@@ -1,6 +1,8 @@
 #pragma once
-// Pictures by file name, loaded once. A picture that cannot be found or decoded becomes a visible
-// labelled placeholder (and warns once per name), so missing content never stops the game.
+// Pictures by file name, one Texture each. Naming a picture reads only its size from the file's
+// header; its pixels are decoded when first drawn (see Texture). A picture that cannot be found or
+// decoded becomes a visible labelled placeholder (and warns once per name), so missing content
+// never stops the game.
 #include <string>
 #include <string_view>
 #include <unordered_map>
