@@ -60,6 +60,8 @@ bool RoomLayer::init() {
   // The build is one game step: the catch-up, the aging it brings due, the extension shift and
   // the counters it resets reach the disk in one commit, at the end of the build.
   jarbloom::SaveTransaction save;
+  // A video the previous room asked for can no longer reach it.
+  roomDontBackGround = false;
 
   // 1. Screen size and the room's random numbers.
   visibleSize = jb::Director::shared().getVisibleSize();

@@ -22,7 +22,13 @@ void RoomLayer::gotoBackGround() {
   Amountdata::myScaleSave(room->getScale());
 }
 
+bool RoomLayer::roomDontBackGround = false;
+
 void RoomLayer::comebackBackGround() {
+  // While a video this room asked for is pending, the room stays: its reward is for the slot
+  // selected here, which a rebuilt room would not know (the reward would be dropped).
+  if (roomDontBackGround && jarbloom::runningOnly(roomlayernode)) return;
+  roomDontBackGround = false;
   ChangeMYroom = false;
   jb::Director::shared().replaceScene(TopScroll::createScene());
 }
@@ -72,13 +78,10 @@ jarbloom::ScreenLifecycle& RoomLayer::lifecycle() {
   return lifecycle;
 }
 
-// The reward bodies belong to the room's video and photo-share dialogs. Each starts from the
+// The video rewards are in dialogs/RestoreDialog.cpp and dialogs/VideoLevelUpOffer.cpp; the
+// photo-share rewards belong to the photo-share dialog. Each starts from the
 // running room, so a late call can never reach a room that was left.
 
-void RoomLayer::returnBabaatoBijo() {
-  auto room = runningRoom();
-  if (!room) return;
-}
 void RoomLayer::insentiveMoney() {
   auto room = runningRoom();
   if (!room) return;
@@ -97,8 +100,6 @@ void RoomLayer::tutorialM5(float) {}
 void RoomLayer::createNazimaseAD(float) {}
 // Scheduled by the room build; photo sharing fills it (the daily share prompt).
 void RoomLayer::createDirectSNS(float) {}
-// Called by the level-up when a video is ready; the video level-up offer fills it.
-void RoomLayer::directMovie(int) {}
 
 // Wired to the home menu buttons, the can list's close and the extension buttons; the room menus
 // fill them.

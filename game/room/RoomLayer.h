@@ -22,6 +22,8 @@
 #include "game/room/CanTouchState.h"
 #include "game/room/LevelUpState.h"
 #include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/RestoreDialog.h"
+#include "game/room/dialogs/VideoLevelUpOffer.h"
 #include "game/room/dialogs/TutorialPieces.h"
 
 namespace jarbloom {
@@ -274,12 +276,46 @@ class RoomLayer : public jb::Layer {
   void clampToBorder(jb::Vec2& position) const;
 
   // ============================================================================================
-  // Girl popup, minimal (dialogs/GirlPopup.cpp)
+  // Girl popup: items, preservative and sale (dialogs/GirlPopup.cpp)
   // ============================================================================================
   // Opens the popup for the tapped sprite's slot (its tag), or closes an open one.
   void ontapBijoCreateFrame(jb::Node* tapped);
+  // The item, sale and close buttons; the confirmation's yes and no.
   void touchEventGirlsFrame(jb::Button* sender, jb::TouchEventType type);
+  void touchEventGirlsFrame2(jb::Button* sender, jb::TouchEventType type);
   void closeGirlPopup();
+  // One preservative on the selected slot.
+  void bofuzai();
+  // The pulse of a pressed item button, sized for the room's zoom.
+  jb::ActionPtr buttonScaleup();
+  // The shrink of a sold slot's sprite; the main sprite's (last false) goes on to removeBijo2.
+  jb::ActionPtr removeBijo(bool last, int slot);
+  void removeBijo2(int slot);
+  void removeBijo3();
+  // What selling the slot pays now: SALEPLICE of a grown girl, halved once restored; 0 otherwise.
+  int salePrice(int slot) const;
+  void openSaleConfirmation();
+
+  // ============================================================================================
+  // Restoring old women (dialogs/RestoreDialog.cpp), the video level-up offer
+  // (dialogs/VideoLevelUpOffer.cpp)
+  // ============================================================================================
+  // The girl popup's video button: the restore confirmation.
+  void touchEventRestoreVideo(jb::Button* sender, jb::TouchEventType type);
+  void openRestoreConfirmation();
+  // Its yes (watch) and no buttons.
+  void touchEventRestoreFrame(jb::Button* sender, jb::TouchEventType type);
+  void closeRestoreConfirmation();
+  // A new main screen in place of the running one, without transition.
+  static void returnBabatoBijoCreateScene();
+  // The level-up offer's watch and keep-growing buttons.
+  void touchEventMovieFrame(jb::Button* sender, jb::TouchEventType type);
+  void closeMovieOffer();
+  // The room asked for a video whose reward has not come yet: coming back from the background
+  // then keeps this room (a new one would not know the slot the reward is for).
+  static bool roomDontBackGround;
+  RestoreDialog restore;
+  VideoLevelUpOffer movieOffer;
 
   // ============================================================================================
   // Level-up and reveal (RoomLevelUp.cpp)

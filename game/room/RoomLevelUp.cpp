@@ -465,14 +465,3 @@ void RoomLayer::touchEventNoItemOk(jb::Button*, jb::TouchEventType type) {
                                                     })));
   noItem = {};
 }
-
-// ============================================================================================
-// The video reward
-// ============================================================================================
-
-void RoomLayer::upGradeReward() {
-  auto room = jarbloom::runningOnly(roomlayernode);
-  if (!room) return;
-  jb::Audio::shared().playBackgroundMusic("room.mp3", true);
-  room->levelUP(3, true);
-}

@@ -130,6 +130,8 @@ void RoomLayer::clampToBorder(jb::Vec2& position) const {
 
 bool RoomLayer::onTouchBegan(jb::Touch& touch) {
   videoFlag = false;
+  // The player is back in the room: a video asked for is over, watched or not.
+  roomDontBackGround = false;
   if (dialogOpen || !tutorial2) return true;
   auto& t = canTouch;
   const jb::Vec2 p = convertToNodeSpace(touch.getLocation());

@@ -1,27 +1,63 @@
-// The girl popup, as far as the level-up needs it: the background over the tapped can or girl, the
-// item button of her level with its caption and stock, the growth bar and the close button. The
-// sale side, the beauty gauge, the preservative and the video button come with the full popup.
+// The girl popup: the item of the slot's level with its stock, the growth bar or the beauty gauge,
+// preservative, the sale with its confirmation and the coin that flies to the money counter, and
+// the video button that opens the restore of an old woman.
 #include "game/room/dialogs/GirlPopup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "engine/actions/Action.h"
 #include "engine/audio/Audio.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ProgressTimer.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteBatchNode.h"
+#include "engine/scene/Layer.h"
+#include "engine/system/GameClock.h"
+#include "engine/system/Log.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "game/data/Amountdata.h"
 #include "game/data/GetCSVdata.h"
+#include "game/data/SaveKeys.h"
+#include "game/data/SaveTransaction.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
 
+namespace keys = jarbloom::keys;
+
+namespace {
+
+using Group = std::vector<std::shared_ptr<jb::Node>>;
+
+void empty(Group& group) {
+  for (auto& node : group)
+    if (node) node->removeFromParent();
+  group.clear();
+}
+
+}  // namespace
+
 void GirlPopup::close() {
-  for (auto* group : {&sprites, &labels, &bars, &buttons, &beautySprites, &beautyBars}) {
-    for (auto& node : *group)
-      if (node) node->removeFromParent();
-    group->clear();
-  }
+  for (auto* group : {&sprites, &labels, &bars, &buttons, &beautySprites, &beautyBars}) empty(*group);
+}
+
+void GirlPopup::closeConfirmation() {
+  for (auto* group : {&confirmSprites, &confirmLabels, &confirmButtons}) empty(*group);
+}
+
+void GirlPopup::setButtonsTouchable(bool on) {
+  for (auto& node : buttons)
+    if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(on);
+}
+
+std::shared_ptr<jb::Node> GirlPopup::byTag(const std::vector<std::shared_ptr<jb::Node>>& group, int tag) {
+  for (auto& node : group)
+    if (node && node->getTag() == tag) return node;
+  return nullptr;
 }
 
 void RoomLayer::closeGirlPopup() { girlPopup.close(); }
@@ -29,7 +65,9 @@ void RoomLayer::closeGirlPopup() { girlPopup.close(); }
 namespace {
 
 constexpr const char* kFont = "fonts/rounded-mplus-1c-heavy.ttf";
-constexpr int kPopupZ = 3000;  // above every slot (slots sit at -y) and the dim layer
+// Above every slot (slots sit at -y) and the placing can; the confirmation above the dim layer.
+constexpr int kPopupZ = 3000;
+constexpr int kConfirmZ = 3010;
 
 struct ItemLook {
   const char* picture;
@@ -45,7 +83,30 @@ ItemLook itemFor(int level) {
   }
 }
 
+std::shared_ptr<jb::Label> blackLabel(const std::string& text, float size) {
+  auto label = jb::Label::createWithTTF(text, kFont, size, {}, jb::TextHAlignment::Center);
+  label->setTextColor(jb::Color3B::black());
+  return label;
+}
+
+void setScrollTouch(bool on) {
+  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(on);
+}
+
+float beautyPercent(float babatimer, int threshold) {
+  if (threshold <= 0) return 0;
+  return std::clamp(100.0f - babatimer / float(threshold) * 100.0f, 0.0f, 100.0f);
+}
+
+bool isMember(const Group& group, const jb::Node* node) {
+  return std::any_of(group.begin(), group.end(), [node](const auto& n) { return n.get() == node; });
+}
+
 }  // namespace
+
+// ============================================================================================
+// Opening
+// ============================================================================================
 
 void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
   if (tutorialDoneThrough(6) && girlPopup.isOpen()) {
@@ -71,8 +132,11 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
   const bool below = g.y >= high;
 
   const bool videoReady = Multi::finishLoadVideo(1);
+  const bool oldWithVideo = level == 5 && videoReady;
+  // Old women without a video and plain-looking girls have only the sale and the close button.
+  const bool oneBlock = (level == 5 || type > 33) && !oldWithVideo;
   const char* picture = (level == 5 || type > 33 || !tutorial5)
-                            ? (level == 5 && videoReady ? "popupbg_option.png" : "popupbg_option_1block.png")
+                            ? (oldWithVideo ? "popupbg_option.png" : "popupbg_option_1block.png")
                             : "popupbg_option.png";
   auto background = jb::Sprite::create(picture);
   jb::Vec2 at;
@@ -84,66 +148,63 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
   background->setTag(0);
   addChild(background, kPopupZ);
   girlPopup.sprites.push_back(background);
+  const jb::Size bs = background->getContentSize();
+  const float rowY = below ? at.y : at.y + 15;
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  auto handler = [weak](jb::Button* sender, jb::TouchEventType kind) {
-    if (auto room = weak.lock()) room->touchEventGirlsFrame(sender, kind);
+  using Handler = void (RoomLayer::*)(jb::Button*, jb::TouchEventType);
+  auto forward = [weak](Handler handler) {
+    return [weak, handler](jb::Button* sender, jb::TouchEventType kind) {
+      if (auto room = weak.lock()) ((*room).*handler)(sender, kind);
+    };
+  };
+  auto addLabel = [&](const std::string& text, float size, int tag, jb::Vec2 p) {
+    auto label = blackLabel(text, size);
+    label->setPosition(p);
+    label->setTag(tag);
+    addChild(label, kPopupZ + 2);
+    girlPopup.labels.push_back(label);
+    return label;
   };
 
-  if (level != 5 && type <= kGirlTypes) {
+  const bool itemSide = level != 5 && type <= kGirlTypes;
+  std::shared_ptr<jb::Button> itemButton;
+  if (itemSide) {
     const ItemLook item = itemFor(level);
-    auto button = jb::Button::create(item.picture);
-    button->setName(item.name);
-    button->setTag(1);
-    button->setPosition(tutorial5 ? at.x - 50 : at.x, below ? at.y : at.y + 15);
-    button->addTouchEventListener(handler);
-    addChild(button, kPopupZ + 1);
-    girlPopup.buttons.push_back(button);
-
-    auto caption = jb::Label::createWithTTF(item.caption, kFont, 12);
-    caption->setPosition(button->getPositionX() + (level == 2 && !tutorial5 ? 15 : 0), button->getPositionY() - 30);
-    caption->setTag(0);
-    addChild(caption, kPopupZ + 1);
-    girlPopup.labels.push_back(caption);
-
-    auto badge = jb::Sprite::create("tag_number3.png");
-    badge->setPosition(button->getPositionX() + 20, button->getPositionY() - 10);
-    badge->setTag(4);
-    addChild(badge, kPopupZ + 2);
-    girlPopup.sprites.push_back(badge);
-    const int held = level >= 1 && level <= kItemKinds ? amountItem[size_t(level)] : 0;
-    auto count = jb::Label::createWithTTF(std::to_string(held), kFont, 19);
-    count->setPosition(badge->getPosition());
-    count->setTag(2);
-    addChild(count, kPopupZ + 3);
-    girlPopup.labels.push_back(count);
-
-    if (level != 4) {
-      auto fill = jb::ProgressTimer::create(jb::Sprite::create("levelup_value.png"));
-      fill->setType(jb::ProgressTimer::Type::Bar);
-      fill->setMidpoint({0, 0.5f});
-      fill->setBarChangeRate({1, 0});
-      fill->setPosition(g.x, g.y - gs.height / 2);
-      const int needed = GetCSVdata::needlevelupitemcout(type, "NEEDLEVELUPITEM" + std::to_string(level));
-      fill->setPercentage(needed > 0 ? float(itemusing[size_t(slot)]) / float(needed) * 100.0f : 0.0f);
-      auto frame = jb::Sprite::create("levelup.png");
-      frame->setPosition(fill->getPosition());
-      addChild(frame, kPopupZ);
-      addChild(fill, kPopupZ + 1);
-      // The fill first: the level-up sets the first bar of the group.
-      girlPopup.bars.push_back(fill);
-      girlPopup.bars.push_back(frame);
-    }
+    itemButton = jb::Button::create(item.picture);
+    itemButton->setName(item.name);
+    itemButton->setTag(1);
+    itemButton->setPosition(tutorial5 ? at.x - 50 : at.x, rowY);
+    itemButton->addTouchEventListener(forward(&RoomLayer::touchEventGirlsFrame));
+    addChild(itemButton, kPopupZ + 1);
+    girlPopup.buttons.push_back(itemButton);
   }
 
   if (tutorial5) {
+    auto sale = jb::Button::create("sale_can.png");
+    sale->setName("sale_can");
+    sale->setTag(2);
+    sale->setPosition(oneBlock ? at.x : at.x + 50, rowY);
+    sale->addTouchEventListener(forward(&RoomLayer::touchEventGirlsFrame));
+    addChild(sale, kPopupZ + 1);
+    girlPopup.buttons.push_back(sale);
+    if (oldWithVideo) {
+      sale->setPositionX(sale->getPositionX() + 30);
+      auto video = jb::Button::create("movie2_normal.png", "movie2_tap.png");
+      video->setTag(100);
+      video->setPosition(at.x - 80, rowY);
+      video->addTouchEventListener(forward(&RoomLayer::touchEventRestoreVideo));
+      addChild(video, kPopupZ + 1);
+      girlPopup.buttons.push_back(video);
+      addLabel("看动画变年轻", 12, 100, {video->getPositionX(), video->getPositionY() - 38});
+    }
     auto close = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
     close->setTag(3);
-    const jb::Size bs = background->getContentSize();
-    close->setPosition(at.x + bs.width / 2, at.y + bs.height / 2 - (below ? 10 : 0));
-    close->addTouchEventListener(handler);
+    close->setPosition(at.x + bs.width / 2 - (oneBlock ? 20 : 0), at.y + bs.height / 2 - (below ? 10 : 0));
+    close->addTouchEventListener(forward(&RoomLayer::touchEventGirlsFrame));
     addChild(close, kPopupZ + 1);
     girlPopup.buttons.push_back(close);
+    addLabel("卖掉罐头", 12, 1, {sale->getPositionX(), sale->getPositionY() - 30});
   } else {
     for (auto& label : tutorialPieces.labels) {
       if (label->getTag() != 2) continue;
@@ -152,36 +213,404 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
     }
   }
 
-  // Whatever the zoom, the popup keeps about the same size on screen.
-  for (auto* group : {&girlPopup.sprites, &girlPopup.bars, &girlPopup.buttons})
+  if (itemButton) {
+    const ItemLook item = itemFor(level);
+    addLabel(item.caption, 12, 0,
+             {itemButton->getPositionX() + (level == 2 && !tutorial5 ? 15 : 0), itemButton->getPositionY() - 30});
+    auto badge = jb::Sprite::create("tag_number3.png");
+    badge->setPosition(itemButton->getPositionX() + 20, itemButton->getPositionY() - 10);
+    badge->setTag(4);
+    addChild(badge, kPopupZ + 2);
+    girlPopup.sprites.push_back(badge);
+    auto count = addLabel(std::to_string(amountItem[size_t(level)]), 19, 2, badge->getPosition());
+    count->setLocalZOrder(kPopupZ + 3);
+
+    if (level != 4) {
+      auto frame = jb::Sprite::create("levelup.png");
+      frame->setPosition(g.x, g.y - gs.height / 2);
+      addChild(frame, kPopupZ);
+      girlPopup.sprites.push_back(frame);
+      auto fill = jb::ProgressTimer::create(jb::Sprite::create("levelup_value.png"));
+      fill->setType(jb::ProgressTimer::Type::Bar);
+      fill->setMidpoint({0, 0.5f});
+      fill->setBarChangeRate({1, 0});
+      fill->setPosition(frame->getPosition());
+      const int selectedType = std::atoi(canTouch.selectedType.c_str());
+      const int needed = GetCSVdata::needlevelupitemcout(selectedType > 0 ? selectedType : type,
+                                                         "NEEDLEVELUPITEM" + std::to_string(level));
+      fill->setPercentage(needed > 0 ? float(itemusing[size_t(slot)]) / float(needed) * 100.0f : 0.0f);
+      addChild(fill, kPopupZ + 1);
+      girlPopup.bars.push_back(fill);
+    }
+  }
+
+  if (level == 4) {
+    auto frame = jb::Sprite::create("bbalimit_bg.png");
+    frame->setPosition(g.x - 1.5f * gs.width, g.y + 3 * gs.height);
+    addChild(frame, kPopupZ);
+    girlPopup.beautySprites.push_back(frame);
+    auto fill = jb::ProgressTimer::create(jb::Sprite::create("bbalimit_fill.png"));
+    fill->setType(jb::ProgressTimer::Type::Radial);
+    fill->setPosition(frame->getPosition());
+    fill->setPercentage(beautyPercent(babatimer[size_t(slot)], BABATIMER));
+    addChild(fill, kPopupZ + 1);
+    girlPopup.beautyBars.push_back(fill);
+    auto title = jb::Sprite::create("text_bba.png");
+    title->setPosition(frame->getPositionX(), frame->getPositionY() + frame->getContentSize().height);
+    addChild(title, kPopupZ + 1);
+    girlPopup.beautySprites.push_back(title);
+  }
+
+  // Whatever the zoom, the popup keeps a readable size on screen.
+  for (auto* group : {&girlPopup.sprites, &girlPopup.bars, &girlPopup.buttons, &girlPopup.beautySprites,
+                      &girlPopup.beautyBars})
     for (auto& node : *group) node->setScale(2 - s);
   for (auto& label : girlPopup.labels) label->setScale(label->getTag() == 2 ? 1.5f - s : 2 - s);
+  const float k = 1 - s;
+  auto moveBy = [](const std::shared_ptr<jb::Node>& node, float dx, float dy) {
+    if (node) node->setPosition(node->getPositionX() + dx, node->getPositionY() + dy);
+  };
+  moveBy(GirlPopup::byTag(girlPopup.buttons, 3), k * 100, k * 50);
+  if (level == 5 || type > kGirlTypes) {
+    for (auto& label : girlPopup.labels)
+      if (label->getTag() == 0 || label->getTag() == 1) moveBy(label, 0, -k * 20);
+  } else {
+    moveBy(GirlPopup::byTag(girlPopup.buttons, 1), -k * 50, 0);
+    moveBy(GirlPopup::byTag(girlPopup.buttons, 2), k * 50, 0);
+    moveBy(GirlPopup::byTag(girlPopup.labels, 0), -k * 50, -k * 20);
+    moveBy(GirlPopup::byTag(girlPopup.labels, 1), k * 50, -k * 20);
+  }
 
   Multi::destroyNazimaseAD();
   if (adFrame) adFrame->setVisible(false);
 }
 
+// ============================================================================================
+// Popup buttons
+// ============================================================================================
+
+jb::ActionPtr RoomLayer::buttonScaleup() {
+  const float s = getScale();
+  return jb::Sequence::create(jb::ScaleTo::create(0.1f, (2 - s) * 1.2f), jb::ScaleTo::create(0.1f, 2 - s));
+}
+
 void RoomLayer::touchEventGirlsFrame(jb::Button* sender, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || !sender) return;
+  if (type != jb::TouchEventType::Ended || !sender || !isMember(girlPopup.buttons, sender)) return;
   auto& audio = jb::Audio::shared();
-  if (sender->getTag() == 1) {
-    const std::string& name = sender->getName();
-    if (name == "canopener") levelUP(1, false);
-    else if (name == "handcream") levelUP(2, false);
-    else if (name == "pancake") levelUP(3, false);
-    else if (amountItem[4] == 0) {
-      audio.stopAllEffects();
-      audio.playEffect("cancel.mp3");
+  audio.playEffect("select.mp3");
+  switch (sender->getTag()) {
+    case 1: {
+      sender->runAction(buttonScaleup());
+      const std::string name = sender->getName();
+      if (name == "canopener") levelUP(1, false);
+      else if (name == "handcream") levelUP(2, false);
+      else if (name == "pancake") levelUP(3, false);
+      else if (amountItem[4] != 0) bofuzai();
+      else {
+        audio.stopAllEffects();
+        audio.playEffect("cancel.mp3");
+      }
+      return;
     }
+    case 2: openSaleConfirmation(); return;
+    case 3: {
+      Multi::showNazimaseAD(true);
+      if (adFrame) adFrame->setVisible(true);
+      closeGirlPopup();
+      sendsprite.reset();
+      const int slot = canTouch.selectedSlot;
+      if (auto main = mainSpriteOf(slot)) main->setName(canTouch.selectedType);
+      if (auto overlay = overlayOf(slot)) overlay->setName(canTouch.selectedType);
+      if (slot >= 1 && slot <= kSlots && putCanLevel[size_t(slot)] != 5)
+        for (auto& part : partsOf(slot)) part->setName(canTouch.selectedType);
+      return;
+    }
+    default: return;
+  }
+}
+
+// ============================================================================================
+// Preservative
+// ============================================================================================
+
+void RoomLayer::bofuzai() {
+  for (auto& sparkle : sparkles)
+    if (sparkle) sparkle->removeFromParent();
+  sparkles.clear();
+  sparkleTimer = 0;
+  sparkleCounter = 0;
+
+  const int n = canTouch.selectedSlot;
+  if (n < 1 || n > kSlots) return;
+  const size_t i = size_t(n);
+  auto& audio = jb::Audio::shared();
+  // Only a grown girl ages; and a girl as young as this gains nothing from it.
+  if (putCanLevel[i] != 4 || babatimer[i] <= 60) {
+    audio.stopAllEffects();
+    audio.playEffect("cancel.mp3");
     return;
   }
-  if (sender->getTag() == 3) {
-    Multi::showNazimaseAD(true);
-    if (adFrame) adFrame->setVisible(true);
-    closeGirlPopup();
-    sendsprite.reset();
-    const int slot = canTouch.selectedSlot;
-    if (auto main = mainSpriteOf(slot)) main->setName(canTouch.selectedType);
-    for (auto& part : partsOf(slot)) part->setName(canTouch.selectedType);
+  const int kind = putCanLevel[i];
+  if (amountItem[size_t(kind)] <= 0) {
+    audio.stopAllEffects();
+    audio.playEffect("cancel.mp3");
+    return;
   }
+
+  auto overlay = overlayOf(n);
+  if (overlay) {
+    const jb::Vec2 head(overlay->getPositionX(), overlay->getPositionY() + overlay->getContentSize().height);
+    if (auto effect = jb::ParticleSystem::create("bofuzai.plist")) {
+      effect->setPosition(head);
+      effect->setScale(0.5f);
+      effect->setAutoRemoveOnFinish(true);
+      addChild(effect, overlay->getLocalZOrder() + 1);
+    }
+    if (sparkleLayer) {
+      sparkleLayer->setLocalZOrder(overlay->getLocalZOrder());
+      for (int tag = 0; tag < 50; ++tag) {
+        const bool negative = jb::random::next() % 2 == 0;
+        const float dx = float(jb::random::next() % 50) * (negative ? -1.0f : 1.0f);
+        const float dy = float(jb::random::next() % 150);
+        auto sparkle = jb::Sprite::create("kirakira.png");
+        sparkle->setTag(tag);
+        sparkle->setVisible(false);
+        sparkle->setPosition(overlay->getPositionX() + dx, overlay->getPositionY() - dy + overlay->getContentSize().height);
+        sparkleLayer->addChild(sparkle);
+        sparkles.push_back(sparkle);
+      }
+    }
+  }
+
+  // One preservative is one player action.
+  jarbloom::SaveTransaction save;
+  babatimer[i] = std::max(0.0f, babatimer[i] - float(BABATIMER / 3));
+  keys::writeFloat(keys::babatimer, {n}, babatimer[i]);
+  --amountItem[size_t(kind)];
+  Amountdata::amountItemSave(kind, amountItem[size_t(kind)]);
+
+  const float percent = beautyPercent(babatimer[i], BABATIMER);
+  for (auto& bar : girlPopup.beautyBars)
+    if (auto fill = std::dynamic_pointer_cast<jb::ProgressTimer>(bar)) fill->setPercentage(percent);
+  for (auto& label : girlPopup.labels)
+    if (label->getTag() == 2)
+      if (auto text = std::dynamic_pointer_cast<jb::Label>(label)) text->setString(std::to_string(amountItem[size_t(kind)]));
+}
+
+// ============================================================================================
+// Sale
+// ============================================================================================
+
+int RoomLayer::salePrice(int slot) const {
+  if (slot < 1 || slot > kSlots) return 0;
+  const int type = putCanType[size_t(slot)];
+  if (putCanLevel[size_t(slot)] != 4 || type < 1 || type > kGirlTypes) return 0;
+  const int price = GetCSVdata::salesPlice(type, "SALEPLICE");
+  return keys::readBool(keys::bijohalf, {slot}) ? price / 2 : price;
+}
+
+void RoomLayer::openSaleConfirmation() {
+  auto popupBackground = GirlPopup::byTag(girlPopup.sprites, 0);
+  if (!popupBackground || girlPopup.isConfirming()) return;
+  girlPopup.setButtonsTouchable(false);
+  dialogOpen = true;
+  if (dimLayer) dimLayer->setVisible(true);
+  setScrollTouch(false);
+
+  const float s = getScale() > 0 ? getScale() : 1;
+  auto background = jb::Sprite::create("popupbg_227-127.png");
+  background->setPosition(popupBackground->getPosition());
+  background->setTag(0);
+  addChild(background, kConfirmZ);
+  girlPopup.confirmSprites.push_back(background);
+  for (auto* group : {&girlPopup.sprites, &girlPopup.labels, &girlPopup.bars})
+    for (auto& node : *group) node->setVisible(false);
+
+  const jb::Vec2 b = background->getPosition();
+  const jb::Size bs = background->getContentSize();
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  auto handler = [weak](jb::Button* sender, jb::TouchEventType kind) {
+    if (auto room = weak.lock()) room->touchEventGirlsFrame2(sender, kind);
+  };
+  auto yes = jb::Button::create("yes.png");
+  yes->setPosition(b.x - yes->getContentSize().width / 2 - 5, b.y - 20);
+  yes->setTag(1);
+  auto no = jb::Button::create("no.png");
+  no->setPosition(b.x + no->getContentSize().width / 2 + 5, b.y - 20);
+  no->setTag(2);
+  for (auto& button : {yes, no}) {
+    button->addTouchEventListener(handler);
+    addChild(button, kConfirmZ + 1);
+    girlPopup.confirmButtons.push_back(button);
+  }
+
+  auto question = blackLabel("真的要卖掉罐头吗？", 15);
+  question->setTag(0);
+  question->setPosition(b.x, b.y + bs.height / 2 - 20);
+  auto price = blackLabel(std::to_string(salePrice(canTouch.selectedSlot)) + "円", 20);
+  price->setTag(1);
+  price->setPosition(b.x, b.y + 15);
+  for (auto& label : {question, price}) {
+    addChild(label, kConfirmZ + 1);
+    girlPopup.confirmLabels.push_back(label);
+  }
+  auto money = jb::Sprite::create("money.png");
+  money->setTag(3);
+  money->setPosition(price->getPositionX() - price->getContentSize().width - 5, b.y + 15);
+  addChild(money, kConfirmZ + 1);
+  girlPopup.confirmSprites.push_back(money);
+
+  for (auto* group : {&girlPopup.confirmSprites, &girlPopup.confirmLabels, &girlPopup.confirmButtons})
+    for (auto& node : *group) node->setScale(2 - s);
+  const float k = 1 - s;
+  yes->setPosition(yes->getPositionX() - k * 50, yes->getPositionY() - k * 50);
+  no->setPosition(no->getPositionX() + k * 50, no->getPositionY() - k * 50);
+  question->setPositionY(question->getPositionY() + k * 20);
+}
+
+void RoomLayer::touchEventGirlsFrame2(jb::Button* sender, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || !sender || !isMember(girlPopup.confirmButtons, sender)) return;
+  jb::Audio::shared().playEffect("select.mp3");
+  if (sender->getTag() == 2) {
+    girlPopup.setButtonsTouchable(true);
+    girlPopup.closeConfirmation();
+    for (auto* group : {&girlPopup.sprites, &girlPopup.labels, &girlPopup.bars})
+      for (auto& node : *group) node->setVisible(true);
+    dialogOpen = false;
+    if (dimLayer) dimLayer->setVisible(false);
+    setScrollTouch(true);
+    return;
+  }
+  if (sender->getTag() != 1) return;
+
+  const int n = canTouch.selectedSlot;
+  girlPopup.closeConfirmation();
+  closeGirlPopup();
+  sendsprite.reset();
+  if (n < 1 || n > kSlots || !emptyCan[size_t(n)]) {
+    dialogOpen = false;
+    if (dimLayer) dimLayer->setVisible(false);
+    setScrollTouch(true);
+    return;
+  }
+  const size_t i = size_t(n);
+
+  {
+    // The sale is one player action: the money, the emptied slot and the counts together.
+    jarbloom::SaveTransaction save;
+    const int price = salePrice(n);
+    if (price > 0) {
+      amountMoney += price;
+      Amountdata::amountMoneySave(amountMoney);
+    }
+    keys::writeBool(keys::bijohalf, {n}, false);
+    amountPutCan = std::max(0, amountPutCan - 1);
+    putCanNow = std::max(0, putCanNow - 1);
+    Amountdata::amountPutCanSave(amountPutCan);
+    Amountdata::putCanNowSave(putCanNow);
+    Amountdata::putCanLevelSave(n, 1);
+    busutimer[i] = 0;
+    babatimer[i] = 0;
+    keys::writeFloat(keys::busutimer, {n}, 0);
+    keys::writeFloat(keys::babatimer, {n}, 0);
+    emptyCan[i] = false;
+    Amountdata::emptyCanSave(n, false);
+    itemusing[i] = 0;
+    Amountdata::itemusingSave(n, 0);
+
+    // A sold girl leaves the turtle, the robot, the bath or a capsule free: left set, the place
+    // would stay taken for good, and the next can in this slot would ride the turtle.
+    if (putTurtle[i]) {
+      putTurtle[i] = false;
+      keys::writeBool(keys::putTurtle, {n}, false);
+      turtleSwich = false;
+      keys::writeBool(keys::turtleSwich, {}, false);
+    }
+    if (putRunba[i]) {
+      putRunba[i] = false;
+      keys::writeBool(keys::putRunba, {n}, false);
+      runbaSwich = false;
+      keys::writeBool(keys::runbaSwich, {}, false);
+    }
+    if (auto main = mainSpriteOf(n)) {
+      const int zone = zoneAt(*main);
+      if (zone == 2) keys::writeBool(keys::bathswich, {}, false);
+      else if (zone == 64) keys::writeBool(keys::cap1, {}, false);
+      else if (zone == 74) keys::writeBool(keys::cap2, {}, false);
+    }
+  }
+
+  refreshMoneyLabel(false);
+  dialogOpen = false;
+  if (dimLayer) dimLayer->setVisible(false);
+  setScrollTouch(true);
+
+  for (auto& part : partsOf(n)) {
+    part->stopAllActions();
+    part->runAction(removeBijo(true, n));
+  }
+  if (auto main = mainSpriteOf(n)) {
+    main->stopAllActions();
+    main->runAction(removeBijo(false, n));
+  } else {
+    removeBijo2(n);
+  }
+}
+
+jb::ActionPtr RoomLayer::removeBijo(bool last, int slot) {
+  auto shrink = jb::ScaleTo::create(0.25f, 0.1f);
+  if (last) return shrink;
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  return jb::Sequence::create(shrink, jb::CallFunc::create([weak, slot] {
+                                if (auto room = weak.lock()) room->removeBijo2(slot);
+                              }));
+}
+
+void RoomLayer::removeBijo2(int slot) {
+  if (slot < 1 || slot > kSlots) return;
+  if (putCanLevel[size_t(slot)] == 4) {
+    auto overlay = overlayOf(slot);
+    auto coin = jb::ParticleSystem::create("Particle0.plist");
+    if (coin && overlay) {
+      coin->setPosition(overlay->getPosition());
+      addChild(coin, 1001);
+      girlPopup.coinParticles.push_back(coin);
+      jb::Vec2 target = coin->getPosition();
+      if (moneyIcon && moneyIcon->getParent()) {
+        const jb::Vec2 iconTop(moneyIcon->getPositionX() + moneyIcon->getContentSize().width / 2, moneyIcon->getPositionY());
+        target = convertToNodeSpace(moneyIcon->getParent()->convertToWorldSpace(iconTop));
+      }
+      std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+      coin->runAction(jb::Sequence::create(jb::MoveTo::create(0.25f, target), jb::CallFunc::create([weak] {
+                                             if (auto room = weak.lock()) room->removeBijo3();
+                                           })));
+    } else {
+      removeBijo3();
+    }
+  }
+  auto drop = [slot](auto& group) {
+    for (auto it = group.begin(); it != group.end();) {
+      if (*it && (*it)->getTag() == slot) {
+        (*it)->removeFromParent();
+        it = group.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  drop(mainSprites);
+  drop(overlaySprites);
+  drop(eyeSprites);
+  drop(mouthSprites);
+  dialogOpen = false;
+  putCanLevel[size_t(slot)] = 1;
+}
+
+void RoomLayer::removeBijo3() {
+  refreshMoneyLabel(true);
+  if (moneyIcon) {
+    moneyIcon->stopAllActions();
+    moneyIcon->runAction(jb::Sequence::create(jb::ScaleTo::create(0.25f, 1.2f), jb::ScaleTo::create(0.25f, 1.0f)));
+  }
+  empty(girlPopup.coinParticles);
 }

@@ -1,0 +1,223 @@
+// Restoring an old woman by a rewarded video: the confirmation with its warning over the girl
+// popup, the video asked for, and, once it has been watched, the girl she was at half her value
+// behind a white fade and a new main screen.
+#include "game/room/dialogs/RestoreDialog.h"
+
+#include <string>
+
+#include "engine/actions/Action.h"
+#include "engine/audio/Audio.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/system/Log.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "game/app/ScreenLifecycle.h"
+#include "game/data/Amountdata.h"
+#include "game/data/SaveKeys.h"
+#include "game/data/SaveTransaction.h"
+#include "game/host/MovieReward.h"
+#include "game/host/Multi.h"
+#include "game/room/RoomLayer.h"
+#include "game/room/TopScroll.h"
+
+namespace keys = jarbloom::keys;
+
+namespace {
+
+constexpr const char* kFont = "fonts/rounded-mplus-1c-heavy.ttf";
+
+void emptyGroup(std::vector<std::shared_ptr<jb::Node>>& group) {
+  for (auto& node : group)
+    if (node) node->removeFromParent();
+  group.clear();
+}
+
+// The main screen's own touches and the room's panning, off while a dialog covers the room.
+void setScreenTouch(bool on) {
+  if (auto screen = TopScroll::selfnode.lock())
+    if (screen->touchListener) screen->touchListener->setEnabled(on);
+  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(on);
+}
+
+void showBlack(bool on) {
+  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(on);
+}
+
+}  // namespace
+
+void RestoreDialog::clear() {
+  emptyGroup(sprites);
+  emptyGroup(labels);
+  emptyGroup(buttons);
+}
+
+void RoomLayer::touchEventRestoreVideo(jb::Button* sender, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || !sender || restore.isOpen()) return;
+  openRestoreConfirmation();
+}
+
+void RoomLayer::openRestoreConfirmation() {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  jb::Audio::shared().playEffect("select.mp3");
+  setScreenTouch(false);
+  showBlack(true);
+
+  const float W = visibleSize.width, H = visibleSize.height;
+  auto background = jb::Sprite::create("popupbg_227-127.png");
+  background->setPosition(W / 2, H / 2);
+  background->setScale(0.1f);
+  screen->addChild(background, 1);
+  restore.sprites.push_back(background);
+  const float bw = background->getContentSize().width;
+
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  auto handler = [weak](jb::Button* sender, jb::TouchEventType kind) {
+    if (auto room = weak.lock()) room->touchEventRestoreFrame(sender, kind);
+  };
+  auto yes = jb::Button::create("yes.png");
+  yes->setPosition(W / 2 - bw / 2 - 5, H / 2 - 30);
+  yes->setTag(1);
+  auto no = jb::Button::create("no.png");
+  no->setPosition(W / 2 + bw / 2 + 5, H / 2 - 30);
+  no->setTag(2);
+  for (auto& button : {yes, no}) {
+    button->setVisible(false);
+    button->setTouchEnabled(false);
+    button->addTouchEventListener(handler);
+    screen->addChild(button, 1);
+    restore.buttons.push_back(button);
+  }
+
+  auto question = jb::Label::createWithTTF("看动画可将老太婆\n变回美女。要看动画吗？", kFont, 12, {}, jb::TextHAlignment::Center);
+  question->setTextColor(jb::Color3B::black());
+  question->setPosition(W / 2, H / 2 + 30);
+  auto warning = jb::Label::createWithTTF("※美女的价值会降低。", kFont, 10, {}, jb::TextHAlignment::Center);
+  warning->setTextColor(jb::Color3B{255, 0, 0});
+  warning->setPosition(W / 2, H / 2 + 5);
+  for (auto& label : {question, warning}) {
+    label->setVisible(false);
+    screen->addChild(label, 1);
+    restore.labels.push_back(label);
+  }
+
+  girlPopup.setButtonsTouchable(false);
+
+  background->runAction(jb::Sequence::create(
+      jb::ScaleTo::create(0.25f, 1.2f), jb::ScaleTo::create(0.1f, 0.9f), jb::ScaleTo::create(0.1f, 1.0f),
+      jb::CallFunc::create([weak] {
+        auto room = weak.lock();
+        if (!room) return;
+        for (auto& label : room->restore.labels) label->setVisible(true);
+        for (auto& node : room->restore.buttons) {
+          node->setVisible(true);
+          if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(true);
+        }
+      })));
+}
+
+void RoomLayer::touchEventRestoreFrame(jb::Button* sender, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || !sender || !restore.isOpen()) return;
+  jb::Audio::shared().playEffect("select.mp3");
+  if (sender->getTag() == 1) {
+    const int n = canTouch.selectedSlot;
+    if (n < 1 || n > kSlots || putCanLevel[size_t(n)] != 5) return;
+    videoFlag = true;
+    jb::Audio::shared().stopAllEffects();
+    voiceTimer = 0;
+    restore.slot = n;
+    roomDontBackGround = true;
+    MovieReward::videoNumber(true, MovieReward::kRestore);
+    Multi::showVideo(1);
+    jb::Audio::shared().stopBackgroundMusic();
+    return;
+  }
+  if (sender->getTag() == 2) {
+    // The confirmation answers again: a video closed early left nothing to wait for.
+    roomDontBackGround = false;
+    closeRestoreConfirmation();
+  }
+}
+
+void RoomLayer::closeRestoreConfirmation() {
+  for (auto& label : restore.labels) label->setVisible(false);
+  for (auto& node : restore.buttons) {
+    node->setVisible(false);
+    if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(false);
+  }
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  auto done = jb::CallFunc::create([weak] {
+    auto room = weak.lock();
+    if (!room) return;
+    room->restore.clear();
+    room->girlPopup.setButtonsTouchable(true);
+    setScreenTouch(true);
+    showBlack(false);
+  });
+  bool first = true;
+  for (auto& sprite : restore.sprites) {
+    if (first) sprite->runAction(jb::Sequence::create(jb::ScaleTo::create(0.25f, 0.25f), done));
+    else sprite->runAction(jb::ScaleTo::create(0.25f, 0.25f));
+    first = false;
+  }
+}
+
+void RoomLayer::returnBabaatoBijo() {
+  auto room = jarbloom::runningOnly(roomlayernode);
+  if (!room) return;
+  roomDontBackGround = false;
+  const int n = room->restore.slot ? room->restore.slot : room->canTouch.selectedSlot;
+  room->restore.slot = 0;
+  // Only an old woman can be restored: a late reward for a slot sold or changed meanwhile would
+  // otherwise turn a can or a girl into something she never was.
+  if (n < 1 || n > kSlots || !emptyCan[size_t(n)] || putCanLevel[size_t(n)] != 5) {
+    jb::logWarning("the old woman's restore arrived for a slot that holds no old woman; nothing changes");
+    return;
+  }
+  const size_t i = size_t(n);
+  auto& audio = jb::Audio::shared();
+  {
+    // The restore is one player action.
+    jarbloom::SaveTransaction save;
+    putCanLevel[i] -= 1;
+    Amountdata::putCanLevelSave(n, putCanLevel[i]);
+    putCanType[i] = Amountdata::pastBijoNumber(n);
+    Amountdata::putcantypesave(n, putCanType[i]);
+    babatimer[i] = float(room->BABATIMER / 2);
+    keys::writeFloat(keys::babatimer, {n}, babatimer[i]);
+    keys::writeBool(keys::bijohalf, {n}, true);
+    // The other girls' clocks as they run now: the next build adds no time away.
+    saveTimersOnLeave();
+    noBababaTimerPlus = true;
+    Amountdata::myPositionXSave(room->getPositionX());
+    Amountdata::myPositionYSave(room->getPositionY());
+    Amountdata::myScaleSave(room->getScale());
+  }
+  audio.stopAllEffects();
+  audio.playEffect("growup.mp3");
+
+  setScreenTouch(false);
+  room->restore.clear();
+  room->closeGirlPopup();
+  Multi::destroyNazimaseAD();
+  if (room->adFrame) room->adFrame->setVisible(false);
+
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) {
+    returnBabatoBijoCreateScene();
+    return;
+  }
+  auto white = jb::LayerColor::create({255, 255, 255, 0}, room->visibleSize.width, room->visibleSize.height);
+  white->setAnchorPoint({0, 0});
+  white->setPosition(0, 0);
+  screen->addChild(white, 3);
+  white->runAction(jb::Sequence::create(jb::FadeTo::create(2, 255), jb::CallFunc::create([] {
+                                          returnBabatoBijoCreateScene();
+                                        })));
+}
+
+void RoomLayer::returnBabatoBijoCreateScene() { jb::Director::shared().replaceScene(TopScroll::createScene()); }
