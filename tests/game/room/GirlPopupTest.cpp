@@ -439,6 +439,21 @@ TEST_F(RestoreTest, TheRewardReachesTheRoomThatAskedAcrossABackgroundTrip) {
   EXPECT_NE(RoomLayer::roomlayernode.lock(), now);
 }
 
+TEST_F(RestoreTest, ALateRewardForASlotThatHoldsNoOldWomanChangesNothing) {
+  watch();
+  closeVideo();
+  ASSERT_TRUE(h_->tapPicture("no.png"));
+  h_->seconds(0.4);
+  // Sold meanwhile, and a new can in her slot: the reward must not make it a girl.
+  RoomLayer::putCanLevel[1] = 1;
+  const auto before = jbtest::dumpOnDisk(dir_.path());
+  MovieReward::sendreward(MovieReward::kRestore, true);
+  h_->seconds(2.2);
+  EXPECT_EQ(jbtest::dumpOnDisk(dir_.path()), before);
+  EXPECT_EQ(RoomLayer::roomlayernode.lock(), room_) << "no fade, no new screen";
+  EXPECT_EQ(RoomLayer::putCanLevel[1], 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The video level-up offer
 
