@@ -39,7 +39,7 @@ class SdlRenderBackend : public RenderBackend {
 
   SDL_Renderer* renderer_;
   Pictures pictures_;
-  size_t uploadBudget_ = size_t(2) << 20;
+  size_t uploadBudget_ = size_t(1) << 20;
   int drawCalls_ = 0, uploads_ = 0, leftOut_ = 0;
   std::vector<Texture*> pending_;
   std::vector<SDL_Vertex> vertices_;

@@ -26,7 +26,7 @@ bool gEnabled = true;
 
 void TextureSheet::setEnabled(bool enabled) { gEnabled = enabled; }
 
-TextureSheet::TextureSheet() { skyline_.push_back({0, 0, kWidth}); }
+TextureSheet::TextureSheet() { skyline_.push_back({0, 0, width_}); }
 
 size_t TextureSheet::count() { return sheets().size(); }
 
@@ -45,19 +45,41 @@ TextureSheet* TextureSheet::sheetFor(Texture& picture) {
 }
 
 bool TextureSheet::place(Texture& picture) {
+  while (!tryPlace(picture))
+    if (!grow()) return false;
+  return true;
+}
+
+bool TextureSheet::grow() {
+  // Width first: wide sheets suit the header strips and digit maps.
+  if (width_ <= height_ && width_ < kWidth) {
+    skyline_.push_back({width_, 0, width_});
+    width_ *= 2;
+  } else if (height_ < kHeight) {
+    height_ *= 2;
+  } else if (width_ < kWidth) {
+    skyline_.push_back({width_, 0, width_});
+    width_ *= 2;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TextureSheet::tryPlace(Texture& picture) {
   // Skyline, bottom-left: the spot whose top is lowest, then leftmost.
   const int w = picture.pixelWidth() + 2 * kBorder, h = picture.pixelHeight() + 2 * kBorder;
-  int bestY = kHeight + 1, bestX = 0;
+  int bestY = height_ + 1, bestX = 0;
   size_t bestIndex = skyline_.size();
   for (size_t i = 0; i < skyline_.size(); ++i) {
     const int x = skyline_[i].x;
-    if (x + w > kWidth) break;
+    if (x + w > width_) break;
     int y = 0, covered = 0;
     for (size_t j = i; j < skyline_.size() && covered < w; ++j) {
       y = std::max(y, skyline_[j].y);
       covered = skyline_[j].x + skyline_[j].width - x;
     }
-    if (y + h <= kHeight && y < bestY) {
+    if (y + h <= height_ && y < bestY) {
       bestY = y;
       bestX = x;
       bestIndex = i;
@@ -96,9 +118,16 @@ void TextureSheet::release(Texture& member) {
 
 SDL_Texture* TextureSheet::gpuTexture(SDL_Renderer* renderer) {
   if (!renderer) return nullptr;
-  if (gpu_.validOn(renderer)) return gpu_.texture;
-  SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+  const bool valid = gpu_.validOn(renderer);
+  if (valid && gpuWidth_ == width_ && gpuHeight_ == height_) return gpu_.texture;
+  if (valid && carryOver(renderer)) return gpu_.texture;
+  // A texture that can be drawn into, so that it can be carried into a larger one when it grows.
+  const bool drawable = SDL_RenderTargetSupported(renderer);
+  SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                        drawable ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width_, height_);
   gpu_.reset(renderer, made);
+  gpuWidth_ = width_;
+  gpuHeight_ = height_;
   // A new copy holds no picture yet; members compare their copy number with this one.
   copyId_ = nextCopyId();
   if (made) {
@@ -106,6 +135,59 @@ SDL_Texture* TextureSheet::gpuTexture(SDL_Renderer* renderer) {
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
   }
   return made;
+}
+
+bool TextureSheet::carryOver(SDL_Renderer* renderer) {
+  if (!SDL_RenderTargetSupported(renderer)) return false;
+  SDL_Texture* made =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  if (!made) return false;
+  // Drawing into a texture resets what is set for the target drawn to before; it is put back.
+  SDL_Texture* before = SDL_GetRenderTarget(renderer);
+  SDL_Rect viewport, clip;
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetViewport(renderer, &viewport);
+  SDL_RenderGetClipRect(renderer, &clip);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer);
+  SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+  SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
+  // Replaced, not blended, texel for texel: the pixels arrive exactly as they were uploaded.
+  SDL_Texture* old = gpu_.texture;
+  SDL_SetTextureBlendMode(old, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(old, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
+  const SDL_Rect all{0, 0, gpuWidth_, gpuHeight_};
+  bool ok = SDL_SetRenderTarget(renderer, made) == 0;
+  if (ok) {
+    // The rest of the new texture is never sampled (each picture carries its own border), but is
+    // cleared so it is the same on every renderer.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(renderer);
+    ok = SDL_RenderCopy(renderer, old, &all, &all) == 0;
+  }
+  SDL_SetRenderTarget(renderer, before);
+  if (before) {
+    SDL_RenderSetScale(renderer, scaleX, scaleY);
+    SDL_RenderSetViewport(renderer, &viewport);
+  }
+  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+  SDL_SetRenderDrawColor(renderer, r, g, b, a);
+  SDL_SetRenderDrawBlendMode(renderer, drawBlend);
+  if (!ok) {
+    SDL_DestroyTexture(made);
+    return false;
+  }
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  // Every member the old copy held is in the new one: the copy number stays.
+  gpu_.reset(renderer, made);
+  gpuWidth_ = width_;
+  gpuHeight_ = height_;
+  return true;
 }
 
 bool TextureSheet::holds(const Texture& member, SDL_Renderer* renderer) const {

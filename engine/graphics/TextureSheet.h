@@ -9,6 +9,11 @@
 //
 // Each picture is stored with a one-pixel border repeating its edge pixels, so filtering at its
 // edge reads the picture's own colours, as a texture of its own (clamped at the edge) would.
+//
+// A sheet starts small and doubles (width, then height) up to kWidth x kHeight as pictures are
+// placed on it: a screen that draws a few pictures pays for a few, not for a whole empty sheet.
+// Placed pictures keep their spot when it grows; the GPU copy is carried into the larger texture
+// by drawing it there 1:1 (or, where a renderer cannot draw into a texture, filled again).
 #include <SDL.h>
 
 #include <cstddef>
@@ -23,6 +28,8 @@ class TextureSheet {
  public:
   // Wide rather than square: the header strips and digit maps of a screen fit beside its sprites.
   static constexpr int kWidth = 2048, kHeight = 1024;
+  // The size a new sheet starts at (grown as far as its first picture needs).
+  static constexpr int kStartSize = 256;
   // Larger pictures (with their border) draw from textures of their own: a room tile or a
   // full-screen card would take a sheet to itself.
   static constexpr int kMaxPixels = 512 * 512;
@@ -44,9 +51,13 @@ class TextureSheet {
   // `member` goes: the sheet goes with its last member.
   void release(Texture& member);
 
+  // The sheet's size now, in pixels (its GPU copy is brought to it when next asked for).
+  int width() const { return width_; }
+  int height() const { return height_; }
+
   // `u`, `v` of the member's own picture (0..1) to the sheet's.
-  float u(const Texture& member, float u) const { return (member.sheetX() + u * member.pixelWidth()) / float(kWidth); }
-  float v(const Texture& member, float v) const { return (member.sheetY() + v * member.pixelHeight()) / float(kHeight); }
+  float u(const Texture& member, float u) const { return (member.sheetX() + u * member.pixelWidth()) / float(width_); }
+  float v(const Texture& member, float v) const { return (member.sheetY() + v * member.pixelHeight()) / float(height_); }
 
  private:
   struct Segment {
@@ -54,7 +65,14 @@ class TextureSheet {
   };
   TextureSheet();
   bool place(Texture& picture);
+  bool tryPlace(Texture& picture);
+  bool grow();
+  // Moves the GPU copy on `renderer` to a texture of the sheet's size now; false when it must be
+  // filled again.
+  bool carryOver(SDL_Renderer* renderer);
 
+  int width_ = kStartSize, height_ = kStartSize;
+  int gpuWidth_ = 0, gpuHeight_ = 0;  // of gpu_
   std::vector<Segment> skyline_;
   int members_ = 0;
   GpuCopy gpu_;

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 
 #include "engine/graphics/NinePatchSprite.h"
 #include "engine/graphics/PictureLoader.h"
@@ -275,4 +277,76 @@ TEST(Pictures, APictureWhoseHeaderReadsButWhosePixelsDoNotShowsThePlaceholderCar
   EXPECT_GT(p[0], 200) << "the pink card, not the blue the file was meant to be";
   EXPECT_LT(p[2], 240);
   TextureCache::shared().removeAll();
+}
+
+TEST(Pictures, ASheetThatGrowsKeepsThePixelsOfEveryPictureAlreadyOnIt) {
+  // Drawn into and read back on the CPU, so every pixel can be compared exactly.
+  SDL_Surface* canvas =
+      SDL_CreateRGBSurfaceWithFormat(0, TextureSheet::kWidth, TextureSheet::kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(canvas);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
+  ASSERT_TRUE(renderer);
+  std::mt19937 random(19);
+  std::vector<TexturePtr> pictures;
+  auto make = [&](int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+      auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+      for (int x = 0; x < w * 4; ++x) row[x] = uint8_t(random());
+    }
+    auto t = std::make_shared<Texture>("grows" + std::to_string(pictures.size()), s);
+    t->setSheetable(true);
+    pictures.push_back(t);
+    return t;
+  };
+  // Sheets of earlier tests may still take pictures: large ones fill them until one starts anew.
+  constexpr int kFull = TextureSheet::kWidth * TextureSheet::kHeight;
+  TexturePtr first;
+  TextureSheet* sheet = nullptr;
+  for (int i = 0; i < 16 && (!sheet || sheet->width() * sheet->height() == kFull); ++i) {
+    first = make(500, 500);
+    sheet = TextureSheet::sheetFor(*first);
+  }
+  ASSERT_TRUE(sheet);
+  const int startArea = sheet->width() * sheet->height();
+  ASSERT_TRUE(sheet->upload(*first, renderer));
+  // Each picture goes up as soon as it is placed, so every growth has a GPU copy to carry over.
+  int growths = 0;
+  for (int i = 0; i < 400 && sheet->width() * sheet->height() < kFull; ++i) {
+    const int area = sheet->width() * sheet->height();
+    TexturePtr t = make(int(8 + random() % 120), int(8 + random() % 120));
+    if (TextureSheet::sheetFor(*t) != sheet) break;
+    ASSERT_TRUE(sheet->upload(*t, renderer));
+    growths += sheet->width() * sheet->height() > area;
+  }
+  EXPECT_LT(startArea, kFull) << "a sheet starts smaller than it may grow";
+  EXPECT_GE(growths, 3);
+
+  SDL_Texture* gpu = sheet->gpuTexture(renderer);
+  ASSERT_TRUE(gpu);
+  const int w = sheet->width(), h = sheet->height();
+  SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
+  const SDL_Rect all{0, 0, w, h};
+  ASSERT_EQ(SDL_RenderCopy(renderer, gpu, nullptr, &all), 0);
+  std::vector<uint8_t> read(size_t(w) * size_t(h) * 4);
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_RGBA32, read.data(), w * 4), 0);
+  int checked = 0, wrong = 0;
+  for (const TexturePtr& t : pictures) {
+    if (t->sheet() != sheet) continue;
+    EXPECT_TRUE(sheet->holds(*t, renderer)) << t->name();
+    const SDL_Surface* own = t->surface();
+    for (int y = 0; y < t->pixelHeight(); ++y) {
+      const uint8_t* mine = static_cast<const uint8_t*>(own->pixels) + y * own->pitch;
+      const uint8_t* there = read.data() + (size_t(t->sheetY() + y) * size_t(w) + size_t(t->sheetX())) * 4;
+      wrong += std::memcmp(mine, there, size_t(t->pixelWidth()) * 4) != 0;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+  EXPECT_EQ(wrong, 0) << "rows of pictures that differ from their own pixels after the sheet grew";
+  first.reset();
+  pictures.clear();
+  Texture::forgetRenderer(renderer);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(canvas);
 }
