@@ -25,6 +25,7 @@
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/PopupAnimation.h"
 
 namespace keys = jarbloom::keys;
 
@@ -436,15 +437,13 @@ void RoomLayer::showNoItemMessage() {
 
   std::weak_ptr<jb::Label> text = noItem.text;
   std::weak_ptr<jb::Button> ok = noItem.ok;
-  noItem.background->runAction(jb::Sequence::create(
-      jb::ScaleTo::create(0.25f, 1.2f), jb::ScaleTo::create(0.1f, 0.9f), jb::ScaleTo::create(0.1f, 1.0f),
-      jb::CallFunc::create([text, ok] {
-        if (auto t = text.lock()) t->setVisible(true);
-        if (auto b = ok.lock()) {
-          b->setVisible(true);
-          b->setTouchEnabled(true);
-        }
-      })));
+  noItem.background->runAction(jarbloom::popupOpening([text, ok] {
+    if (auto t = text.lock()) t->setVisible(true);
+    if (auto b = ok.lock()) {
+      b->setVisible(true);
+      b->setTouchEnabled(true);
+    }
+  }));
 }
 
 void RoomLayer::touchEventNoItemOk(jb::Button*, jb::TouchEventType type) {
@@ -460,8 +459,8 @@ void RoomLayer::touchEventNoItemOk(jb::Button*, jb::TouchEventType type) {
   noItem.ok->setVisible(false);
   noItem.ok->setTouchEnabled(false);
   std::vector<std::shared_ptr<jb::Node>> pieces{noItem.background, noItem.text, noItem.ok};
-  noItem.background->runAction(jb::Sequence::create(jb::ScaleTo::create(0.25f, 0.25f), jb::CallFunc::create([pieces] {
-                                                      for (auto& piece : pieces) piece->removeFromParent();
-                                                    })));
+  noItem.background->runAction(jarbloom::popupClosing([pieces] {
+    for (auto& piece : pieces) piece->removeFromParent();
+  }));
   noItem = {};
 }

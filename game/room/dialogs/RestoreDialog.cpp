@@ -23,6 +23,7 @@
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/PopupAnimation.h"
 
 namespace keys = jarbloom::keys;
 
@@ -107,17 +108,15 @@ void RoomLayer::openRestoreConfirmation() {
 
   girlPopup.setButtonsTouchable(false);
 
-  background->runAction(jb::Sequence::create(
-      jb::ScaleTo::create(0.25f, 1.2f), jb::ScaleTo::create(0.1f, 0.9f), jb::ScaleTo::create(0.1f, 1.0f),
-      jb::CallFunc::create([weak] {
-        auto room = weak.lock();
-        if (!room) return;
-        for (auto& label : room->restore.labels) label->setVisible(true);
-        for (auto& node : room->restore.buttons) {
-          node->setVisible(true);
-          if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(true);
-        }
-      })));
+  background->runAction(jarbloom::popupOpening([weak] {
+    auto room = weak.lock();
+    if (!room) return;
+    for (auto& label : room->restore.labels) label->setVisible(true);
+    for (auto& node : room->restore.buttons) {
+      node->setVisible(true);
+      if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(true);
+    }
+  }));
 }
 
 void RoomLayer::touchEventRestoreFrame(jb::Button* sender, jb::TouchEventType type) {
@@ -150,18 +149,17 @@ void RoomLayer::closeRestoreConfirmation() {
     if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(false);
   }
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  auto done = jb::CallFunc::create([weak] {
+  auto done = [weak] {
     auto room = weak.lock();
     if (!room) return;
     room->restore.clear();
     room->girlPopup.setButtonsTouchable(true);
     setScreenTouch(true);
     showBlack(false);
-  });
+  };
   bool first = true;
   for (auto& sprite : restore.sprites) {
-    if (first) sprite->runAction(jb::Sequence::create(jb::ScaleTo::create(0.25f, 0.25f), done));
-    else sprite->runAction(jb::ScaleTo::create(0.25f, 0.25f));
+    sprite->runAction(first ? jarbloom::popupClosing(done) : jarbloom::popupClosing());
     first = false;
   }
 }

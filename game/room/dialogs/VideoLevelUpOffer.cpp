@@ -23,6 +23,7 @@
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/PopupAnimation.h"
 
 namespace keys = jarbloom::keys;
 
@@ -120,18 +121,16 @@ void RoomLayer::directMovie(int) {
     movieOffer.buttons.push_back(button);
   }
 
-  background->runAction(jb::Sequence::create(
-      jb::ScaleTo::create(0.25f, 1.2f), jb::ScaleTo::create(0.1f, 0.9f), jb::ScaleTo::create(0.1f, 1.0f),
-      jb::CallFunc::create([weak] {
-        auto room = weak.lock();
-        if (!room) return;
-        for (auto& sprite : room->movieOffer.sprites) sprite->setVisible(true);
-        for (auto& label : room->movieOffer.labels) label->setVisible(true);
-        for (auto& node : room->movieOffer.buttons) {
-          node->setVisible(true);
-          if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(true);
-        }
-      })));
+  background->runAction(jarbloom::popupOpening([weak] {
+    auto room = weak.lock();
+    if (!room) return;
+    for (auto& sprite : room->movieOffer.sprites) sprite->setVisible(true);
+    for (auto& label : room->movieOffer.labels) label->setVisible(true);
+    for (auto& node : room->movieOffer.buttons) {
+      node->setVisible(true);
+      if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(true);
+    }
+  }));
 }
 
 void RoomLayer::touchEventMovieFrame(jb::Button* sender, jb::TouchEventType event) {
@@ -187,7 +186,7 @@ void RoomLayer::closeMovieOffer() {
     setScrollTouch(true);
     room->girlPopup.setButtonsTouchable(true);
   };
-  if (background) background->runAction(jb::Sequence::create(jb::ScaleTo::create(0.25f, 0.25f), jb::CallFunc::create(done)));
+  if (background) background->runAction(jarbloom::popupClosing(done));
   else done();
 }
 
