@@ -16,6 +16,7 @@
 
 #include "game/app/GameApp.h"
 #include "bench/BenchSupport.h"
+#include "bench/BusyRoom.h"
 #include "game/data/SaveKeys.h"
 #include "desktop/Runner.h"
 #include "engine/graphics/SdlRenderBackend.h"
@@ -26,79 +27,12 @@
 #include "game/room/TopScroll.h"
 
 using namespace jb;
-namespace K = jarbloom::keys;
 
 namespace {
 
-constexpr double kEpoch = 1768467600;
+using jbbench::BusyRoom;
 
-class BusyRoom {
- public:
-  BusyRoom() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("jarbloom-roombench-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-    RunnerOptions ro;
-    ro.headless = true;
-    ro.softwareRenderer = true;
-    ro.saveDir = dir_.string();
-    ro.contentDir = JB_CONTENT_DIR;
-    ro.clock = kEpoch;
-    ro.seed = 12345;
-    {
-      // The first launch seeds the saved state; then the room is written over it.
-      Runner first(ro);
-      if (!first.start(app_)) return;
-      auto& s = KeyValueStore::shared();
-      s.setBool(K::key(K::endstory), true);
-      for (const auto* t : {&K::tutorial2, &K::tutorial3, &K::tutorial4, &K::tutorial5, &K::tutorial6})
-        s.setBool(K::key(*t), true);
-      s.setInt(K::key(K::stagelevel), 4);
-      s.setInt(K::key(K::gametimer), int(kEpoch));
-      for (int slot = 1; slot <= RoomLayer::kSlots; ++slot) {
-        const int column = (slot - 1) % 8, row = (slot - 1) / 8;
-        s.setBool(K::key(K::emptyCan, slot), true);
-        s.setInt(K::key(K::putCanLevel, slot), 4);
-        s.setInt(K::key(K::putcantype, slot), (slot - 1) % 29 + 1);
-        s.setFloat(K::key(K::canPositionX, slot), float(640 + column * 150 + (row % 2) * 60));
-        s.setFloat(K::key(K::canPositionY, slot), float(260 + row * 210));
-      }
-      s.setBool(K::key(K::putTurtle, 3), true);
-      s.setBool(K::key(K::turtleSwich), true);
-      s.setBool(K::key(K::putRunba, 5), true);
-      s.setBool(K::key(K::runbaSwich), true);
-      s.setInt(K::key(K::amountPutCan), 40);
-      s.setFloat(K::key(K::myScale), 0.28f);
-      s.setFloat(K::key(K::myPositonX), -42);
-      s.setFloat(K::key(K::myPositionY), 0);
-      s.flush();
-    }
-    KeyValueStore::closeShared();
-    runner_ = std::make_unique<Runner>(ro);
-    ok_ = runner_->start(app_);
-    if (ok_) runner_->stepFrames(2);
-    ok_ = ok_ && RoomLayer::roomlayernode.lock() && RoomLayer::roomlayernode.lock()->eyeSprites.size() == 40;
-  }
-  ~BusyRoom() {
-    runner_.reset();
-    KeyValueStore::closeShared();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  Runner& runner() { return *runner_; }
-  // Skips the benchmark, with the reason, where the room did not build.
-  bool ready(benchmark::State& state) const {
-    if (ok_) return true;
-    state.SkipWithError("the room did not build");
-    return false;
-  }
 
- private:
-  GameApp app_;
-  std::filesystem::path dir_;
-  std::unique_ptr<Runner> runner_;
-  bool ok_ = false;
-};
 
 void BM_RoomFrame(benchmark::State& state) {
   BusyRoom room;
