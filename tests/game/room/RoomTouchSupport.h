@@ -197,17 +197,17 @@ class RoomTouchFixture : public ::testing::Test {
   }
   jb::Vec2 nowhereNear(int slot, jb::Vec2 from) const { return nowhereNear(mainOf(slot)->pictureName(), from); }
 
-  bool onDiskBool(const K::KeySpec& spec, std::initializer_list<int> idx = {}) {
+  bool onDiskBool(const K::KeySpec& keySpec, std::initializer_list<int> idx = {}) {
     jb::KeyValueStore reader(dir_.path());
-    return reader.getBool(K::key(spec, idx), spec.boolDefault);
+    return reader.getBool(K::key(keySpec, idx), keySpec.boolDefault);
   }
-  int onDiskInt(const K::KeySpec& spec, std::initializer_list<int> idx = {}) {
+  int onDiskInt(const K::KeySpec& keySpec, std::initializer_list<int> idx = {}) {
     jb::KeyValueStore reader(dir_.path());
-    return reader.getInt(K::key(spec, idx), spec.intDefault);
+    return reader.getInt(K::key(keySpec, idx), keySpec.intDefault);
   }
-  float onDiskFloat(const K::KeySpec& spec, std::initializer_list<int> idx = {}) {
+  float onDiskFloat(const K::KeySpec& keySpec, std::initializer_list<int> idx = {}) {
     jb::KeyValueStore reader(dir_.path());
-    return reader.getFloat(K::key(spec, idx), spec.floatDefault);
+    return reader.getFloat(K::key(keySpec, idx), keySpec.floatDefault);
   }
 
   GameApp app_;
