@@ -26,8 +26,11 @@
 #include "game/room/TopScroll.h"
 #include "game/town/TownLayer.h"
 #include "game/data/SaveTransaction.h"
+#include "game/room/RoomPieces.h"
 
 namespace keys = jarbloom::keys;
+using jarbloom::canPicture;
+using jarbloom::openCanPicture;
 
 namespace {
 
@@ -37,11 +40,6 @@ std::string format(const char* pattern, int value) {
   return buffer;
 }
 
-// The two-digit picture names of cans: "bijo0%d.png" below 10, "bijo%d.png" from 10.
-std::string canPicture(int type) { return format(type < 10 ? "bijo0%d.png" : "bijo%d.png", type); }
-std::string openCanPicture(int type) {
-  return format(type < 10 ? "bijo_open0%d.png" : "bijo_open%d.png", type);
-}
 
 // A button callback that reaches the room only while it exists: the buttons live on the main
 // screen, which may outlast a room layer by a frame during a scene change.

@@ -26,22 +26,13 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
+#include "game/room/RoomPieces.h"
 
 namespace keys = jarbloom::keys;
+using jarbloom::openCanPicture;
+using jarbloom::setScrollTouch;
 
 namespace {
-
-constexpr const char* kFont = "fonts/rounded-mplus-1c-heavy.ttf";
-
-std::string openCanPicture(int type) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, type < 10 ? "bijo_open0%d.png" : "bijo_open%d.png", type);
-  return buffer;
-}
-
-void setScrollTouch(bool on) {
-  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(on);
-}
 
 // Three moves of `step` seconds to x + d, x - d and back to x, `times` times.
 jb::ActionPtr shake(jb::Vec2 at, float d, float step, int times) {
@@ -419,7 +410,7 @@ void RoomLayer::showNoItemMessage() {
   noItem.background->setScale(0.1f);
   screen->addChild(noItem.background, 1);
   const jb::Size size = noItem.background->getContentSize();
-  noItem.text = jb::Label::createWithTTF("没有道具。\n去商店里买吧！", kFont, 15, {}, jb::TextHAlignment::Center);
+  noItem.text = jb::Label::createWithTTF("没有道具。\n去商店里买吧！", jarbloom::kGameFont, 15, {}, jb::TextHAlignment::Center);
   // Dark brown on the popup's light card.
   noItem.text->setTextColor(jb::Color3B{90, 60, 40});
   noItem.text->setPosition(W / 2, H / 2 + size.height / 6);

@@ -21,8 +21,11 @@
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
+#include "game/room/RoomPieces.h"
 
 namespace keys = jarbloom::keys;
+using jarbloom::canPicture;
+using jarbloom::setScrollTouch;
 
 namespace {
 
@@ -34,16 +37,6 @@ constexpr float kTapRadius = 50, kFollowRadius = 150;
 constexpr float kLongPress = 0.5f;
 constexpr int kBlinks = 1000;  // place hints blink 1000 times over 1000 s: as long as she is held
 
-
-std::string canPicture(int type) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, type < 10 ? "bijo0%d.png" : "bijo%d.png", type);
-  return buffer;
-}
-
-void setScrollTouch(bool on) {
-  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(on);
-}
 
 // The bath and the capsules hold one each; a put-down there snaps to the zone's point.
 struct Holder {
@@ -622,7 +615,7 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
       };
       for (const Line& line : {Line{"使用道具", W / 2, 160, 0}, Line{"让罐头成长为美女吧！", W / 2, 130, 1},
                                Line{"点击罐头！", W / 2 + 20, H - 200, 2}}) {
-        auto label = jb::Label::createWithTTF(line.text, "fonts/rounded-mplus-1c-heavy.ttf", 20);
+        auto label = jb::Label::createWithTTF(line.text, jarbloom::kGameFont, 20);
         label->setTextColor(jb::Color3B{255, 255, 255});
         label->setScale(0.8f);
         label->setPosition(line.x, line.y);
@@ -742,7 +735,7 @@ void RoomLayer::putcanimmyde(float) {
     auto screen = TopScroll::selfnode.lock();
     if (screen) {
       for (auto [text, y] : {std::pair{"触摸罐头后不要松手，", 160.0f}, std::pair{"将罐头移动到桌上吧。", 130.0f}}) {
-        auto label = jb::Label::createWithTTF(text, "fonts/rounded-mplus-1c-heavy.ttf", 20);
+        auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, 20);
         label->setTextColor(jb::Color3B{255, 255, 255});
         label->setScale(0.8f);
         label->setPosition(W / 2, y);

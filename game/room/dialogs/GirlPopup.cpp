@@ -26,27 +26,25 @@
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
+#include "game/room/RoomPieces.h"
 
 namespace keys = jarbloom::keys;
+using jarbloom::emptyGroup;
+using jarbloom::setScrollTouch;
 
 namespace {
 
 using Group = std::vector<std::shared_ptr<jb::Node>>;
 
-void empty(Group& group) {
-  for (auto& node : group)
-    if (node) node->removeFromParent();
-  group.clear();
-}
 
 }  // namespace
 
 void GirlPopup::close() {
-  for (auto* group : {&sprites, &labels, &bars, &buttons, &beautySprites, &beautyBars}) empty(*group);
+  for (auto* group : {&sprites, &labels, &bars, &buttons, &beautySprites, &beautyBars}) emptyGroup(*group);
 }
 
 void GirlPopup::closeConfirmation() {
-  for (auto* group : {&confirmSprites, &confirmLabels, &confirmButtons}) empty(*group);
+  for (auto* group : {&confirmSprites, &confirmLabels, &confirmButtons}) emptyGroup(*group);
 }
 
 void GirlPopup::setButtonsTouchable(bool on) {
@@ -64,7 +62,6 @@ void RoomLayer::closeGirlPopup() { girlPopup.close(); }
 
 namespace {
 
-constexpr const char* kFont = "fonts/rounded-mplus-1c-heavy.ttf";
 // Above every slot (slots sit at -y) and the placing can; the confirmation above the dim layer.
 constexpr int kPopupZ = 3000;
 constexpr int kConfirmZ = 3010;
@@ -84,13 +81,9 @@ ItemLook itemFor(int level) {
 }
 
 std::shared_ptr<jb::Label> blackLabel(const std::string& text, float size) {
-  auto label = jb::Label::createWithTTF(text, kFont, size, {}, jb::TextHAlignment::Center);
+  auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, jb::TextHAlignment::Center);
   label->setTextColor(jb::Color3B::black());
   return label;
-}
-
-void setScrollTouch(bool on) {
-  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(on);
 }
 
 float beautyPercent(float babatimer, int threshold) {
@@ -612,5 +605,5 @@ void RoomLayer::removeBijo3() {
     moneyIcon->stopAllActions();
     moneyIcon->runAction(jb::Sequence::create(jb::ScaleTo::create(0.25f, 1.2f), jb::ScaleTo::create(0.25f, 1.0f)));
   }
-  empty(girlPopup.coinParticles);
+  emptyGroup(girlPopup.coinParticles);
 }

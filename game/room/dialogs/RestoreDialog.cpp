@@ -24,25 +24,14 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
+#include "game/room/RoomPieces.h"
 
 namespace keys = jarbloom::keys;
+using jarbloom::emptyGroup;
+using jarbloom::setScreenTouch;
 
 namespace {
 
-constexpr const char* kFont = "fonts/rounded-mplus-1c-heavy.ttf";
-
-void emptyGroup(std::vector<std::shared_ptr<jb::Node>>& group) {
-  for (auto& node : group)
-    if (node) node->removeFromParent();
-  group.clear();
-}
-
-// The main screen's own touches and the room's panning, off while a dialog covers the room.
-void setScreenTouch(bool on) {
-  if (auto screen = TopScroll::selfnode.lock())
-    if (screen->touchListener) screen->touchListener->setEnabled(on);
-  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(on);
-}
 
 void showBlack(bool on) {
   if (auto black = TopScroll::blacklayer.lock()) black->setVisible(on);
@@ -94,10 +83,10 @@ void RoomLayer::openRestoreConfirmation() {
     restore.buttons.push_back(button);
   }
 
-  auto question = jb::Label::createWithTTF("看动画可将老太婆\n变回美女。要看动画吗？", kFont, 12, {}, jb::TextHAlignment::Center);
+  auto question = jb::Label::createWithTTF("看动画可将老太婆\n变回美女。要看动画吗？", jarbloom::kGameFont, 12, {}, jb::TextHAlignment::Center);
   question->setTextColor(jb::Color3B::black());
   question->setPosition(W / 2, H / 2 + 30);
-  auto warning = jb::Label::createWithTTF("※美女的价值会降低。", kFont, 10, {}, jb::TextHAlignment::Center);
+  auto warning = jb::Label::createWithTTF("※美女的价值会降低。", jarbloom::kGameFont, 10, {}, jb::TextHAlignment::Center);
   warning->setTextColor(jb::Color3B{255, 0, 0});
   warning->setPosition(W / 2, H / 2 + 5);
   for (auto& label : {question, warning}) {

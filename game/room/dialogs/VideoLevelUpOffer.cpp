@@ -24,22 +24,14 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
+#include "game/room/RoomPieces.h"
 
 namespace keys = jarbloom::keys;
+using jarbloom::emptyGroup;
+using jarbloom::setScrollTouch;
 
 namespace {
 
-constexpr const char* kFont = "fonts/rounded-mplus-1c-heavy.ttf";
-
-void emptyGroup(std::vector<std::shared_ptr<jb::Node>>& group) {
-  for (auto& node : group)
-    if (node) node->removeFromParent();
-  group.clear();
-}
-
-void setScrollTouch(bool on) {
-  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(on);
-}
 
 }  // namespace
 
@@ -88,7 +80,7 @@ void RoomLayer::directMovie(int) {
   }
 
   auto line = [&](const std::string& text, jb::Color3B colour) {
-    auto label = jb::Label::createWithTTF(text, kFont, 15, {}, jb::TextHAlignment::Center);
+    auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, 15, {}, jb::TextHAlignment::Center);
     label->setTextColor(colour);
     label->setVisible(false);
     screen->addChild(label, 1);

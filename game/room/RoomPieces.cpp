@@ -1,0 +1,38 @@
+#include "game/room/RoomPieces.h"
+
+#include <cstdio>
+
+#include "engine/input/TouchListener.h"
+#include "engine/ui/ScrollView.h"
+#include "game/room/TopScroll.h"
+
+namespace jarbloom {
+
+namespace {
+std::string numbered(const char* below10, const char* from10, int type) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, type < 10 ? below10 : from10, type);
+  return buffer;
+}
+}  // namespace
+
+std::string canPicture(int type) { return numbered("bijo0%d.png", "bijo%d.png", type); }
+std::string openCanPicture(int type) { return numbered("bijo_open0%d.png", "bijo_open%d.png", type); }
+
+void emptyGroup(std::vector<std::shared_ptr<jb::Node>>& group) {
+  for (auto& node : group)
+    if (node) node->removeFromParent();
+  group.clear();
+}
+
+void setScrollTouch(bool on) {
+  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(on);
+}
+
+void setScreenTouch(bool on) {
+  if (auto screen = TopScroll::selfnode.lock())
+    if (screen->touchListener) screen->touchListener->setEnabled(on);
+  setScrollTouch(on);
+}
+
+}  // namespace jarbloom
