@@ -25,6 +25,7 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
 #include "game/town/TownLayer.h"
+#include "game/workshop/CreateCanOverview.h"
 #include "game/data/SaveTransaction.h"
 #include "game/room/RoomPieces.h"
 
@@ -84,7 +85,7 @@ bool RoomLayer::init() {
   // 6. Switches; every touch and clock flag starts clear (the members' initial values).
   turtleSwich = keys::readBool(keys::turtleSwich);
   runbaSwich = keys::readBool(keys::runbaSwich);
-  // The can workshop learns here that it was opened from the room, once the workshop exists.
+  CreateCanOverview::room = true;
   TownLayer::townswich = false;
   roomswich = true;
   putCanNow = Amountdata::putCanNow();

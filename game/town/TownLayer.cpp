@@ -3,6 +3,7 @@
 
 #include "engine/scene/Director.h"
 #include "game/app/ScreenLifecycle.h"
+#include "game/workshop/CreateCanOverview.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ std::shared_ptr<TownLayer> TownLayer::create() { return jb::createNode<TownLayer
 bool TownLayer::init() {
   townselfnode = std::static_pointer_cast<TownLayer>(shared_from_this());
   townswich = true;
+  CreateCanOverview::room = false;
   townDontBackGround = false;
   return true;
 }
