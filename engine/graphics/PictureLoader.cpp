@@ -1,9 +1,13 @@
 #include "engine/graphics/PictureLoader.h"
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
+#include <memory>
+#include <vector>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -97,13 +101,146 @@ SDL_Surface* PictureLoader::decodeFile(const std::string& path) {
   return converted;
 }
 
+namespace {
+
+// Reducing by 2^level: each output pixel averages its block, weighted by alpha so that
+// transparent pixels (often black) do not darken the edges. Rows are gathered into `sums`
+// (r·a, g·a, b·a, a per output pixel), then written out.
+void gatherRow(const uint8_t* row, int width, int level, uint32_t* sums) {
+  for (int x = 0; x < width; ++x, row += 4) {
+    uint32_t* s = sums + size_t(x >> level) * 4;
+    s[0] += uint32_t(row[0]) * row[3];
+    s[1] += uint32_t(row[1]) * row[3];
+    s[2] += uint32_t(row[2]) * row[3];
+    s[3] += row[3];
+  }
+}
+
+void writeRow(const uint32_t* sums, int width, int level, int rowsGathered, uint8_t* out) {
+  const int block = 1 << level;
+  const int w = Texture::detailSize(width, level);
+  for (int x = 0; x < w; ++x, out += 4, sums += 4) {
+    const uint32_t count = uint32_t(rowsGathered * std::min(block, width - x * block));
+    const uint32_t a = sums[3];
+    if (a == 0) {
+      out[0] = out[1] = out[2] = out[3] = 0;
+      continue;
+    }
+    out[0] = uint8_t((sums[0] + a / 2) / a);
+    out[1] = uint8_t((sums[1] + a / 2) / a);
+    out[2] = uint8_t((sums[2] + a / 2) / a);
+    out[3] = uint8_t((a + count / 2) / count);
+  }
+}
+
+// What a reduced decode owns, on the heap: libpng leaves by longjmp on a damaged file, and only
+// objects outside the jumping frame keep their values.
+struct ReducedPng {
+  std::FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  SDL_Surface* out = nullptr;
+  std::vector<uint8_t> row;
+  std::vector<uint32_t> sums;  // r·a, g·a, b·a, a per output pixel of the row being gathered
+  ~ReducedPng() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (file) std::fclose(file);
+    if (out) SDL_FreeSurface(out);
+  }
+};
+
+void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarned(png_structp, png_const_charp) {}
+
+// Decodes a non-interlaced PNG row by row into a copy reduced by 2^level, so that no more than one
+// row of the whole picture is ever in memory. Null for anything else (the caller decodes whole).
+SDL_Surface* decodePngReduced(const std::string& path, int level) {
+  auto d = std::make_unique<ReducedPng>();
+  d->file = std::fopen(path.c_str(), "rb");
+  if (!d->file) return nullptr;
+  unsigned char signature[8];
+  if (std::fread(signature, 1, 8, d->file) != 8 || png_sig_cmp(signature, 0, 8) != 0) return nullptr;
+  d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
+  if (!d->png) return nullptr;
+  d->info = png_create_info_struct(d->png);
+  if (!d->info) return nullptr;
+  ReducedPng* const state = d.get();
+  if (setjmp(png_jmpbuf(state->png))) return nullptr;  // `d` frees what was made
+  png_init_io(state->png, state->file);
+  png_set_sig_bytes(state->png, 8);
+  png_read_info(state->png, state->info);
+  if (png_get_interlace_type(state->png, state->info) != PNG_INTERLACE_NONE) return nullptr;
+  const int width = int(png_get_image_width(state->png, state->info));
+  const int height = int(png_get_image_height(state->png, state->info));
+  // Whatever the file holds arrives as 8-bit RGBA.
+  png_set_expand(state->png);
+  png_set_strip_16(state->png);
+  png_set_gray_to_rgb(state->png);
+  png_set_filler(state->png, 0xff, PNG_FILLER_AFTER);
+  png_read_update_info(state->png, state->info);
+  if (png_get_rowbytes(state->png, state->info) != size_t(width) * 4) return nullptr;
+  const int block = 1 << level;
+  const int w = Texture::detailSize(width, level), h = Texture::detailSize(height, level);
+  state->out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!state->out) return nullptr;
+  state->row.resize(size_t(width) * 4);
+  state->sums.resize(size_t(w) * 4);
+  for (int y = 0; y < h; ++y) {
+    std::fill(state->sums.begin(), state->sums.end(), 0u);
+    const int rows = std::min(block, height - y * block);
+    for (int r = 0; r < rows; ++r) {
+      png_read_row(state->png, state->row.data(), nullptr);
+      gatherRow(state->row.data(), width, level, state->sums.data());
+    }
+    writeRow(state->sums.data(), width, level, rows,
+             static_cast<uint8_t*>(state->out->pixels) + size_t(y) * size_t(state->out->pitch));
+  }
+  SDL_Surface* done = state->out;
+  state->out = nullptr;
+  return done;
+}
+
+}  // namespace
+
+SDL_Surface* PictureLoader::decodeFile(const std::string& path, int level) {
+  if (level <= 0) return decodeFile(path);
+  if (SDL_Surface* reduced = decodePngReduced(path, level)) return reduced;
+  SDL_Surface* full = decodeFile(path);
+  if (!full || level <= 0) return full;
+  SDL_Surface* reduced = reduce(full, level);
+  SDL_FreeSurface(full);
+  return reduced;
+}
+
+SDL_Surface* PictureLoader::reduce(SDL_Surface* rgba, int level) {
+  const int block = 1 << level;
+  const int w = Texture::detailSize(rgba->w, level), h = Texture::detailSize(rgba->h, level);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) return nullptr;
+  std::vector<uint32_t> sums(size_t(w) * 4);
+  for (int y = 0; y < h; ++y) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int rows = std::min(block, rgba->h - y * block);
+    for (int r = 0; r < rows; ++r)
+      gatherRow(static_cast<const uint8_t*>(rgba->pixels) + size_t(y * block + r) * size_t(rgba->pitch), rgba->w,
+                level, sums.data());
+    writeRow(sums.data(), rgba->w, level, rows, static_cast<uint8_t*>(out->pixels) + size_t(y) * size_t(out->pitch));
+  }
+  return out;
+}
+
 bool PictureLoader::request(Texture& texture) {
   if (texture.decodeJob()) return true;
-  if (!texture.fromFile() || texture.hasPixels()) return false;
-  if (jobsInFlight_ > 0 && bytesInFlight_ + texture.pixelBytes() > byteCap_) return false;
+  if (!texture.fromFile() || texture.hasPixelsFor(texture.wantedDetail())) return false;
+  const int level = texture.wantedDetail();
+  const size_t bytes = size_t(Texture::detailSize(texture.pixelWidth(), level)) *
+                       size_t(Texture::detailSize(texture.pixelHeight(), level)) * 4;
+  if (jobsInFlight_ > 0 && bytesInFlight_ + bytes > byteCap_) return false;
   auto job = std::make_shared<DecodeJob>();
   job->path = texture.path();
-  job->bytes = texture.pixelBytes();
+  job->level = level;
+  // A reduced copy is decoded a few rows at a time: only it is in flight.
+  job->bytes = bytes;
   texture.setDecodeJob(job);
   bytesInFlight_ += job->bytes;
   ++jobsInFlight_;
@@ -131,7 +268,7 @@ void PictureLoader::work() {
       queue_.pop_front();
       ++running_;
     }
-    job->result = decodeFile(job->path);
+    job->result = decodeFile(job->path, job->level);
     {
       std::lock_guard lock(mutex_);
       job->done.store(true, std::memory_order_release);

@@ -20,6 +20,7 @@ class Texture;
 
 struct DecodeJob {
   std::string path;
+  int level = 0;  // detail level (Texture): the decode is reduced by 2^level in each direction
   size_t bytes = 0;
   SDL_Surface* result = nullptr;  // RGBA32, or null when the file did not decode
   std::atomic<bool> done{false};
@@ -37,6 +38,10 @@ class PictureLoader {
   static bool readSize(const std::string& path, int& width, int& height);
   // Decodes a whole picture file to RGBA32 on the calling thread (null when it does not decode).
   static SDL_Surface* decodeFile(const std::string& path);
+  // Decodes and reduces by 2^level in each direction (averaging each block, weighted by alpha so
+  // that transparent pixels do not darken the edges); level 0 is decodeFile.
+  static SDL_Surface* decodeFile(const std::string& path, int level);
+  static SDL_Surface* reduce(SDL_Surface* rgba, int level);
 
   // Starts decoding `texture`'s file on a worker, unless its pixels are in memory, a decode is
   // under way, or the decoded bytes waiting would pass the cap (ask again on a later frame).

@@ -1,6 +1,7 @@
 #include "engine/graphics/SdlRenderBackend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/graphics/PictureLoader.h"
 #include "engine/graphics/TextureSheet.h"
@@ -19,6 +20,42 @@ bool clipEmpty(const RenderQueue& queue, int clip) {
   if (clip < 0) return false;
   const SDL_Rect& r = queue.clips()[size_t(clip)];
   return r.w <= 0 || r.h <= 0;
+}
+
+// The detail level (Texture) `batch` needs of its picture: the coarsest whose pixels are still at
+// least as many as the screen pixels it covers, for the largest of its quads. Each run of six
+// indices is a quad or two triangles of one picture mapped without distortion, so the ratio of
+// the two boxes is the scale it is drawn at; a rotated quad's box is larger, which errs finer.
+int detailFor(const RenderQueue& queue, const RenderBatch& batch, const Texture& picture) {
+  if (batch.indexCount % 6 != 0) return 0;
+  const auto& vertices = queue.vertices();
+  const auto& indices = queue.indices();
+  int level = Texture::kMaxDetail;
+  bool measured = false;
+  for (int first = batch.firstIndex; first < batch.firstIndex + batch.indexCount; first += 6) {
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f, u0 = 1e30f, u1 = -1e30f, v0 = 1e30f, v1 = -1e30f;
+    for (int i = first; i < first + 6; ++i) {
+      const SDL_Vertex& v = vertices[size_t(indices[size_t(i)])];
+      x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+      y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+      u0 = std::min(u0, v.tex_coord.x), u1 = std::max(u1, v.tex_coord.x);
+      v0 = std::min(v0, v.tex_coord.y), v1 = std::max(v1, v.tex_coord.y);
+    }
+    if (x1 - x0 < 1 || y1 - y0 < 1) continue;
+    const float texelsPerPixel = std::min((u1 - u0) * float(picture.pixelWidth()) / (x1 - x0),
+                                          (v1 - v0) * float(picture.pixelHeight()) / (y1 - y0));
+    const int fits = texelsPerPixel >= 2 ? int(std::floor(std::log2(texelsPerPixel))) : 0;
+    level = std::min(level, fits);
+    measured = true;
+  }
+  return measured ? std::clamp(level, 0, Texture::kMaxDetail) : picture.wantedDetail();
+}
+
+// Only pictures too large for a sheet get detail levels: the small ones cost little and share
+// their sheet with others drawn at other sizes.
+bool hasDetailLevels(const Texture& picture) {
+  return picture.fromFile() && !picture.isPlaceholder() &&
+         int64_t(picture.pixelWidth()) * picture.pixelHeight() > TextureSheet::kMaxPixels;
 }
 
 }  // namespace
@@ -56,13 +93,16 @@ bool SdlRenderBackend::upload(Texture& texture) {
 void SdlRenderBackend::uploadPending() {
   auto& loader = PictureLoader::shared();
   // Pictures made in memory have their pixels already: they go up now in either way.
-  auto waiting = [&](Texture* t) { return t->fromFile() && !t->hasPixels() && !t->takeDecoded(); };
+  auto hasPixels = [](Texture* t) { return t->hasPixelsFor(t->wantedDetail()); };
+  auto waiting = [&](Texture* t) { return t->fromFile() && !hasPixels(t) && !(t->takeDecoded() && hasPixels(t)); };
   if (pictures_ == Pictures::Stream) {
     size_t budget = uploadBudget_;
     for (Texture* t : pending_) {
+      // A picture waiting for a finer copy is drawn meanwhile from the coarser one it has.
+      const bool drawnMeanwhile = ready(t);
       if (waiting(t)) {
         loader.request(*t);
-        ++leftOut_;
+        if (!drawnMeanwhile) ++leftOut_;
         continue;
       }
       if (!t->fromFile()) {
@@ -70,7 +110,7 @@ void SdlRenderBackend::uploadPending() {
         continue;
       }
       if (budget == 0) {
-        ++leftOut_;  // decoded, uploaded on a later frame
+        if (!drawnMeanwhile) ++leftOut_;  // decoded, uploaded on a later frame
         continue;
       }
       ++uploads_;
@@ -78,7 +118,7 @@ void SdlRenderBackend::uploadPending() {
       TextureSheet* sheet = TextureSheet::sheetFor(*t);
       const bool whole = sheet ? sheet->upload(*t, renderer_) : t->uploadPart(renderer_, budget);
       if (sheet) budget -= std::min(budget, t->pixelBytes());
-      if (!whole) ++leftOut_;
+      if (!whole && !drawnMeanwhile) ++leftOut_;
     }
     return;
   }
@@ -92,7 +132,7 @@ void SdlRenderBackend::uploadPending() {
       if (waiting(t)) {
         if (!loader.request(*t) && loader.outstanding() == 0) {
           // Nothing under way and no room: decode it here (only a picture larger than the cap).
-          t->surface();
+          t->decodeForUpload();
         } else {
           ++it;
           continue;
@@ -104,7 +144,7 @@ void SdlRenderBackend::uploadPending() {
     }
     // Nothing under way that could free room (results waiting for pictures not drawn now): this
     // frame decodes the next one itself.
-    if (!left.empty() && !progressed && !loader.waitForAny()) left.front()->surface();
+    if (!left.empty() && !progressed && !loader.waitForAny()) left.front()->decodeForUpload();
   }
 }
 
@@ -112,8 +152,22 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
   drawCalls_ = uploads_ = leftOut_ = 0;
   const auto& batches = queue.batches();
   pending_.clear();
+  // This frame's detail for each large picture: the finest any of its batches needs.
+  detailed_.clear();
   for (const RenderBatch& batch : batches) {
-    if (batch.indexCount == 0 || ready(batch.texture)) continue;
+    if (batch.indexCount == 0 || !batch.texture || !hasDetailLevels(*batch.texture)) continue;
+    const int level = detailFor(queue, batch, *batch.texture);
+    auto it = std::find_if(detailed_.begin(), detailed_.end(), [&](const auto& d) { return d.first == batch.texture; });
+    if (it == detailed_.end())
+      detailed_.emplace_back(batch.texture, level);
+    else
+      it->second = std::min(it->second, level);
+  }
+  for (auto [picture, level] : detailed_) picture->setWantedDetail(level);
+  for (const RenderBatch& batch : batches) {
+    if (batch.indexCount == 0 || !batch.texture) continue;
+    const bool sheeted = TextureSheet::sheetFor(*batch.texture) != nullptr;
+    if (sheeted ? ready(batch.texture) : !batch.texture->needsUpload(renderer_)) continue;
     if (std::find(pending_.begin(), pending_.end(), batch.texture) == pending_.end()) pending_.push_back(batch.texture);
   }
   if (!pending_.empty()) uploadPending();
@@ -155,7 +209,7 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
           uv = {sheet->u(*picture, uv.x), sheet->v(*picture, uv.y)};
         }
       } else {
-        texture = picture->gpuTexture(renderer_);
+        texture = picture->drawnCopy(renderer_);
       }
     }
     const bool joins = runCount > 0 && texture == runTexture && batch.blend == runBlend &&

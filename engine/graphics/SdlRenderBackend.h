@@ -11,7 +11,11 @@
 //     (a large one in parts over several frames); a picture not wholly uploaded is left out of
 //     this frame and shows a few frames later. So the frame that first shows a screenful of large
 //     pictures costs about what any frame costs.
+// Large pictures get the detail level (Texture) the size they are drawn at needs; one that comes
+// to be drawn larger is drawn from its coarser copy until the finer one is uploaded (Stream), or
+// waited for (Complete).
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/RenderQueue.h"
@@ -42,6 +46,7 @@ class SdlRenderBackend : public RenderBackend {
   size_t uploadBudget_ = size_t(1) << 20;
   int drawCalls_ = 0, uploads_ = 0, leftOut_ = 0;
   std::vector<Texture*> pending_;
+  std::vector<std::pair<Texture*, int>> detailed_;
   std::vector<SDL_Vertex> vertices_;
 };
 

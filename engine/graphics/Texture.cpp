@@ -54,6 +54,17 @@ void GpuCopy::reset(SDL_Renderer* renderer, SDL_Texture* made) {
   generation = renderer ? generationOf(renderer) : 0;
 }
 
+void GpuCopy::takeFrom(GpuCopy& other) {
+  if (&other == this) return;
+  if (texture && copyStillExists(owner, generation)) SDL_DestroyTexture(texture);
+  texture = other.texture;
+  owner = other.owner;
+  generation = other.generation;
+  other.texture = nullptr;
+  other.owner = nullptr;
+  other.generation = 0;
+}
+
 void Texture::forgetRenderer(SDL_Renderer* renderer) { liveRenderers().generation.erase(renderer); }
 
 Texture::Texture(std::string name, SDL_Surface* surface, bool placeholder)
@@ -77,6 +88,7 @@ Texture::~Texture() {
   if (sheet_) sheet_->release(*this);
   dropJob();
   gpu_.reset();
+  building_.reset();
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -85,8 +97,9 @@ Size Texture::contentSize() const {
   return {pixelWidth_ / scale, pixelHeight_ / scale};
 }
 
-void Texture::adopt(SDL_Surface* decoded) const {
+void Texture::adopt(SDL_Surface* decoded, int level) const {
   if (!decoded) {
+    level = 0;
     // The header read but the pixels do not: the card stands in at the size already laid out.
     logWarningOnce("picture:" + name_, "picture \"" + name_ + "\" does not decode: drawing a placeholder");
     placeholder_ = true;
@@ -94,8 +107,9 @@ void Texture::adopt(SDL_Surface* decoded) const {
     decoded = card->surface() ? SDL_ConvertSurfaceFormat(card->surface(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (!decoded) return;
   }
-  if (decoded->w != pixelWidth_ || decoded->h != pixelHeight_) {
-    SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGBA32);
+  const int w = detailSize(pixelWidth_, level), h = detailSize(pixelHeight_, level);
+  if (decoded->w != w || decoded->h != h) {
+    SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (fitted) {
       SDL_SetSurfaceBlendMode(decoded, SDL_BLENDMODE_NONE);
       SDL_BlitScaled(decoded, nullptr, fitted, nullptr);
@@ -105,25 +119,31 @@ void Texture::adopt(SDL_Surface* decoded) const {
   }
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = decoded;
+  surfaceDetail_ = decoded ? level : 0;
 }
 
-void Texture::decodeNow() const {
-  if (surface_ || path_.empty()) return;
+void Texture::decodeNow() const { decodeAt(0); }
+
+void Texture::decodeAt(int level) const {
+  if (path_.empty() || hasPixelsFor(level)) return;
   // A decode already under way on a worker is waited for rather than repeated.
   if (job_ && PictureLoader::shared().wait(*job_)) {
     const_cast<Texture*>(this)->takeDecoded();
-    if (surface_) return;
+    if (hasPixelsFor(level)) return;
   }
-  adopt(PictureLoader::decodeFile(path_));
+  adopt(PictureLoader::decodeFile(path_, level), level);
 }
+
+void Texture::decodeForUpload() { decodeAt(wantedDetail_); }
 
 bool Texture::takeDecoded() {
   if (!job_ || !job_->done.load(std::memory_order_acquire)) return false;
   SDL_Surface* decoded = job_->result;
+  const int level = job_->level;
   job_->result = nullptr;
   dropJob();
-  if (!surface_) {
-    adopt(decoded);
+  if (!surface_ || level < surfaceDetail_) {
+    adopt(decoded, level);
   } else if (decoded) {
     SDL_FreeSurface(decoded);
   }
@@ -139,10 +159,12 @@ void Texture::releasePixels() {
   if (path_.empty() || !surface_) return;
   SDL_FreeSurface(surface_);
   surface_ = nullptr;
+  surfaceDetail_ = 0;
 }
 
 void Texture::evict() {
   gpu_.reset();
+  building_.reset();
   releasePixels();
   dropJob();
   if (sheet_) sheetCopy_ = 0;
@@ -161,31 +183,42 @@ SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
 
 bool Texture::uploadPart(SDL_Renderer* renderer, size_t& budget) {
   if (!renderer) return false;
-  if (hasGpuCopy(renderer)) return true;
-  SDL_Surface* pixels = surface();
-  if (!pixels) return false;
-  if (!gpu_.validOn(renderer)) {
-    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixelWidth_,
-                                          pixelHeight_);
-    gpu_.reset(renderer, made);
+  if (!needsUpload(renderer)) {
+    building_.reset();  // a finer copy no longer wanted
+    return true;
+  }
+  // Carry on with the copy under way when its pixels are still here; else start one from the
+  // pixels for the wanted level (a picture made in memory has only its full pixels).
+  const bool carryOn = building_.validOn(renderer) && surface_ && surfaceDetail_ == buildingDetail_;
+  if (!carryOn) {
+    decodeAt(wantedDetail_);
+    if (!surface_) return false;
+    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface_->w,
+                                          surface_->h);
+    building_.reset(renderer, made);
+    buildingDetail_ = surfaceDetail_;
     rowsUploaded_ = 0;
     if (!made) return false;
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
   }
-  const size_t rowBytes = size_t(pixelWidth_) * 4;
-  const size_t left = size_t(pixelHeight_ - rowsUploaded_);
+  SDL_Surface* pixels = surface_;
+  const size_t rowBytes = size_t(pixels->w) * 4;
+  const size_t left = size_t(pixels->h - rowsUploaded_);
   const int rows = int(std::clamp(budget / rowBytes, size_t(1), left));
-  const SDL_Rect part{0, rowsUploaded_, pixelWidth_, rows};
-  if (SDL_UpdateTexture(gpu_.texture, &part, static_cast<const uint8_t*>(pixels->pixels) + size_t(rowsUploaded_) * size_t(pixels->pitch),
+  const SDL_Rect part{0, rowsUploaded_, pixels->w, rows};
+  if (SDL_UpdateTexture(building_.texture, &part,
+                        static_cast<const uint8_t*>(pixels->pixels) + size_t(rowsUploaded_) * size_t(pixels->pitch),
                         pixels->pitch) != 0)
     return false;
   rowsUploaded_ += rows;
   budget -= std::min(budget, size_t(rows) * rowBytes);
-  if (rowsUploaded_ < pixelHeight_) return false;
+  if (rowsUploaded_ < pixels->h) return false;
+  gpu_.takeFrom(building_);
+  gpuDetail_ = buildingDetail_;
   // The GPU holds the picture now; a file picture can be decoded again if the renderer goes.
   releasePixels();
-  return true;
+  return !needsUpload(renderer);
 }
 
 uint8_t Texture::alphaAt(int px, int py) const {

@@ -9,10 +9,17 @@
 //     GPU copy exists the decoded copy is let go: a busy screen would otherwise hold every picture
 //     twice. A renderer that is lost makes the next draw decode the file again.
 //
+// A large file picture drawn smaller than its pixels goes to the GPU at a detail level: level L
+// keeps every 2^L-th pixel in each direction (averaged, so it is what the GPU would sample down to
+// anyway), chosen each frame by the renderer from the size the picture is drawn at. A room tile
+// seen zoomed out costs a quarter of its full copy; when it is drawn larger the finer copy is
+// decoded and uploaded beside the coarse one, which is drawn until the finer one is complete.
+//
 // Pictures outlive renderers (the cache is shared by every runner a process starts), and
 // destroying a renderer frees the GPU copies made on it. So whoever destroys a renderer calls
 // Texture::forgetRenderer first: copies made on it are then never used or freed again, even when a
 // later renderer happens to get the same address.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +44,8 @@ struct GpuCopy {
   bool validOn(SDL_Renderer* renderer) const;
   // Binds a new texture made on `renderer`, freeing the old one if its renderer still lives.
   void reset(SDL_Renderer* renderer = nullptr, SDL_Texture* made = nullptr);
+  // Takes `other`'s texture (freeing its own), leaving `other` empty.
+  void takeFrom(GpuCopy& other);
   ~GpuCopy() { reset(); }
 };
 
@@ -63,15 +72,37 @@ class Texture {
   SDL_Surface* surface() const;
   // True when the decoded pixels are in memory right now.
   bool hasPixels() const { return surface_ != nullptr; }
+  // True when pixels fine enough for detail `level` are in memory.
+  bool hasPixelsFor(int level) const { return surface_ && surfaceDetail_ <= level; }
   size_t pixelBytes() const { return size_t(pixelWidth_) * size_t(pixelHeight_) * 4; }
   // The GPU texture for `renderer` holding this picture alone, created on first use (and again if
   // the renderer changed).
   SDL_Texture* gpuTexture(SDL_Renderer* renderer);
-  bool hasGpuCopy(SDL_Renderer* renderer) const { return gpu_.validOn(renderer) && rowsUploaded_ == pixelHeight_; }
+  // The whole copy on `renderer` as it is now, uploading nothing (null when there is none).
+  SDL_Texture* drawnCopy(SDL_Renderer* renderer) const { return gpu_.validOn(renderer) ? gpu_.texture : nullptr; }
+  // A whole copy on `renderer`, at any detail level.
+  bool hasGpuCopy(SDL_Renderer* renderer) const { return gpu_.validOn(renderer); }
   // Uploads rows of the picture alone to `renderer`, at most `budget` bytes of them (at least one
   // row), taking what it spent off the budget: a large picture may arrive over a few frames.
-  // True once the whole picture is on the GPU.
+  // True once a whole copy at the wanted detail (or finer) is on the GPU.
   bool uploadPart(SDL_Renderer* renderer, size_t& budget);
+
+  // Detail levels (see the top of this file). The renderer says each frame which level the
+  // picture is drawn at; 0, full detail, is what every picture not told otherwise wants.
+  static constexpr int kMaxDetail = 3;
+  void setWantedDetail(int level) { wantedDetail_ = level; }
+  int wantedDetail() const { return wantedDetail_; }
+  // The level of the copy drawn now (meaningful while hasGpuCopy).
+  int gpuDetail() const { return gpuDetail_; }
+  // True while the copy on `renderer` is missing or coarser than wanted.
+  bool needsUpload(SDL_Renderer* renderer) const {
+    return !gpu_.validOn(renderer) || gpuDetail_ > wantedDetail_;
+  }
+  // Decodes the pixels for the wanted level on this thread unless they are in memory.
+  void decodeForUpload();
+  // Pixels of the picture at `level`, `level` + 1 pixel at most in each direction from whole
+  // 2^level blocks: ceil(size / 2^level).
+  static int detailSize(int size, int level) { return std::max(1, (size + (1 << level) - 1) >> level); }
   // Alpha of the pixel at (px, py) in texture pixels, top-left origin; 0 outside.
   uint8_t alphaAt(int px, int py) const;
 
@@ -105,19 +136,25 @@ class Texture {
   friend class TextureSheet;
   // Decodes now on this thread; a file that no longer decodes becomes the placeholder card.
   void decodeNow() const;
-  void adopt(SDL_Surface* decoded) const;
+  void decodeAt(int level) const;
+  void adopt(SDL_Surface* decoded, int level) const;
   void dropJob();
 
   std::string name_;
   std::string path_;  // empty: made in memory
   mutable SDL_Surface* surface_ = nullptr;
-  GpuCopy gpu_;
+  mutable int surfaceDetail_ = 0;  // the level surface_ holds
+  GpuCopy gpu_;                    // the whole copy that is drawn
+  int gpuDetail_ = 0;
+  GpuCopy building_;               // a copy under upload (the first, or a finer one)
+  int buildingDetail_ = 0;
+  int wantedDetail_ = 0;
   std::shared_ptr<DecodeJob> job_;
   TextureSheet* sheet_ = nullptr;
   int sheetX_ = 0, sheetY_ = 0;
   uint64_t sheetCopy_ = 0;
   int pixelWidth_ = 0, pixelHeight_ = 0;
-  int rowsUploaded_ = 0;  // of the GPU copy gpu_
+  int rowsUploaded_ = 0;  // of building_
   mutable bool placeholder_ = false;
   bool sheetable_ = false;
 };
