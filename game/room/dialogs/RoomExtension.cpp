@@ -82,12 +82,7 @@ void RoomLayer::createRoomFrame() {
   showBlack(true);
 
   const float W = visibleSize.width, H = visibleSize.height;
-  auto background = jb::Sprite::create("popupbg_227-127.png");
-  background->setPosition(W / 2, H / 2);
-  background->setTag(1);
-  background->setScale(0.1f);
-  screen->addChild(background, 1);
-  extension.sprites.push_back(background);
+  auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, extension.sprites, 1);
   const jb::Vec2 at = background->getPosition();
   const float width = background->getContentSize().width;
 
