@@ -4,10 +4,11 @@
 // between visits (the main screen is rebuilt for every visit); the saved state is its memory
 // between runs. The class is split over several source files: state (RoomState.cpp), build
 // (RoomBuild.cpp), clock (RoomClock.cpp), counters (RoomCounters.cpp) and the hooks other screens
-// call (RoomLayer.cpp), can handling by touch (RoomTouch.cpp), level-up and reveal (RoomLevelUp.cpp), and
-// the dialogs under dialogs/. Features keep their own fields in their own small structs owned by the
-// room (CanTouchState for can handling by touch; each dialog likewise, beside its code), while
-// their named entry points stay on the class.
+// call (RoomLayer.cpp), can handling by touch (RoomTouch.cpp), level-up and reveal
+// (RoomLevelUp.cpp), the home menu and its can list (RoomMenus.cpp), and the dialogs under
+// dialogs/. Features keep their own fields in their own small structs owned by the room
+// (CanTouchState for can handling by touch, RoomMenus for the can list; each dialog likewise,
+// beside its code), while their named entry points stay on the class.
 #include <array>
 #include <ctime>
 #include <functional>
