@@ -174,6 +174,9 @@ bool RoomLayer::init() {
 
   // 28.-31. Interstitial at entry, the banner, a video ahead of time, the daily share prompt.
   const bool interstitialShown = advertAtEntry();
+  // The interstitial covers the room and no banner is asked for: with its frame hidden, the
+  // room's first touch once the player has closed the advert brings the banner back.
+  if (interstitialShown && adFrame) adFrame->setVisible(false);
   const bool tutorialsDone = tutorialDoneThrough(6);
   if (tutorialsDone && !interstitialShown)
     scheduleOnce([this](float dt) { createNazimaseAD(dt); }, 0.1f, "createNazimaseAD");
@@ -316,8 +319,7 @@ void RoomLayer::buildSlot(int slot) {
     bubble->setPosition(x, y + bubble->getContentSize().height);
     bubble->setTag(slot);
     addChild(bubble, z);
-    bubble->runAction(jb::RepeatForever::create(
-        jb::Sequence::create(jb::ScaleTo::create(0.75f, 1.1f, 1.2f), jb::ScaleTo::create(0.75f, 1.0f, 1.0f))));
+    bubble->runAction(jarbloom::pulseForever());
     bubbleSprites.push_back(bubble);
     return;
   }

@@ -33,6 +33,13 @@ void RoomLayer::comebackBackGround() {
   jb::Director::shared().replaceScene(TopScroll::createScene());
 }
 
+std::function<void(jb::Button*, jb::TouchEventType)> RoomLayer::buttonHandler(ButtonHandler handler) {
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  return [weak, handler](jb::Button* sender, jb::TouchEventType type) {
+    if (auto room = weak.lock()) ((*room).*handler)(sender, type);
+  };
+}
+
 void RoomLayer::createRoom(bool atTop) {
   auto show = [this](int tag) {
     for (auto& button : extensionButtons) {
@@ -96,19 +103,9 @@ void RoomLayer::tutorialM2(float) {}
 void RoomLayer::tutorialM3(float) {}
 void RoomLayer::tutorialM4(float) {}
 void RoomLayer::tutorialM5(float) {}
-// Scheduled by the room build; the room menus fill it (the banner advert).
-void RoomLayer::createNazimaseAD(float) {}
 // Scheduled by the room build; photo sharing fills it (the daily share prompt).
 void RoomLayer::createDirectSNS(float) {}
 
-// Wired to the home menu buttons, the can list's close and the extension buttons; the room menus
-// fill them.
-void RoomLayer::touchEvent0(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEvent1(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEvent2(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEvent3(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEventclose(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEventRoomExtension(jb::Button*, jb::TouchEventType) {}
 // Wired to the camera and share popup buttons; photo sharing fills them.
 void RoomLayer::touchEventcamera(jb::Button*, jb::TouchEventType) {}
 void RoomLayer::touchEventpopupclose(jb::Button*, jb::TouchEventType) {}

@@ -4,12 +4,14 @@
 // between visits (the main screen is rebuilt for every visit); the saved state is its memory
 // between runs. The class is split over several source files: state (RoomState.cpp), build
 // (RoomBuild.cpp), clock (RoomClock.cpp), counters (RoomCounters.cpp) and the hooks other screens
-// call (RoomLayer.cpp), can handling by touch (RoomTouch.cpp), level-up and reveal (RoomLevelUp.cpp), and
-// the dialogs under dialogs/. Features keep their own fields in their own small structs owned by the
-// room (CanTouchState for can handling by touch; each dialog likewise, beside its code), while
-// their named entry points stay on the class.
+// call (RoomLayer.cpp), can handling by touch (RoomTouch.cpp), level-up and reveal
+// (RoomLevelUp.cpp), the home menu and its can list (RoomMenus.cpp), and the dialogs under
+// dialogs/. Features keep their own fields in their own small structs owned by the room
+// (CanTouchState for can handling by touch, RoomMenus for the can list; each dialog likewise,
+// beside its code), while their named entry points stay on the class.
 #include <array>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +20,14 @@
 #include "engine/input/Touch.h"
 #include "engine/math/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/TableView.h"
 #include "game/data/GameRanges.h"
 #include "game/room/CanTouchState.h"
 #include "game/room/LevelUpState.h"
+#include "game/room/RoomMenus.h"
 #include "game/room/dialogs/GirlPopup.h"
 #include "game/room/dialogs/RestoreDialog.h"
+#include "game/room/dialogs/RoomExtension.h"
 #include "game/room/dialogs/VideoLevelUpOffer.h"
 #include "game/room/dialogs/TutorialPieces.h"
 
@@ -39,7 +44,8 @@ class LabelAtlas;
 enum class TouchEventType;
 }  // namespace jb
 
-class RoomLayer : public jb::Layer {
+// Also the can list's data source and delegate (RoomMenus.cpp).
+class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::TableViewDelegate {
  public:
   static constexpr int kSlots = jarbloom::kSlots;
   static constexpr int kGirlTypes = jarbloom::kGirlTypes;
@@ -230,15 +236,8 @@ class RoomLayer : public jb::Layer {
   void tutorialM3(float dt);
   void tutorialM4(float dt);
   void tutorialM5(float dt);
-  void createNazimaseAD(float dt); // room menus: the banner advert
   void createDirectSNS(float dt);  // photo sharing: the daily share prompt
   void directMovie(int kind);      // video level-up: the offer to grow her with a video
-  void touchEvent0(jb::Button* sender, jb::TouchEventType type);  // room menus
-  void touchEvent1(jb::Button* sender, jb::TouchEventType type);
-  void touchEvent2(jb::Button* sender, jb::TouchEventType type);
-  void touchEvent3(jb::Button* sender, jb::TouchEventType type);
-  void touchEventclose(jb::Button* sender, jb::TouchEventType type);
-  void touchEventRoomExtension(jb::Button* sender, jb::TouchEventType type);
   void touchEventcamera(jb::Button* sender, jb::TouchEventType type);  // photo sharing
   void touchEventpopupclose(jb::Button* sender, jb::TouchEventType type);
   void touchEventtwitter(jb::Button* sender, jb::TouchEventType type);
@@ -254,6 +253,9 @@ class RoomLayer : public jb::Layer {
   void onTouchEnded(jb::Touch& touch);
   // The placing can for the can the workshop sent (putcanimmydetype), 0.1 s after the build.
   void putcanimmyde(float dt);
+  // A new can of `type` (from the workshop or the can list) waiting at the middle of the view to
+  // be carried to a free place, with the places it may go blinking.
+  std::shared_ptr<jb::Sprite> createPlacingCan(int type);
   // With true: the placing can goes into the first free slot. False when no slot is free (nothing
   // is then changed).
   bool destroyCan(bool place);
@@ -295,6 +297,39 @@ class RoomLayer : public jb::Layer {
   // What selling the slot pays now: SALEPLICE of a grown girl, halved once restored; 0 otherwise.
   int salePrice(int slot) const;
   void openSaleConfirmation();
+
+  // ============================================================================================
+  // Home menu, can list and leaving the room (RoomMenus.cpp); the room extension
+  // (dialogs/RoomExtension.cpp)
+  // ============================================================================================
+  // The home menu buttons: 0 the can list, 1 the can workshop, 2 the shop, 3 the town.
+  void touchEvent0(jb::Button* sender, jb::TouchEventType type);
+  void touchEvent1(jb::Button* sender, jb::TouchEventType type);
+  void touchEvent2(jb::Button* sender, jb::TouchEventType type);
+  void touchEvent3(jb::Button* sender, jb::TouchEventType type);
+  // The can list: one 80 x 60 cell per unlocked girl type, in type order.
+  ssize_t numberOfCellsInTableView(jb::TableView* table) override;
+  jb::Size cellSizeForTable(jb::TableView* table) override;
+  jb::TableViewCellPtr tableCellAtIndex(jb::TableView* table, ssize_t idx) override;
+  void tableCellTouched(jb::TableView* table, jb::TableViewCell* cell) override;
+  void scrollViewDidScroll(jb::ScrollView* view) override;
+  // A can button of the list (tag = girl type): a new can to put down, or a wobble when there is
+  // none in stock or the room is full.
+  void touchEventcan0(jb::Button* sender, jb::TouchEventType type);
+  void touchEventclose(jb::Button* sender, jb::TouchEventType type);
+  void endTableView();
+  // The banner advert, 0.1 s after the build.
+  void createNazimaseAD(float dt);
+  // The extension buttons, the popup they open and its yes and no.
+  void touchEventRoomExtension(jb::Button* sender, jb::TouchEventType type);
+  void createRoomFrame();
+  void touchEventCreateRoomYesNo(jb::Button* sender, jb::TouchEventType type);
+  // A button callback that reaches this room only while it exists: the room's buttons live on
+  // the main screen, which may outlast the room layer by a frame during a scene change.
+  using ButtonHandler = void (RoomLayer::*)(jb::Button*, jb::TouchEventType);
+  std::function<void(jb::Button*, jb::TouchEventType)> buttonHandler(ButtonHandler handler);
+  RoomMenus menus;
+  RoomExtension extension;
 
   // ============================================================================================
   // Restoring old women (dialogs/RestoreDialog.cpp), the video level-up offer

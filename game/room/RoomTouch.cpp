@@ -699,8 +699,7 @@ bool RoomLayer::destroyCan(bool place) {
   bubble->setPosition(main->getPositionX(), main->getPositionY() + bubble->getContentSize().height);
   bubble->setTag(n);
   addChild(bubble, main->getLocalZOrder());
-  bubble->runAction(jb::RepeatForever::create(
-      jb::Sequence::create(jb::ScaleTo::create(0.75f, 1.1f, 1.2f), jb::ScaleTo::create(0.75f, 1.0f, 1.0f))));
+  bubble->runAction(jarbloom::pulseForever());
   bubbleSprites.push_back(bubble);
   openSpriteAlive[i] = true;
   keys::writeBool(keys::openSpriteAlive, {n}, true);
@@ -715,22 +714,8 @@ void RoomLayer::putcanimmyde(float) {
     jb::logWarning("the can sent to the room has no girl type (" + std::to_string(type) + "); none is placed");
     return;
   }
-  auto& t = canTouch;
-  const float s = getScale() > 0 ? getScale() : 1;
-  const float W = visibleSize.width, H = visibleSize.height;
-  auto can = jb::Sprite::create(canPicture(type));
-  can->setPosition(-getPositionX() / s + W / 2 / s, -getPositionY() / s + H / 2 / s);
-  can->setScale((can->getScale() / (s * 0.5f)) * 0.75f);
-  can->setName("offtouch");
-  can->setAnchorPoint({0.25f, 1});
-  addChild(can, 1001);
-  placingCans.push_back(can);
-
-  showPlaceHints(true, tutorial5);
-  if (dimLayer) dimLayer->setVisible(true);
-  t.placingMode = true;
-  t.placingType = type;
-
+  auto can = createPlacingCan(type);
+  const float W = visibleSize.width;
   if (!tutorial4) {
     auto screen = TopScroll::selfnode.lock();
     if (screen) {
@@ -757,6 +742,25 @@ void RoomLayer::putcanimmyde(float) {
       tutorialPlace->runAction(jb::Blink::create(float(kBlinks), kBlinks));
     }
   }
+}
+
+std::shared_ptr<jb::Sprite> RoomLayer::createPlacingCan(int type) {
+  auto& t = canTouch;
+  const float s = getScale() > 0 ? getScale() : 1;
+  const float W = visibleSize.width, H = visibleSize.height;
+  auto can = jb::Sprite::create(canPicture(type));
+  can->setPosition(-getPositionX() / s + W / 2 / s, -getPositionY() / s + H / 2 / s);
+  can->setScale((can->getScale() / (s * 0.5f)) * 0.75f);
+  can->setName("offtouch");
+  can->setAnchorPoint({0.25f, 1});
+  addChild(can, 1001);
+  placingCans.push_back(can);
+
+  showPlaceHints(true, tutorial5);
+  if (dimLayer) dimLayer->setVisible(true);
+  t.placingMode = true;
+  t.placingType = type;
+  return can;
 }
 
 jb::ActionPtr RoomLayer::canAnimetion(bool animate, bool back, bool wiggle) {

@@ -29,6 +29,7 @@
 #include "game/room/RoomPieces.h"
 
 namespace keys = jarbloom::keys;
+using jarbloom::blackLabel;
 using jarbloom::emptyGroup;
 using jarbloom::setScrollTouch;
 
@@ -78,12 +79,6 @@ ItemLook itemFor(int level) {
     case 3: return {"pancake.png", "pancake", "化妆品"};
     default: return {"preservative.png", "preservative", "防腐剂"};
   }
-}
-
-std::shared_ptr<jb::Label> blackLabel(const std::string& text, float size) {
-  auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, jb::TextHAlignment::Center);
-  label->setTextColor(jb::Color3B::black());
-  return label;
 }
 
 float beautyPercent(float babatimer, int threshold) {

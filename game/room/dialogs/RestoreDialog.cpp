@@ -58,11 +58,7 @@ void RoomLayer::openRestoreConfirmation() {
   showBlack(true);
 
   const float W = visibleSize.width, H = visibleSize.height;
-  auto background = jb::Sprite::create("popupbg_227-127.png");
-  background->setPosition(W / 2, H / 2);
-  background->setScale(0.1f);
-  screen->addChild(background, 1);
-  restore.sprites.push_back(background);
+  auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, restore.sprites);
   const float bw = background->getContentSize().width;
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());

@@ -58,12 +58,7 @@ void RoomLayer::directMovie(int) {
   movieOffer.type = type;
 
   const float W = visibleSize.width, H = visibleSize.height;
-  auto background = jb::Sprite::create("popupbg_300-328.png");
-  background->setPosition(W / 2, H / 2);
-  background->setTag(0);
-  background->setScale(0.1f);
-  screen->addChild(background, 1);
-  movieOffer.sprites.push_back(background);
+  auto background = jarbloom::addPopupBackground(*screen, "popupbg_300-328.png", {W / 2, H / 2}, movieOffer.sprites, 0);
   const jb::Vec2 b = background->getPosition();
   auto shine = jb::Sprite::create("shine_mini.png");
   shine->setPosition(b.x, b.y + 45);
