@@ -412,6 +412,8 @@ void ShopOverview::PopupAnimetionClose() {
 
 void ShopOverview::destroyFrame() {
   if (table) table->setTouchEnabled(true);
+  // The list reloaded after a trade made its buttons while the popup was still closing.
+  setListButtonsTouchable(true);
   busy = false;
   popup.clear();
   dimLayer->setVisible(false);
