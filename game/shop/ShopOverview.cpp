@@ -236,74 +236,78 @@ void ShopOverview::addListButton(jb::TableViewCell& cell, bool enabled, const ch
   cell.addChild(button);
 }
 
-void ShopOverview::cellForItem(jb::TableViewCell& cell, int kind) {
+void ShopOverview::fillCell(jb::TableViewCell& cell, const ListRow& look) {
   auto background = jb::Sprite::create("bg_listcell.png");
   background->setAnchorPoint({0, 0});
   background->setPosition(8, 0);
   cell.addChild(background);
 
-  const int price = itemPrice(kind);
-  addListButton(cell, RoomLayer::amountMoney >= price, "buy.png", "buy_tap.png", "buy_disable.png", kind);
+  addListButton(cell, look.enabled, look.button, look.buttonPressed, look.buttonDisabled, look.row);
 
-  auto picture = jb::Sprite::create(kItems[kind].picture);
+  auto picture = jb::Sprite::create(look.picture);
   picture->setAnchorPoint({0, 0});
-  picture->setPosition(20, 17.5f);
+  picture->setPosition(look.pictureAt);
+  picture->setScale(look.pictureScale);
   cell.addChild(picture);
 
-  auto name = textLabel(format("%s（%d）", GetCSVdata::itemName(kind, "ITEMNAMES"), RoomLayer::amountItem[size_t(kind)]),
-                        20, jb::Color3B::black());
+  auto name = textLabel(look.nameLine, 20, jb::Color3B::black());
   name->setScale(0.8f);
   name->setAnchorPoint({0, 1});
-  name->setPosition(70, 76);
+  name->setPosition(70, look.nameTop);
   cell.addChild(name);
 
+  // The price line under the name.
+  const float priceY = look.nameTop - 30;
   auto coin = jb::Sprite::create("money.png");
   coin->setAnchorPoint({0, 0.5f});
-  coin->setPosition(70, 46);
+  coin->setPosition(70, priceY);
   cell.addChild(coin);
-  auto priceLabel = textLabel(yen(price), 20, jb::Color3B::black());
+  auto priceLabel = textLabel(yen(look.price), 20, jb::Color3B::black());
   priceLabel->setScale(0.7f);
   priceLabel->setAnchorPoint({0, 0.5f});
-  priceLabel->setPosition(94, 46);
+  priceLabel->setPosition(94, priceY);
   cell.addChild(priceLabel);
 
-  auto description = textLabel(kItems[kind].description, 20, {128, 128, 128});
-  description->setScale(0.7f);
-  description->setAnchorPoint({0, 1});
-  description->setPosition(70, 32);
-  cell.addChild(description);
+  if (!look.description.empty()) {
+    auto description = textLabel(look.description, 20, {128, 128, 128});
+    description->setScale(0.7f);
+    description->setAnchorPoint({0, 1});
+    description->setPosition(70, priceY - 14);
+    cell.addChild(description);
+  }
+}
+
+void ShopOverview::cellForItem(jb::TableViewCell& cell, int kind) {
+  ListRow look;
+  look.row = kind;
+  look.price = itemPrice(kind);
+  look.enabled = RoomLayer::amountMoney >= look.price;
+  look.button = "buy.png";
+  look.buttonPressed = "buy_tap.png";
+  look.buttonDisabled = "buy_disable.png";
+  look.picture = kItems[kind].picture;
+  look.pictureAt = {20, 17.5f};
+  look.nameLine = format("%s（%d）", GetCSVdata::itemName(kind, "ITEMNAMES"), RoomLayer::amountItem[size_t(kind)]);
+  look.nameTop = 76;
+  look.description = kItems[kind].description;
+  fillCell(cell, look);
 }
 
 void ShopOverview::cellForCan(jb::TableViewCell& cell, int type) {
-  auto background = jb::Sprite::create("bg_listcell.png");
-  background->setAnchorPoint({0, 0});
-  background->setPosition(8, 0);
-  cell.addChild(background);
-
   const int stock = RoomLayer::amountCan[size_t(type)];
-  addListButton(cell, stock > 0, "sale.png", "sale_tap.png", "sale_disable.png", type);
-
-  auto picture = jb::Sprite::create(canPictureOf(type, unlockcans[size_t(type)]));
-  picture->setAnchorPoint({0, 0});
-  picture->setPosition(10, 10);
-  picture->setScale(1.2f);
-  cell.addChild(picture);
-
-  auto name = textLabel(format("%s（%d）", RoomLayer::girlsname[size_t(type)], stock), 20, jb::Color3B::black());
-  name->setScale(0.8f);
-  name->setAnchorPoint({0, 1});
-  name->setPosition(70, 66);
-  cell.addChild(name);
-
-  auto coin = jb::Sprite::create("money.png");
-  coin->setAnchorPoint({0, 0.5f});
-  coin->setPosition(70, 36);
-  cell.addChild(coin);
-  auto priceLabel = textLabel(yen(canPrice(type)), 20, jb::Color3B::black());
-  priceLabel->setScale(0.7f);
-  priceLabel->setAnchorPoint({0, 0.5f});
-  priceLabel->setPosition(94, 36);
-  cell.addChild(priceLabel);
+  ListRow look;
+  look.row = type;
+  look.price = canPrice(type);
+  look.enabled = stock > 0;
+  look.button = "sale.png";
+  look.buttonPressed = "sale_tap.png";
+  look.buttonDisabled = "sale_disable.png";
+  look.picture = canPictureOf(type, unlockcans[size_t(type)]);
+  look.pictureAt = {10, 10};
+  look.pictureScale = 1.2f;
+  look.nameLine = format("%s（%d）", RoomLayer::girlsname[size_t(type)], stock);
+  look.nameTop = 66;  // 10 lower than an item's: the can picture is taller
+  fillCell(cell, look);
 }
 
 void ShopOverview::setListButtonsTouchable(bool on) {

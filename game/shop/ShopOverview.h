@@ -85,6 +85,22 @@ class ShopOverview : public jb::Layer, public jb::TableViewDataSource, public jb
   QuantityPopup popup;
 
  private:
+  // What one row of either list shows.
+  struct ListRow {
+    int row = 0;
+    int price = 0;
+    bool enabled = false;
+    const char* button = "";
+    const char* buttonPressed = "";
+    const char* buttonDisabled = "";
+    std::string picture;
+    jb::Vec2 pictureAt;
+    float pictureScale = 1;
+    std::string nameLine;
+    float nameTop = 0;
+    std::string description;  // items only
+  };
+  void fillCell(jb::TableViewCell& cell, const ListRow& look);
   void cellForItem(jb::TableViewCell& cell, int kind);
   void cellForCan(jb::TableViewCell& cell, int type);
   void addListButton(jb::TableViewCell& cell, bool enabled, const char* normal, const char* pressed,

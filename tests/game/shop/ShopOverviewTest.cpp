@@ -555,9 +555,12 @@ TEST_F(ShopTest, TheCloseButtonLeadsBackToARoomThatShowsTheNewCounts) {
   press(QuantityPopup::kClose);
   h_->seconds(0.5);
 
-  h_->tap(jb::Runner::centreOf(*shop()->closeButton));
+  const jb::Vec2 close = jb::Runner::centreOf(*shop()->closeButton);
+  h_->tap(close);
   EXPECT_EQ(jb::Audio::shared().lastEffect(), "select.mp3");
   EXPECT_EQ(onDiskInt(K::modalinter), modal + 1);
+  h_->tap(close);  // again, while the room slides in
+  EXPECT_EQ(onDiskInt(K::modalinter), modal + 1) << "one visit counted once";
   h_->seconds(1);
   EXPECT_FALSE(shop());
   room_ = RoomLayer::roomlayernode.lock();
