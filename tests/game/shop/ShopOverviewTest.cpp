@@ -297,7 +297,7 @@ TEST_F(ShopTest, ASaleIsHeldToTheCansInStockAndEmptyingATypeDisablesIt) {
     EXPECT_EQ(onDiskInt(K::amountCan, {type}), left);
     EXPECT_EQ(onDiskInt(K::amountCan, {2}), 4) << "another type keeps its cans";
     EXPECT_EQ(listButton(type)->pictureName(), left > 0 ? "sale.png" : "sale_disable.png");
-    EXPECT_EQ(nameLine(type), RoomLayer::girlsname[type] + "（" + std::to_string(left) + "）");
+    EXPECT_EQ(nameLine(type), GetCSVdata::girlsname(type, "GIRLSNAME") + "（" + std::to_string(left) + "）");
     h_.reset();
   }
 }
