@@ -18,6 +18,7 @@
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
 #include "game/data/GetCSVdata.h"
+#include "game/data/SaveTransaction.h"
 #include "game/shop/ShopOverview.h"
 #include "game/widgets/ScrollBarView.h"
 #include "tests/game/room/RoomTouchSupport.h"
@@ -344,6 +345,32 @@ TEST_F(ShopTest, AMadeCanShowsItsGirlsPictureInThePopup) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(piece(QuantityPopup::kConfirm)->pictureName(), "sale_halfround.png");
   EXPECT_TRUE(h_->byText(std::to_string(canPrice(7)) + "円"));
+}
+
+TEST_F(ShopTest, EachTradeIsOneCommitOfTheSave) {
+  for (const bool sell : {false, true}) {
+    SCOPED_TRACE(sell ? "a sale" : "a purchase");
+    Stock stock;
+    stock.cans = {{2, 3}};
+    openShop(stock);
+    if (sell) tapTab(true);
+    const int row = sell ? 2 : 4;
+    openPopup(row);
+    press(QuantityPopup::kUp);
+    int commits = 0;
+    jarbloom::store().setCommitObserver([&] { ++commits; });
+    confirm();
+    jarbloom::store().setCommitObserver({});
+    // Money and stock reach the disk together, so a kill keeps both or neither.
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(onDiskInt(K::AmountMoney), sell ? 1000 + 2 * canPrice(2) : 1000 - 2 * itemPrice(4));
+    if (sell) {
+      EXPECT_EQ(onDiskInt(K::amountCan, {2}), 1);
+    } else {
+      EXPECT_EQ(onDiskInt(K::amountItem, {4}), 5);
+    }
+    h_.reset();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
