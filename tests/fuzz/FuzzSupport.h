@@ -20,17 +20,20 @@ inline std::string_view asText(const uint8_t* data, size_t size) {
 // One folder per process, removed at exit. The warnings the readers give on broken input are the
 // expected outcome; they are dropped so libFuzzer's own report stays readable and the runs fast.
 inline const std::filesystem::path& scratch() {
-  static const std::filesystem::path dir = [] {
+  // Never destroyed: the exit handler that removes the folder runs after static destructors of
+  // objects made later than it was registered, this one included.
+  static const std::filesystem::path* dir = [] {
     jb::setLogSink([](std::string_view) {});
     std::string pattern = (std::filesystem::temp_directory_path() / "jarbloom-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
+    auto* made = new std::filesystem::path(pattern);
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(scratch(), ec);
     });
-    return std::filesystem::path(pattern);
+    return made;
   }();
-  return dir;
+  return *dir;
 }
 
 inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
