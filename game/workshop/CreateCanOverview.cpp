@@ -137,8 +137,7 @@ bool CreateCanOverview::init() {
   addChild(list);
   scrollBar = ScrollBarView::create(list, ScrollBarView::BarType::VerticalIn);
   // The tutorial's list is still; its one usable button takes taps all the same.
-  listTouchable_ = tutorialDone;
-  list->setTouchEnabled(listTouchable_);
+  list->setTouchEnabled(tutorialDone);
   list->reloadData();
 
   auto header = jb::Sprite::create("bg_header_yellow.png");
@@ -316,16 +315,16 @@ void CreateCanOverview::buildRow(Row& r, int type) {
 }
 
 void CreateCanOverview::applyRowTouch(Row& r) const {
-  const bool on = listTouchable_ || !tutorialDone;  // the tutorial's row 1 stays usable
-  const bool free = on && !busy;
-  if (r.create) r.create->setTouchEnabled(free && r.enabled);
-  if (r.portrait) r.portrait->setTouchEnabled(free && r.portrait->getTag() >= 1 &&
+  // The tutorial's still list keeps its one usable button.
+  const bool on = rowsTouchable_;
+  if (r.create) r.create->setTouchEnabled(on && r.enabled);
+  if (r.portrait) r.portrait->setTouchEnabled(on && r.portrait->getTag() >= 1 &&
                                               unlocked[size_t(r.portrait->getTag())]);
 }
 
 void CreateCanOverview::setListTouchable(bool on) {
-  listTouchable_ = on && tutorialDone;
-  if (list) list->setTouchEnabled(listTouchable_);
+  rowsTouchable_ = on;
+  if (list) list->setTouchEnabled(on && tutorialDone);
   for (auto& r : rows_) applyRowTouch(r);
 }
 
@@ -686,7 +685,10 @@ void CreateCanOverview::canVisible() {
 void CreateCanOverview::putOnTable() {
   jb::Audio::shared().stopAllEffects();
   RoomLayer::putcanimmydetype = stirring.creatingType;
-  keys::writeBool(keys::putcanimmydeswich, {}, true);
+  {
+    jarbloom::SaveTransaction save;
+    keys::writeBool(keys::putcanimmydeswich, {}, true);
+  }
   RoomLayer::cantutorialswich = true;
   if (!keys::readBool(keys::tutorial6)) TopScroll::tutorial5on = true;
   jb::Director::shared().replaceScene(jb::transitionProgressVertical(kTransitionSeconds, TopScroll::createScene()));
@@ -773,7 +775,10 @@ void CreateCanOverview::touchEventTutoreal(jb::Button* sender, jb::TouchEventTyp
 void CreateCanOverview::touchEventClose(jb::Button*, jb::TouchEventType type) {
   if (type != jb::TouchEventType::Ended) return;
   playSelect();
-  keys::writeInt(keys::modalinter, {}, keys::readInt(keys::modalinter) + 1);
+  {
+    jarbloom::SaveTransaction save;
+    keys::writeInt(keys::modalinter, {}, keys::readInt(keys::modalinter) + 1);
+  }
   jb::ScenePtr next = room ? TopScroll::createScene() : TownLayer::createScene();
   jb::Director::shared().replaceScene(jb::transitionProgressVertical(kTransitionSeconds, next));
 }

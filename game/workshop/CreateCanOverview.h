@@ -116,7 +116,8 @@ class CreateCanOverview : public jb::Layer, public jb::TableViewDataSource, publ
 
  private:
   void buildRow(Row& r, int type);
-  // The list and its buttons take touches (on) or not; each button still follows its own rule.
+  // The list and its buttons take touches (on) or not; each button still follows its own rule,
+  // and the tutorial's list never scrolls.
   void setListTouchable(bool on);
   void applyRowTouch(Row& r) const;
   void makeCan();
@@ -132,5 +133,5 @@ class CreateCanOverview : public jb::Layer, public jb::TableViewDataSource, publ
   jb::Size rowSize_;
   std::array<Row, kRows> rows_;
   int rowsVersion_ = 0;
-  bool listTouchable_ = true;
+  bool rowsTouchable_ = true;  // the rows' buttons, each then by its own rule
 };
