@@ -66,8 +66,9 @@ std::string nameWithStock(int type) {
 
 void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }
 
-bool hits(const CreateCanOverview& screen, const jb::Node* node, jb::Vec2 p, bool mustBeVisible = true) {
-  if (!node || (mustBeVisible && !node->isVisible())) return false;
+// Hidden pieces (the put and storage buttons before the flash ends) take no touch.
+bool hits(const CreateCanOverview& screen, const jb::Node* node, jb::Vec2 p) {
+  if (!node || !node->isVisible()) return false;
   return screen.rectForSprite(*node).containsPoint(p);
 }
 
