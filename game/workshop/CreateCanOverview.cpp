@@ -1,6 +1,82 @@
 #include "game/workshop/CreateCanOverview.h"
 
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/Action.h"
+#include "engine/audio/Audio.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Transition.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "game/data/Amountdata.h"
+#include "game/data/GetCSVdata.h"
+#include "game/data/SaveKeys.h"
+#include "game/data/SaveTransaction.h"
+#include "game/room/RoomLayer.h"
+#include "game/room/RoomPieces.h"
+#include "game/room/TopScroll.h"
+#include "game/town/TownLayer.h"
+#include "game/widgets/PopupAnimation.h"
+#include "game/widgets/RectForSprite.h"
+#include "game/widgets/ScrollBarView.h"
+#include "game/workshop/CanRecipe.h"
+#include "game/workshop/GeneOverview.h"
+
+namespace keys = jarbloom::keys;
+
 bool CreateCanOverview::room = true;
+
+namespace {
+
+// The dim layer covers the list and its buttons, the popups sit above it, the flash covers all.
+constexpr int kHintZ = 5;
+constexpr int kBlackZ = 100;
+constexpr int kPopupZ = 200;
+constexpr int kWhiteZ = 300;
+constexpr int kFrameZ = 400;
+constexpr int kTutorialZ = 500;
+
+constexpr float kTransitionSeconds = 0.25f;
+constexpr int kHintBlinks = 1000;
+
+std::string format(const char* pattern, int n) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, pattern, n);
+  return buffer;
+}
+
+// The prefix of a type's picture names: "bijo0" up to 9, "bijo" from 10.
+std::string girlPicture(int type, const char* suffix) {
+  return (type <= 9 ? "bijo0" : "bijo") + format(suffix, type);
+}
+
+std::shared_ptr<jb::Label> label(const std::string& text, float size, jb::Color3B colour) {
+  auto l = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, jb::TextHAlignment::Center);
+  l->setTextColor(colour);
+  return l;
+}
+
+std::string nameWithStock(int type) {
+  return RoomLayer::girlsname[size_t(type)] + "（" + std::to_string(RoomLayer::amountCan[size_t(type)]) + "）";
+}
+
+void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }
+
+// Hidden pieces (the put and storage buttons before the flash ends) take no touch.
+bool hits(const CreateCanOverview& screen, const jb::Node* node, jb::Vec2 p) {
+  if (!node || !node->isVisible()) return false;
+  return screen.rectForSprite(*node).containsPoint(p);
+}
+
+void setPicture(jb::Node* node, const std::string& picture) {
+  if (auto* sprite = dynamic_cast<jb::Sprite*>(node)) sprite->setTexture(picture);
+}
+
+}  // namespace
 
 jb::ScenePtr CreateCanOverview::createScene() {
   auto scene = jb::Scene::create();
@@ -10,4 +86,700 @@ jb::ScenePtr CreateCanOverview::createScene() {
 
 std::shared_ptr<CreateCanOverview> CreateCanOverview::create() { return jb::createNode<CreateCanOverview>(); }
 
-bool CreateCanOverview::init() { return true; }
+jb::Rect CreateCanOverview::rectForSprite(const jb::Node& node) const {
+  jb::Rect r = jarbloom::rectForSprite(node);
+  r.origin.x += getPositionX();
+  return r;
+}
+
+// ============================================================================================
+// Building the screen
+// ============================================================================================
+
+bool CreateCanOverview::init() {
+  win_ = jb::Director::shared().getVisibleSize();
+  const float W = win_.width, H = win_.height;
+  stirring.resetCounts();
+  busy = false;
+  hintChecked = false;
+
+  auto listener = jb::TouchListener::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](jb::Touch& t) { return onTouchBegan(t); };
+  listener->onTouchMoved = [this](jb::Touch& t) { onTouchMoved(t); };
+  listener->onTouchEnded = [this](jb::Touch& t) { onTouchEnded(t); };
+  listener->onTouchCancelled = [this](jb::Touch& t) { onTouchEnded(t); };
+  addTouchListener(listener);
+
+  auto background = jb::Sprite::create("bg_whitewall.png");
+  background->setAnchorPoint({0, 0});
+  background->setPosition(0, 0);
+  addChild(background);
+  tutorialDone = keys::readBool(keys::tutorial3);
+  sellTipPending = false;
+  for (int t = 1; t <= kTypes; ++t) {
+    unlocked[size_t(t)] = Amountdata::unlockgirls(t);
+    createdOnce[size_t(t)] = keys::readBool(keys::firstCreate, {t});
+  }
+
+  hint = jb::Sprite::create("scroll_newcan.png");
+  hint->setPosition(W / 2, hint->getContentSize().height / 2 + 110);
+  hint->setTag(0);
+  hint->setVisible(false);
+  addChild(hint, kHintZ);
+
+  rowSize_ = {W, jb::Sprite::create("bg_listcell.png")->getContentSize().height + 10};
+  list = jb::TableView::create(this, {W, H - 170});
+  list->setDirection(jb::ScrollView::Direction::Vertical);
+  list->setVerticalFillOrder(jb::TableView::VerticalFillOrder::TopDown);
+  list->setAnchorPoint({0, 0});
+  list->setPosition(0, 110);
+  list->setDelegate(this);
+  addChild(list);
+  scrollBar = ScrollBarView::create(list, ScrollBarView::BarType::VerticalIn);
+  // The tutorial's list is still; its one usable button takes taps all the same.
+  list->setTouchEnabled(tutorialDone);
+  list->reloadData();
+
+  auto header = jb::Sprite::create("bg_header_yellow.png");
+  header->setAnchorPoint({0, 0});
+  header->setPosition(0, H - header->getContentSize().height);
+  addChild(header);
+  auto title = jb::Sprite::create("text_createcan.png");
+  title->setAnchorPoint({0.5f, 0});
+  title->setPosition(W / 2, H - 1.5f * title->getContentSize().height);
+  addChild(title);
+  closeButton = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
+  closeButton->setPosition(W - closeButton->getContentSize().width,
+                           H - closeButton->getContentSize().height / 2 - 12.5f);
+  closeButton->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEventClose(b, e); });
+  addChild(closeButton);
+
+  geneFooter = GeneOverview::create();
+  if (geneFooter) addChild(geneFooter);
+
+  blackLayer = jb::LayerColor::create({0, 0, 0, 200});
+  blackLayer->setVisible(false);
+  addChild(blackLayer, kBlackZ);
+  whiteLayer = jb::LayerColor::create({255, 255, 255, 255});
+  whiteLayer->setOpacity(0);
+  addChild(whiteLayer, kWhiteZ);
+  auto frame = jb::Sprite::create("photoframe2.png");
+  frame->setAnchorPoint({0, 0});
+  frame->setPosition(0, 0);
+  addChild(frame, kFrameZ);
+
+  if (!tutorialDone) {
+    tutorialOverlay = jb::Sprite::create("tutorialback4.png");
+    tutorialOverlay->setAnchorPoint({0, 0});
+    tutorialOverlay->setPosition(0, 0);
+    tutorialOverlay->setOpacity(120);
+    addChild(tutorialOverlay, kTutorialZ);
+    tutorialPointer = jb::Sprite::create("tutorialfinger.png");
+    tutorialPointer->setPosition(W - 120, H - 180);
+    tutorialPointer->setRotation(30);
+    tutorialPointer->runAction(jb::RepeatForever::create(
+        jb::Sequence::create(jb::MoveBy::create(0.75f, {-20, -20}), jb::MoveBy::create(0.75f, {20, 20}))));
+    addChild(tutorialPointer, kTutorialZ);
+  }
+
+  // The hint says some can is within reach of the genes held, wherever it is in the list.
+  if (jarbloom::firstCoveredType() != 0) {
+    hint->setVisible(true);
+    hint->runAction(jb::Blink::create(float(kHintBlinks), kHintBlinks));
+  }
+  lastDefinedType = jarbloom::lastDefinedType();
+  if (!tutorialDone) stopHint();
+  hintChecked = true;
+  return true;
+}
+
+void CreateCanOverview::stopHint() {
+  if (!hint) return;
+  hint->stopAllActions();  // first: a stopped blink puts back the visibility it found
+  hint->setVisible(false);
+}
+
+const CreateCanOverview::Row* CreateCanOverview::row(int type) const {
+  if (type < 1 || type > kTypes || !rows_[size_t(type - 1)].cell) return nullptr;
+  return &rows_[size_t(type - 1)];
+}
+
+jb::TableViewCellPtr CreateCanOverview::tableCellAtIndex(jb::TableView*, ssize_t idx) {
+  if (idx < 0 || idx >= kRows) return jb::TableViewCell::create();
+  Row& r = rows_[size_t(idx)];
+  const int type = int(idx) + 1;
+  if (!r.cell || r.builtFor != rowsVersion_) buildRow(r, type);
+  // Scrolling down to the last type with a recipe means the player has seen the whole list.
+  if (hintChecked && type == lastDefinedType) stopHint();
+  return r.cell;
+}
+
+void CreateCanOverview::buildRow(Row& r, int type) {
+  if (!r.cell) r.cell = jb::TableViewCell::create();
+  r.cell->removeAllChildren();
+  auto cell = r.cell;
+  r = Row{};
+  r.cell = cell;
+  r.builtFor = rowsVersion_;
+  const float W = win_.width;
+  const size_t t = size_t(type);
+
+  r.background = jb::Sprite::create("bg_listcell.png");
+  r.background->setAnchorPoint({0, 0});
+  r.background->setPosition(8, 0);
+  r.cell->addChild(r.background);
+  if (type > kTypes) {
+    r.background->setVisible(false);
+    return;
+  }
+  const jb::Size bg = r.background->getContentSize();
+
+  r.enabled = tutorialDone ? jarbloom::canPay(type) : type == 1;
+  r.create = r.enabled ? jb::Button::create("create.png", "create_tap.png") : jb::Button::create("create_disable.png");
+  r.create->setPosition(W - r.create->getContentSize().width, 40);
+  r.create->setTag(type);
+  if (r.enabled)
+    r.create->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEvent1(b, e); });
+  r.cell->addChild(r.create);
+
+  const jb::Vec2 at(ajustmentPositionX(type), ajustmentPositionY(type));
+  const float scale = ajustmentScale(type);
+  r.portrait = jb::Button::create(unlocked[t] ? girlPicture(type, "%d_base.png") : format("bijo%d_sil.png", type));
+  r.eyes = jb::Sprite::create(girlPicture(type, "%d_eye_01.png"));
+  r.mouth = jb::Sprite::create(girlPicture(type, "%d_mouth_01.png"));
+  for (jb::Node* part : {static_cast<jb::Node*>(r.portrait.get()), static_cast<jb::Node*>(r.eyes.get()),
+                         static_cast<jb::Node*>(r.mouth.get())}) {
+    part->setAnchorPoint({0, 0});
+    part->setPosition(at);
+    part->setScale(scale);
+    part->setTag(type);
+  }
+  r.portrait->setPressedActionEnabled(false);
+  r.portrait->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEvent2(b, e); });
+  r.cell->addChild(r.portrait);
+  r.cell->addChild(r.eyes);
+  r.cell->addChild(r.mouth);
+  r.detailBadge = jb::Sprite::create("view_detail.png");
+  r.detailBadge->setPosition(50, 20);
+  r.detailBadge->setTag(type);
+  r.cell->addChild(r.detailBadge);
+  if (!unlocked[t]) {
+    r.detailBadge->setVisible(false);
+    r.eyes->setVisible(false);
+    r.mouth->setVisible(false);
+  }
+
+  r.name = label(nameWithStock(type), 20, jb::Color3B::black());
+  r.name->setScale(0.8f);
+  r.name->setAnchorPoint({0, 0.5f});
+  r.name->setPosition(70, bg.height - r.name->getContentSize().height * 0.5f - 10);
+  r.name->setTag(type);
+  r.cell->addChild(r.name);
+
+  // The price is kept with the row but not shown: the button's state says whether it is paid.
+  auto moneyIcon = jb::Sprite::create("money.png");
+  moneyIcon->setPosition(r.name->getPositionX() + 10, r.name->getPositionY() - 25);
+  moneyIcon->setVisible(false);
+  r.cell->addChild(moneyIcon);
+  auto price = label(format("%d円", RoomLayer::needmoney[t]), 20, jb::Color3B::black());
+  price->setScale(0.7f);
+  price->setAnchorPoint({0, 0.5f});
+  price->setPosition(moneyIcon->getPositionX() + moneyIcon->getContentSize().width / 2 + 2, moneyIcon->getPositionY());
+  price->setVisible(false);
+  r.cell->addChild(price);
+
+  float x = float(int(moneyIcon->getPositionX()));
+  for (int k = 1; k <= jarbloom::kRecipeRows; ++k) {
+    const int g = RoomLayer::needgene[size_t(k)][t];
+    if (g == 0) continue;
+    const int count = RoomLayer::needgenecount[size_t(k)][t];
+    auto icon = jb::Sprite::create(format("geneicon%d.png", g));
+    icon->setPosition(x, moneyIcon->getPositionY() - icon->getContentSize().height + 20);
+    r.cell->addChild(icon);
+    auto times = label(format("×%d", count), 20, jb::Color3B::black());
+    times->setScale(0.5f);
+    times->setPosition(icon->getPositionX() + 20, icon->getPositionY());
+    r.cell->addChild(times);
+    if (count == 0) {
+      icon->setVisible(false);
+      times->setVisible(false);
+    }
+    x = float(int(x + icon->getContentSize().width + 20));
+  }
+
+  r.newBadge = jb::Sprite::create("new.png");
+  r.newBadge->setPosition(r.newBadge->getContentSize().width / 2, 70);
+  r.newBadge->setVisible(!createdOnce[t] && tutorialDone && r.enabled);
+  r.cell->addChild(r.newBadge);
+  applyRowTouch(r);
+}
+
+void CreateCanOverview::applyRowTouch(Row& r) const {
+  // The tutorial's still list keeps its one usable button.
+  const bool on = rowsTouchable_;
+  if (r.create) r.create->setTouchEnabled(on && r.enabled);
+  if (r.portrait) r.portrait->setTouchEnabled(on && r.portrait->getTag() >= 1 &&
+                                              unlocked[size_t(r.portrait->getTag())]);
+}
+
+void CreateCanOverview::setListTouchable(bool on) {
+  rowsTouchable_ = on;
+  if (list) list->setTouchEnabled(on && tutorialDone);
+  for (auto& r : rows_) applyRowTouch(r);
+}
+
+void CreateCanOverview::scrollViewDidScroll(jb::ScrollView*) {
+  if (scrollBar) scrollBar->refresh();
+}
+
+// ============================================================================================
+// The list's buttons
+// ============================================================================================
+
+void CreateCanOverview::touchEvent1(jb::Button* sender, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || busy || !sender) return;
+  playSelect();
+  if (!tutorialDone) {
+    if (tutorialPointer) tutorialPointer->setVisible(false);
+    if (tutorialOverlay) tutorialOverlay->setVisible(false);
+  }
+  stirring.creatingType = sender->getTag();
+  onTapCreateButton();
+}
+
+void CreateCanOverview::onTapCreateButton() {
+  const float W = win_.width, H = win_.height;
+  blackLayer->setVisible(true);
+  busy = true;
+  setListTouchable(false);
+  stirring.close();
+  stirring.resetCounts();
+
+  auto can = jb::Sprite::create("tubo0.png");
+  can->setName("tubo0");
+  can->setTag(1);
+  can->setPosition(W / 2, H / 2 + 60);
+  addChild(can, kPopupZ);
+  stirring.pieces.add(can);
+  auto instruction = label("用手指划过\n搅拌吧！", 30, jb::Color3B::white());
+  instruction->setPosition(W / 2, H / 2 - 80);
+  addChild(instruction, kPopupZ);
+  stirring.labels.add(instruction);
+
+  if (tutorialDone) {
+    auto back = jb::Sprite::create("back.png");
+    back->setTag(0);
+    back->setPosition(W / 2, H / 2 - 150);
+    addChild(back, kPopupZ);
+    stirring.pieces.add(back);
+  } else {
+    const jb::Vec2 c = can->getPosition();
+    const jb::Size s = can->getContentSize();
+    const jb::Vec2 left(c.x - s.width / 2, c.y);
+    auto pointer = jb::Sprite::create("tutorialfinger.png");
+    pointer->setTag(2);
+    pointer->setPosition(left);
+    pointer->runAction(jb::RepeatForever::create(jb::Sequence::create(
+        jb::MoveTo::create(1, {c.x, c.y + s.height / 4}), jb::MoveTo::create(1, {c.x + s.width / 2, c.y}),
+        jb::MoveTo::create(1, {c.x, c.y - s.height / 4}), jb::MoveTo::create(1, left))));
+    addChild(pointer, kPopupZ + 1);
+    stirring.pieces.add(pointer);
+  }
+}
+
+void CreateCanOverview::touchEvent2(jb::Button* sender, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || busy || !sender) return;
+  const int t = sender->getTag();
+  if (t < 1 || t > kTypes || !unlocked[size_t(t)]) return;
+  playSelect();
+  onTapGirlsButton(t);
+}
+
+void CreateCanOverview::onTapGirlsButton(int type) {
+  const float W = win_.width, H = win_.height;
+  blackLayer->setVisible(true);
+  busy = true;
+  setListTouchable(false);
+  detail.close();
+
+  auto base = jb::Sprite::create(girlPicture(type, "%d_base.png"));
+  const float portraitScale = type > kTypes ? 1.2f : 1.5f;
+  const jb::Vec2 at(W / 2, H / 2 + base->getContentSize().height / 2);
+  int tag = DetailPopup::kBase;
+  for (const char* suffix : {"%d_base.png", "%d_eye_01.png", "%d_mouth_01.png"}) {
+    auto part = tag == DetailPopup::kBase ? base : jb::Sprite::create(girlPicture(type, suffix));
+    part->setPosition(at);
+    part->setScale(portraitScale);
+    part->setTag(tag++);
+    part->setVisible(false);
+    addChild(part, kPopupZ);
+    detail.pieces.add(part);
+  }
+
+  auto frame = jb::Sprite::create("popupbg_300-127.png");
+  const jb::Size fs = frame->getContentSize();
+  frame->setPosition(W / 2, H / 2 - fs.height);
+  frame->setTag(DetailPopup::kFrame);
+  frame->setScale(0.1f);
+  addChild(frame, kPopupZ);
+  detail.pieces.add(frame);
+
+  auto name = label(GetCSVdata::girlsname(type, "GIRLSNAME"), 15, jb::Color3B::black());
+  name->setAnchorPoint({0, 0.5f});
+  name->setPosition(W / 2 - 70, H / 2 - 90);
+  name->setVisible(false);
+  addChild(name, kPopupZ + 1);
+  detail.labels.add(name);
+  auto explain = jb::Label::createWithTTF(GetCSVdata::girlsexplain(type, "GIRLSEXPLAIN"), jarbloom::kGameFont, 15,
+                                          {fs.width / 2 + 70, 0});
+  explain->setTextColor(jb::Color3B::black());
+  explain->setAnchorPoint({0, 1});
+  explain->setPosition(W / 2 - 80, H / 2 - 110);
+  explain->setVisible(false);
+  addChild(explain, kPopupZ + 1);
+  detail.labels.add(explain);
+
+  auto whole = jb::Sprite::create(girlPicture(type, "%d.png"));
+  whole->setTag(DetailPopup::kWhole);
+  whole->setPosition(50, frame->getPositionY());
+  whole->setScale(1.5f);
+  whole->setVisible(false);
+  addChild(whole, kPopupZ + 1);
+  detail.pieces.add(whole);
+  auto close = jb::Sprite::create("close_yellow.png");
+  close->setTag(DetailPopup::kClose);
+  close->setPosition(fs.width, frame->getPositionY() + fs.height / 2);
+  close->setVisible(false);
+  addChild(close, kPopupZ + 2);
+  detail.pieces.add(close);
+
+  frame->runAction(PopupAnimetion());
+}
+
+jb::ActionPtr CreateCanOverview::PopupAnimetion() {
+  return jarbloom::popupOpening([this] { visiblePopUp(); });
+}
+
+jb::ActionPtr CreateCanOverview::PopupAnimetionClose() {
+  return jarbloom::popupClosing([this] { destroyFrame(); });
+}
+
+void CreateCanOverview::visiblePopUp() {
+  detail.pieces.setVisible(true);
+  detail.labels.setVisible(true);
+}
+
+void CreateCanOverview::closeDetail() {
+  busy = false;
+  jb::Node* frame = detail.pieces.byTag(DetailPopup::kFrame);
+  for (auto& node : detail.pieces.members)
+    if (node.get() != frame) node->setVisible(false);
+  detail.labels.setVisible(false);
+  if (frame) {
+    frame->stopAllActions();
+    frame->runAction(PopupAnimetionClose());
+  } else {
+    destroyFrame();
+  }
+}
+
+void CreateCanOverview::destroyFrame() {
+  setListTouchable(true);
+  busy = false;
+  detail.close();
+  blackLayer->setVisible(false);
+}
+
+// ============================================================================================
+// Stirring and making the can
+// ============================================================================================
+
+bool CreateCanOverview::onTouchBegan(jb::Touch& touch) {
+  const jb::Vec2 p = touch.getLocation();
+  auto press = [&](jb::Node* node, const char* pressed) {
+    if (!hits(*this, node, p)) return false;
+    playSelect();
+    setPicture(node, pressed);
+    return true;
+  };
+  press(stirring.pieces.byTag(0), "back_tap.png");
+  press(detail.pieces.byTag(DetailPopup::kClose), "close_yellow_tap.png");
+  if (!sellTipPending) {
+    press(made.pieces.byTag(MadeCan::kPut), "put_tap.png");
+    press(made.pieces.byTag(MadeCan::kStorage), "strage_tap.png");
+  }
+  return true;
+}
+
+void CreateCanOverview::onTouchMoved(jb::Touch& touch) {
+  auto* can = dynamic_cast<jb::Sprite*>(stirring.pieces.byTag(1));
+  if (!can || !rectForSprite(*can).containsPoint(touch.getLocation())) return;
+  if (stirring.countMove() == StirringState::Stir::Counted) return;
+  const std::string picture = format("tubo%d", stirring.picture);
+  can->setTexture(picture + ".png");
+  can->setName(picture);
+  jb::Audio::shared().stopAllEffects();
+  jb::Audio::shared().playEffect("shake.mp3");
+  if (stirring.shakeCount >= StirringState::kShakesPerCan) makeCan();
+}
+
+void CreateCanOverview::onTouchEnded(jb::Touch& touch) {
+  const jb::Vec2 p = touch.getLocation();
+  jb::Node* back = stirring.pieces.byTag(0);
+  jb::Node* detailClose = detail.pieces.byTag(DetailPopup::kClose);
+  jb::Node* put = made.pieces.byTag(MadeCan::kPut);
+  jb::Node* storage = made.pieces.byTag(MadeCan::kStorage);
+  setPicture(back, "back.png");
+  setPicture(detailClose, "close_yellow.png");
+  setPicture(put, "put.png");
+  setPicture(storage, "strage.png");
+
+  if (hits(*this, back, p)) {
+    backFromStirring();
+  } else if (hits(*this, detailClose, p)) {
+    closeDetail();
+  } else if (sellTipPending) {
+    return;
+  } else if (hits(*this, put, p)) {
+    putOnTable();
+  } else if (hits(*this, storage, p)) {
+    keepInStorage();
+  }
+}
+
+void CreateCanOverview::backFromStirring() {
+  busy = false;
+  blackLayer->setVisible(false);
+  stirring.resetCounts();
+  stirring.close();
+  setListTouchable(true);
+}
+
+void CreateCanOverview::makeCan() {
+  const float W = win_.width, H = win_.height;
+  const int type = stirring.creatingType;
+  auto& audio = jb::Audio::shared();
+  {
+    // The made-once flags, the payment and the stored can reach the save together.
+    jarbloom::SaveTransaction save;
+    if (tutorialDone) {
+      sellTipPending = false;
+      if (!keys::readBool(keys::firstcreatecan)) {
+        keys::writeBool(keys::firstcreatecan, {}, true);
+        sellTipPending = true;
+      }
+    }
+    audio.stopAllEffects();
+    audio.stopBackgroundMusic();
+    audio.playEffect("growup.mp3");
+    if (type >= 1 && type <= kTypes) {
+      Amountdata::unlockcansSave(type, 1);
+      createdOnce[size_t(type)] = true;
+      keys::writeBool(keys::firstCreate, {type}, true);
+    }
+    stirring.resetCounts();
+
+    auto flash = canCreateAnimation();
+    if (sellTipPending)
+      flash = jb::Sequence::create(flash, jb::DelayTime::create(1), jb::CallFunc::create([this] { tutorealPopup(); }));
+    whiteLayer->stopAllActions();
+    whiteLayer->runAction(flash);
+    stirring.close();
+
+    made.close();
+    auto sparkles = jb::ParticleSystem::create("createcan.plist");
+    sparkles->setPosition(W / 2, H / 2 + 40);
+    sparkles->setScale(1.5f);
+    sparkles->setAutoRemoveOnFinish(true);
+    sparkles->setVisible(false);
+    addChild(sparkles, kPopupZ);
+    made.particles.add(sparkles);
+
+    auto appear = [&](std::shared_ptr<jb::Node> node, int tag, jarbloom::WorkshopGroup& group) {
+      node->setTag(tag);
+      node->setOpacity(0);
+      node->runAction(canCreateAnimation2());
+      addChild(node, kPopupZ);
+      group.add(std::move(node));
+    };
+    auto shine = jb::Sprite::create("shine.png");
+    shine->setPosition(W / 2, H / 2 + 60);
+    appear(shine, MadeCan::kShine, made.pieces);
+    auto girl = jb::Sprite::create(girlPicture(type, "%d.png"));
+    girl->setPosition(W / 2, H / 2 + 70);
+    girl->setScale(2);
+    girl->setRotation(-45);
+    appear(girl, MadeCan::kGirl, made.pieces);
+    auto name = label(type >= 1 && type <= kTypes ? RoomLayer::girlsname[size_t(type)] : "", 40, jb::Color3B::white());
+    name->setPosition(W / 2, H / 2 - 60);
+    appear(name, -1, made.labels);
+    auto done = label("做好了！", 30, jb::Color3B::white());
+    done->setPosition(W / 2, H / 2 - 100);
+    appear(done, -1, made.labels);
+
+    float putHeight = 0;
+    bool hasPut = false;
+    if (Amountdata::putCanNow() < RoomLayer::kSlots) {
+      auto put = jb::Sprite::create("put.png");
+      put->setTag(MadeCan::kPut);
+      put->setPosition(W / 2, H / 2 - 150);
+      put->setVisible(false);
+      addChild(put, kPopupZ);
+      made.pieces.add(put);
+      putHeight = put->getContentSize().height;
+      hasPut = true;
+    }
+    if (tutorialDone) {
+      auto storage = jb::Sprite::create("strage.png");
+      storage->setTag(MadeCan::kStorage);
+      storage->setPosition(W / 2, hasPut ? H / 2 - 150 - putHeight - 10 : H / 2 - 150);
+      storage->setVisible(false);
+      addChild(storage, kPopupZ);
+      made.pieces.add(storage);
+      payAndStore(type);
+    }
+  }
+
+  // Rows that the payment put out of reach turn disabled, and the made type shows its new stock.
+  ++rowsVersion_;
+  if (list) list->reloadData();
+  replaceGeneFooter();
+}
+
+void CreateCanOverview::payAndStore(int type) {
+  if (type < 1 || type > kTypes) return;
+  const size_t t = size_t(type);
+  RoomLayer::amountCan[t] += 1;
+  Amountdata::amountCanSave(type, RoomLayer::amountCan[t]);
+  RoomLayer::amountMoney -= RoomLayer::needmoney[t];
+  Amountdata::amountMoneySave(RoomLayer::amountMoney);
+  for (int k = 1; k <= jarbloom::kRecipeRows; ++k) {
+    const int g = RoomLayer::needgene[size_t(k)][t];
+    if (g < 1 || g > jarbloom::kGenes) continue;
+    Amountdata::amountGeneSave(g, Amountdata::amountGene(g) - RoomLayer::needgenecount[size_t(k)][t]);
+  }
+}
+
+void CreateCanOverview::replaceGeneFooter() {
+  if (geneFooter) geneFooter->removeFromParent();
+  geneFooter = GeneOverview::create();
+  if (geneFooter) addChild(geneFooter);
+}
+
+jb::ActionPtr CreateCanOverview::canCreateAnimation() {
+  return jb::Sequence::create(jb::FadeTo::create(2, 255), jb::DelayTime::create(1), jb::FadeTo::create(1, 0),
+                              jb::CallFunc::create([this] { canVisible(); }));
+}
+
+jb::ActionPtr CreateCanOverview::canCreateAnimation2() {
+  return jb::Sequence::create(jb::DelayTime::create(3), jb::FadeTo::create(1, 255));
+}
+
+void CreateCanOverview::canVisible() {
+  jb::Audio::shared().stopAllEffects();
+  jb::Audio::shared().playEffect("createcan.mp3");
+  if (!sellTipPending) made.pieces.setVisible(true);
+  made.particles.setVisible(true);
+}
+
+void CreateCanOverview::putOnTable() {
+  jb::Audio::shared().stopAllEffects();
+  RoomLayer::putcanimmydetype = stirring.creatingType;
+  {
+    jarbloom::SaveTransaction save;
+    keys::writeBool(keys::putcanimmydeswich, {}, true);
+  }
+  RoomLayer::cantutorialswich = true;
+  if (!keys::readBool(keys::tutorial6)) TopScroll::tutorial5on = true;
+  jb::Director::shared().replaceScene(jb::transitionProgressVertical(kTransitionSeconds, TopScroll::createScene()));
+}
+
+void CreateCanOverview::keepInStorage() {
+  jb::Audio::shared().stopAllEffects();
+  jb::Audio::shared().playBackgroundMusic("room.mp3", true);
+  made.close();
+  setListTouchable(true);
+  busy = false;
+  blackLayer->setVisible(false);
+}
+
+// ============================================================================================
+// The selling tip and closing
+// ============================================================================================
+
+void CreateCanOverview::tutorealPopup() {
+  const float W = win_.width, H = win_.height;
+  sellTip.close();
+  const jb::Color3B brown{108, 71, 0};
+  auto frame = jb::Sprite::create("tutorialpopup.png");
+  frame->setTag(SellTip::kFrame);
+  frame->setPosition(W / 2, H / 2 + 20);
+  frame->setScale(0.1f);
+  addChild(frame, kPopupZ + 10);
+  sellTip.pieces.add(frame);
+  const jb::Vec2 f = frame->getPosition();
+  const jb::Size fs = frame->getContentSize();
+
+  auto ok = jb::Button::create("ok.png", "ok_tap.png");
+  ok->setPosition(W / 2, f.y - fs.height / 2);
+  ok->setVisible(false);
+  ok->setTouchEnabled(false);
+  ok->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEventTutoreal(b, e); });
+  addChild(ok, kPopupZ + 11);
+  sellTip.okButton.add(ok);
+  auto picture = jb::Sprite::create("img_sellcan.png");
+  picture->setTag(SellTip::kPicture);
+  picture->setPosition(W / 2, f.y + 20);
+  picture->setVisible(false);
+  addChild(picture, kPopupZ + 11);
+  sellTip.pieces.add(picture);
+  auto title = label("罐头可以卖掉！", 20, brown);
+  title->setPosition(W / 2, f.y + fs.height / 2 - 30);
+  title->setVisible(false);
+  addChild(title, kPopupZ + 11);
+  sellTip.labels.add(title);
+  auto text = label("想赚钱，就制作罐头然后卖掉吧！\n在商店页面可以卖出。", 15, brown);
+  text->setPosition(W / 2, f.y - 90);
+  text->setVisible(false);
+  addChild(text, kPopupZ + 11);
+  sellTip.labels.add(text);
+
+  frame->runAction(jarbloom::popupOpening([this] {
+    sellTip.labels.setVisible(true);
+    if (auto* picture = sellTip.pieces.byTag(SellTip::kPicture)) picture->setVisible(true);
+    for (auto& node : sellTip.okButton.members) {
+      node->setVisible(true);
+      if (auto* button = dynamic_cast<jb::Button*>(node.get())) button->setTouchEnabled(true);
+    }
+  }));
+}
+
+void CreateCanOverview::touchEventTutoreal(jb::Button* sender, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || !sender) return;
+  sender->setTouchEnabled(false);
+  jb::Node* frame = sellTip.pieces.byTag(SellTip::kFrame);
+  for (auto& node : sellTip.pieces.members)
+    if (node.get() != frame) node->setVisible(false);
+  sellTip.labels.setVisible(false);
+  sellTip.okButton.setVisible(false);
+  auto finish = [this] {
+    sellTip.close();
+    made.pieces.setVisible(true);
+    sellTipPending = false;
+  };
+  if (!frame) return finish();
+  frame->stopAllActions();
+  frame->runAction(jarbloom::popupClosing(finish));
+}
+
+void CreateCanOverview::touchEventClose(jb::Button*, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended) return;
+  playSelect();
+  {
+    jarbloom::SaveTransaction save;
+    keys::writeInt(keys::modalinter, {}, keys::readInt(keys::modalinter) + 1);
+  }
+  jb::ScenePtr next = room ? TopScroll::createScene() : TownLayer::createScene();
+  jb::Director::shared().replaceScene(jb::transitionProgressVertical(kTransitionSeconds, next));
+}
