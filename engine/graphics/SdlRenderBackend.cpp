@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/graphics/PictureLoader.h"
+#include "engine/graphics/TextureCache.h"
 #include "engine/graphics/TextureSheet.h"
 
 namespace jb {
@@ -76,6 +78,15 @@ int drawCallsOf(const RenderQueue& queue) {
     end = batch.firstIndex + batch.indexCount;
   }
   return calls;
+}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Pictures pictures) : renderer_(renderer), pictures_(pictures) {
+  // SDL's software renderer maps a texture onto a triangle in fixed point, and a quad that
+  // stretches two texels of a large sheet across the screen (a dimming layer, a flash) comes out
+  // empty. Solid colour is what those quads mean, so there they are drawn without a texture.
+  SDL_RendererInfo info{};
+  untexturedWhite_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                     std::string_view(info.name) == "software";
 }
 
 bool SdlRenderBackend::ready(Texture* texture) const {
@@ -173,6 +184,7 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
   if (!pending_.empty()) uploadPending();
 
   vertices_ = queue.vertices();
+  const Texture* white = TextureCache::white().get();
   const auto& indices = queue.indices();
   int currentClip = -2;
   SDL_Texture* runTexture = nullptr;
@@ -184,8 +196,11 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
       currentClip = runClip;
       SDL_RenderSetClipRect(renderer_, runClip < 0 ? nullptr : &queue.clips()[size_t(runClip)]);
     }
+    const SDL_BlendMode blend = runBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (runTexture)
-      SDL_SetTextureBlendMode(runTexture, runBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureBlendMode(runTexture, blend);
+    else
+      SDL_SetRenderDrawBlendMode(renderer_, blend);  // what untextured triangles blend with
     SDL_RenderGeometry(renderer_, runTexture, vertices_.data(), int(vertices_.size()), indices.data() + runFirst,
                        runCount);
     ++drawCalls_;
@@ -195,7 +210,7 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
     if (batch.indexCount == 0 || clipEmpty(queue, batch.clipIndex)) continue;
     if (!ready(batch.texture)) continue;  // streamed in on a later frame
     SDL_Texture* texture = nullptr;
-    if (Texture* picture = batch.texture) {
+    if (Texture* picture = batch.texture; picture && !(untexturedWhite_ && picture == white)) {
       if (TextureSheet* sheet = TextureSheet::sheetFor(*picture)) {
         texture = sheet->gpuTexture(renderer_);
         // A batch's vertices were added while it was the open batch: one contiguous range.

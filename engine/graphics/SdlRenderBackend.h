@@ -26,8 +26,7 @@ class SdlRenderBackend : public RenderBackend {
  public:
   enum class Pictures { Complete, Stream };
 
-  explicit SdlRenderBackend(SDL_Renderer* renderer, Pictures pictures = Pictures::Complete)
-      : renderer_(renderer), pictures_(pictures) {}
+  explicit SdlRenderBackend(SDL_Renderer* renderer, Pictures pictures = Pictures::Complete);
   void submit(const RenderQueue& queue) override;
   int lastDrawCalls() const { return drawCalls_; }
   // Pictures uploaded in the last submit, and those it left out for want of their pixels.
@@ -44,6 +43,7 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Renderer* renderer_;
   Pictures pictures_;
   size_t uploadBudget_ = size_t(1) << 20;
+  bool untexturedWhite_ = false;  // solid colour quads drawn without a texture (software renderer)
   int drawCalls_ = 0, uploads_ = 0, leftOut_ = 0;
   std::vector<Texture*> pending_;
   std::vector<std::pair<Texture*, int>> detailed_;

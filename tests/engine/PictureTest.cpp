@@ -350,3 +350,44 @@ TEST(Pictures, ASheetThatGrowsKeepsThePixelsOfEveryPictureAlreadyOnIt) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(canvas);
 }
+
+TEST(Pictures, AColourLayerOverAFullSheetStillDimsWhatIsUnderIt) {
+  // Solid colour quads are drawn from a two-texel white picture; placed late, far into a grown
+  // sheet, and stretched over the whole screen, it must still cover it with its colour.
+  TextureCache::shared().removeAll();
+  std::mt19937 random(5);
+  jbtest::SceneApp app([&] {
+    auto scene = Scene::create();
+    for (int i = 0; i < 30; ++i) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
+      for (int y = 0; y < 200; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < 800; ++x) row[x] = uint8_t(random() | (x % 4 == 3 ? 0xff : 0));
+      }
+      auto t = std::make_shared<Texture>("filler" + std::to_string(i), s);
+      t->setSheetable(true);
+      auto sprite = Sprite::createWithTexture(t);
+      sprite->setScale(0.05f);
+      sprite->setPosition(10 + i * 10, 20);
+      scene->addChild(sprite);
+    }
+    return scene;
+  });
+  jbtest::Headless game(app);
+  ASSERT_TRUE(game.started());
+  game.frames(1);
+  ASSERT_TRUE(jbtest::screenshotPixels(game));  // the fillers take the start of the sheet
+  auto scene = Director::shared().getRunningScene();
+  scene->addChild(LayerColor::create({200, 40, 40, 255}), -1);
+  scene->addChild(LayerColor::create({0, 0, 0, 128}), 10);
+  game.frames(1);
+  jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(shot);
+  TextureSheet* sheet = TextureSheet::sheetFor(*TextureCache::white());
+  ASSERT_TRUE(sheet);
+  EXPECT_GT(TextureCache::white()->sheetX(), 1000) << "the white picture sits far into its sheet";
+  const auto* p = static_cast<const uint8_t*>(shot->pixels) + (shot->h / 2) * shot->pitch + (shot->w / 2) * 4;
+  EXPECT_NEAR(p[0], 200 * 127 / 255, 3) << "red under half black";
+  EXPECT_NEAR(p[1], 40 * 127 / 255, 3);
+  TextureCache::shared().removeAll();
+}
