@@ -11,9 +11,9 @@
 namespace jb {
 namespace {
 
-// What a batch is drawn from: its sheet, or the picture itself.
-const void* drawnFrom(Texture* texture) {
-  if (!texture) return nullptr;
+// What a batch is drawn from: its sheet, or the picture itself (none: untextured).
+const void* drawnFrom(Texture* texture, bool untexturedWhite) {
+  if (!texture || (untexturedWhite && texture == TextureCache::white().get())) return nullptr;
   if (TextureSheet* sheet = TextureSheet::sheetFor(*texture)) return sheet;
   return texture;
 }
@@ -62,14 +62,14 @@ bool hasDetailLevels(const Texture& picture) {
 
 }  // namespace
 
-int drawCallsOf(const RenderQueue& queue) {
+int drawCallsOf(const RenderQueue& queue, bool untexturedWhite) {
   int calls = 0;
   const void* from = nullptr;
   BlendMode blend = BlendMode::Alpha;
   int clip = -2, end = -1;
   for (const RenderBatch& batch : queue.batches()) {
     if (batch.indexCount == 0 || clipEmpty(queue, batch.clipIndex)) continue;
-    const void* source = drawnFrom(batch.texture);
+    const void* source = drawnFrom(batch.texture, untexturedWhite);
     if (calls == 0 || source != from || batch.blend != blend || batch.clipIndex != clip || batch.firstIndex != end)
       ++calls;
     from = source;

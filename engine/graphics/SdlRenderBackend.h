@@ -34,6 +34,8 @@ class SdlRenderBackend : public RenderBackend {
   int lastLeftOut() const { return leftOut_; }
   // Stream: the bytes of decoded pictures uploaded per submit (at least one picture goes).
   void setUploadBudget(size_t bytes) { uploadBudget_ = bytes; }
+  // Solid colour quads go out without a texture (SDL's software renderer), each run its own call.
+  bool drawsColourUntextured() const { return untexturedWhite_; }
 
  private:
   bool ready(Texture* texture) const;
@@ -52,7 +54,8 @@ class SdlRenderBackend : public RenderBackend {
 
 // The SDL_RenderGeometry calls `queue` makes when submitted with every picture in place: runs of
 // batches on one texture or sheet, one blend mode and one clip.
-int drawCallsOf(const RenderQueue& queue);
+// `untexturedWhite`: solid colour drawn without a texture (SdlRenderBackend::drawsColourUntextured).
+int drawCallsOf(const RenderQueue& queue, bool untexturedWhite = false);
 
 // Counts what would be drawn (benchmarks of the engine's own cost).
 class CountingRenderBackend : public RenderBackend {

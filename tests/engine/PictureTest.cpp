@@ -237,7 +237,7 @@ TEST(Pictures, AStreamedFrameLeavesOutWhatIsStillDecodingAndALaterFrameShowsIt) 
   SdlRenderBackend complete(game.runner().renderer(), SdlRenderBackend::Pictures::Complete);
   complete.submit(queue);
   EXPECT_EQ(complete.lastUploads(), 0) << "nothing left to upload";
-  EXPECT_EQ(complete.lastDrawCalls(), drawCallsOf(queue));
+  EXPECT_EQ(complete.lastDrawCalls(), drawCallsOf(queue, complete.drawsColourUntextured()));
   TextureCache::shared().removeAll();
 }
 
