@@ -31,8 +31,6 @@ namespace K = jarbloom::keys;
 
 namespace {
 
-constexpr double kEpoch = 1768467600;
-
 // The content pack with townsystem.csv's GIRLSCAPA set to `capacity` (0: as shipped).
 class TownContent {
  public:
@@ -71,24 +69,12 @@ class FullTown {
     std::random_device rd;
     save_ = fs::temp_directory_path() / ("jarbloom-townbench-save-" + std::to_string(rd()));
     fs::create_directories(save_);
-    RunnerOptions ro;
-    ro.headless = true;
-    ro.softwareRenderer = true;
-    ro.saveDir = save_.string();
-    ro.contentDir = JB_CONTENT_DIR;
-    ro.clock = kEpoch;
-    ro.seed = 12345;
-    {
-      Runner first(ro);
-      if (!first.start(app_)) return;
-      auto& s = KeyValueStore::shared();
-      s.setBool(K::key(K::endstory), true);
-      for (const auto* t : {&K::tutorial2, &K::tutorial3, &K::tutorial4, &K::tutorial5, &K::tutorial6})
-        s.setBool(K::key(*t), true);
-      s.setInt(K::key(K::gametimer), int(kEpoch));
+    const RunnerOptions ro = jbbench::launchOptions(save_.string());
+    const bool prepared = jbbench::prepareSave(app_, ro, [](KeyValueStore& s) {
+      const int now = int(jbbench::kEpoch);
       s.setInt(K::key(K::pasttown), 1);
-      s.setInt(K::key(K::saveTime, 1), int(kEpoch));
-      s.setInt(K::key(K::previousTime), int(kEpoch));
+      s.setInt(K::key(K::saveTime, 1), now);
+      s.setInt(K::key(K::previousTime), now);
       s.setBool(K::key(K::secondlunchstage, 1), true);
       s.setBool(K::key(K::townFirstLunch, 1), true);
       s.setBool(K::key(K::townendtutoreal), true);
@@ -96,9 +82,8 @@ class FullTown {
         s.setBool(K::key(K::girlsalive, slot, 1), true);
         s.setInt(K::key(K::girlsrandom, slot, 1), slot % 2);
       }
-      s.flush();
-    }
-    KeyValueStore::closeShared();
+    });
+    if (!prepared) return;
     runner_ = std::make_unique<Runner>(ro);
     if (!runner_->start(app_)) return;
     runner_->stepFrames(2);

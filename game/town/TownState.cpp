@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/system/GameClock.h"
+#include "game/room/RoomLayer.h"
 #include "game/town/TownLayer.h"
 #include "game/widgets/RectForSprite.h"
 
@@ -12,11 +12,8 @@ bool TownLayer::townswich = false;
 bool TownLayer::townDontBackGround = false;
 std::weak_ptr<TownLayer> TownLayer::townselfnode;
 
-bool TownLayer::isOneDayCourse(std::time_t t) {
-  const std::tm then = jb::clock::localTime(t);
-  const std::tm today = jb::clock::localTime(jb::clock::now());
-  return then.tm_year != today.tm_year || then.tm_mon != today.tm_mon || then.tm_mday != today.tm_mday;
-}
+// The same day test as the room's: the two daily resets must agree on when a day begins.
+bool TownLayer::isOneDayCourse(std::time_t t) { return RoomLayer::isOneDayCourse(t); }
 
 jb::Rect TownLayer::rectForSprite(const jb::Node& node) const {
   jb::Rect r = jarbloom::rectForSprite(node);
