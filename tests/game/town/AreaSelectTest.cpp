@@ -131,4 +131,17 @@ TEST_F(AreaSelectTest, ClosingReturnsToTheSameTownAndCountsOneClosedDialog) {
   }
 }
 
+TEST_F(AreaSelectTest, ComingBackFromTheBackgroundInTheAreaSelectOpensTheTownAgain) {
+  prepare();
+  launch();
+  ASSERT_TRUE(openTown(1));
+  ASSERT_TRUE(openAreaSelect());
+  runner().background();
+  runner().foreground();
+  frames(10);
+  auto town = towntest::settled<TownLayer>();
+  ASSERT_TRUE(town);
+  EXPECT_EQ(town->town, 1);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // off the screen, and leaving at any moment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,31 @@ TEST_F(GeneAwardTest, ATouchedWomanScreamsGivesHerGeneAQuarterSecondLaterAndRuns
   EXPECT_FLOAT_EQ(town->footer[1]->getScale(), 1.0f);
 }
 
+TEST_F(GeneAwardTest, TheGeneComesFromHerKindsRowAndOnlyThatOneCountGrows) {
+  const std::vector<std::vector<int>> rows = {{3}, {10}, {1, 2}, {2, 6, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}};
+  for (const auto& genes : rows) {
+    SCOPED_TRACE(::testing::PrintToString(genes));
+    h_.reset();
+    prepareWalkers(1, genes);
+    launch();
+    auto town = openTown(1);
+    ASSERT_TRUE(town);
+    ASSERT_EQ(walkers().size(), 1u);
+    touchWalker(*walkers()[0]);
+    frames(20);
+    int grown = 0;
+    for (int g = 1; g <= 10; ++g) {
+      const int n = genesOnDisk(g);
+      if (n == 5) continue;
+      EXPECT_EQ(n, 6) << g;
+      EXPECT_NE(std::find(genes.begin(), genes.end(), g), genes.end()) << "gene " << g << " is not in her row";
+      EXPECT_EQ(town->geneAward.bannerLabel->displayedText(), town->geneNames[g] + "的基因取得！");
+      ++grown;
+    }
+    EXPECT_EQ(grown, genes.empty() ? 0 : 1);
+  }
+}
+
 TEST_F(GeneAwardTest, AKindWhoseRowHasNoGeneGivesNoneAndNoBannerButStillRunsOff) {
   prepareWalkers(1, {});
   launch();
@@ -240,6 +266,26 @@ TEST_F(GeneAwardTest, LeavingRightAfterTheAwardKeepsTheGeneAndTheWomanDoesNotCom
   auto again = openTown(1);
   ASSERT_TRUE(again);
   EXPECT_EQ(walkers().size(), 2u);
+  EXPECT_FALSE(walkerInSlot(slot));
+}
+
+TEST_F(GeneAwardTest, LeavingWithinHerQuarterSecondStillGivesHerGeneWhileTheTownFadesOut) {
+  prepareWalkers(2, {5});
+  launch();
+  ASSERT_TRUE(openTown(1));
+  auto girl = walkers()[1];
+  const int slot = girl->getTag();
+  touchWalker(*girl);
+  ASSERT_EQ(girl->getName(), "move");
+  runner().tap(footerPoint(2));  // within her quarter second
+  EXPECT_EQ(genesOnDisk(5), 5);
+  frames(60);
+  ASSERT_TRUE(towntest::settled<TopScroll>());
+  // The award and her slot in one: the gene is there and she is gone.
+  EXPECT_EQ(genesOnDisk(5), 6);
+  EXPECT_EQ(onDisk(key(K::girlsalive, slot, 1)), "bool false");
+  ASSERT_TRUE(openTown(1));
+  EXPECT_EQ(walkers().size(), 1u);
   EXPECT_FALSE(walkerInSlot(slot));
 }
 

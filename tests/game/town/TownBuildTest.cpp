@@ -249,6 +249,36 @@ TEST_F(TownBuildTest, DuringTheTownTutorialTheFooterGivesNoFeedbackAndDoesNotLea
   EXPECT_EQ(onDisk(key(K::tutorial2)), "bool true");
 }
 
+TEST_F(TownBuildTest, TheGeneButtonSlidesTheGeneListUpOverTheFooterAndItsCloseButtonPutsItBack) {
+  prepare();
+  launch();
+  auto town = openTown(1);
+  ASSERT_TRUE(town);
+  runner().tap(footerPoint(0));
+  ASSERT_TRUE(town->geneFooter);
+  EXPECT_EQ(town->geneFooter->getParent(), town.get());
+  for (const auto& b : town->footer) EXPECT_FALSE(b->isVisible());
+  EXPECT_TRUE(town->geneListClose->isVisible());
+  frames(20);
+  EXPECT_FLOAT_EQ(town->geneFooter->getPositionY(), 0);
+  EXPECT_FLOAT_EQ(town->geneListClose->getPositionY(), 110);
+  // The footer's places are covered now: a tap there does not leave the town.
+  runner().tap(footerPoint(2));
+  frames(40);
+  EXPECT_EQ(towntest::settled<TownLayer>(), town);
+
+  const jb::Vec2 close = town->geneListClose->getPosition() + jb::Vec2(5, 5);
+  runner().touchDown(close);
+  EXPECT_EQ(town->geneListClose->pictureName(), "close_canlist_tap.png");
+  runner().touchUp(close);
+  EXPECT_FALSE(town->geneFooter);
+  EXPECT_FALSE(town->geneListClose->isVisible());
+  EXPECT_EQ(town->geneListClose->pictureName(), "close_canlist.png");
+  for (const auto& b : town->footer) EXPECT_TRUE(b->isVisible());
+  frames(20);
+  EXPECT_FLOAT_EQ(town->geneListPanel->getPositionY(), -town->geneListPanel->getContentSize().height);
+}
+
 TEST_F(TownBuildTest, ComingBackFromTheBackgroundRebuildsTheTownWithTheWalkersOfTheTimeAway) {
   prepare();
   launch();
