@@ -17,6 +17,7 @@
 #include "engine/system/GameClock.h"
 #include "engine/system/Log.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Button.h"
 #include "game/app/ScreenLifecycle.h"
 #include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
@@ -198,12 +199,13 @@ bool TownLayer::init() {
   shareFrame->setScale(0.1f);
   shareFrame->setVisible(false);
   addChild(shareFrame, 1001);
-  shareClose = jb::Sprite::create("close_yellow.png");
+  shareClose = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
   shareClose->setAnchorPoint({0, 0});
   shareClose->setVisible(false);
   addChild(shareClose, 1002);
-  for (const char* picture : {"twitter.png", "facebook.png", "line.png"}) {
-    auto button = jb::Sprite::create(picture);
+  for (const char* name : {"twitter", "facebook", "line"}) {
+    const std::string picture = name;
+    auto button = jb::Button::create(picture + ".png", picture + "_tap.png");
     button->setAnchorPoint({0, 0});
     button->setVisible(false);
     addChild(button, 1002);

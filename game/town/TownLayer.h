@@ -25,6 +25,7 @@ namespace jarbloom {
 class ScreenLifecycle;
 }
 namespace jb {
+class Button;
 class Label;
 class LayerColor;
 class ProgressTimer;
@@ -108,8 +109,8 @@ class TownLayer : public jb::Layer {
   std::shared_ptr<jb::Node> geneFooter;  // the gene list while it is open
   std::shared_ptr<jb::LayerColor> popupDim;
   std::shared_ptr<jb::Sprite> shareFrame;
-  std::shared_ptr<jb::Sprite> shareClose;
-  std::vector<std::shared_ptr<jb::Sprite>> shareButtons;  // twitter, facebook, line
+  std::shared_ptr<jb::Button> shareClose;
+  std::vector<std::shared_ptr<jb::Button>> shareButtons;  // twitter, facebook, line
   std::shared_ptr<jb::Sprite> photoFrame;
   std::shared_ptr<jb::LayerColor> tutorialDim;
   std::shared_ptr<jb::Sprite> photoFrame2;
