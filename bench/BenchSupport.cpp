@@ -2,7 +2,10 @@
 
 #include <chrono>
 
+#include "desktop/Runner.h"
 #include "engine/graphics/Texture.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/data/SaveKeys.h"
 #include "engine/scene/Director.h"
 
 using namespace jb;
@@ -146,6 +149,35 @@ void runEngineOverRaw(benchmark::State& state, const Offscreen& target, const Ra
   state.counters["ratio"] =
       std::chrono::duration<double>(engineTime).count() / std::chrono::duration<double>(rawTime).count();
   state.SetLabel(target.name());
+}
+
+jb::RunnerOptions launchOptions(const std::string& saveDir) {
+  jb::RunnerOptions ro;
+  ro.headless = true;
+  ro.softwareRenderer = true;
+  ro.saveDir = saveDir;
+  ro.contentDir = JB_CONTENT_DIR;
+  ro.clock = kEpoch;
+  ro.seed = 12345;
+  return ro;
+}
+
+bool prepareSave(jb::Application& app, const jb::RunnerOptions& ro,
+                 const std::function<void(jb::KeyValueStore&)>& write) {
+  namespace K = jarbloom::keys;
+  {
+    jb::Runner first(ro);
+    if (!first.start(app)) return false;
+    auto& s = jb::KeyValueStore::shared();
+    s.setBool(K::key(K::endstory), true);
+    for (const auto* t : {&K::tutorial2, &K::tutorial3, &K::tutorial4, &K::tutorial5, &K::tutorial6})
+      s.setBool(K::key(*t), true);
+    s.setInt(K::key(K::gametimer), int(kEpoch));
+    write(s);
+    s.flush();
+  }
+  jb::KeyValueStore::closeShared();
+  return true;
 }
 
 }  // namespace jbbench

@@ -5,12 +5,31 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "desktop/RunnerOptions.h"
 
 #include "engine/graphics/RenderQueue.h"
 #include "engine/graphics/SdlRenderBackend.h"
 
+namespace jb {
+class Application;
+class KeyValueStore;
+}  // namespace jb
+
 namespace jbbench {
+
+// The benchmarks' game launches: headless, SDL's software renderer, the built content, a fixed
+// clock and seed, on `saveDir`.
+inline constexpr double kEpoch = 1768467600;
+jb::RunnerOptions launchOptions(const std::string& saveDir);
+// The first launch on the options' save folder seeds the saved state; the story is then marked
+// seen, every tutorial done and the room's clocks stored now, and `write` writes what the
+// benchmark needs over that. False when the game did not start.
+bool prepareSave(jb::Application& app, const jb::RunnerOptions& ro,
+                 const std::function<void(jb::KeyValueStore&)>& write);
 
 // false: SDL's software renderer on a 640 x 1136 surface (no GPU, the same everywhere).
 // true: SDL's "offscreen" video driver with its OpenGL renderer (Mesa llvmpipe through EGL), as

@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/data/SaveKeys.h"
 #include "game/room/RoomLayer.h"
@@ -12,31 +13,14 @@ namespace K = jarbloom::keys;
 
 namespace jbbench {
 
-namespace {
-constexpr double kEpoch = 1768467600;
-}  // namespace
-
 BusyRoom::BusyRoom() {
   std::random_device rd;
   dir_ = std::filesystem::temp_directory_path() / ("jarbloom-roombench-" + std::to_string(rd()));
   std::filesystem::create_directories(dir_);
-  RunnerOptions ro;
-  ro.headless = true;
-  ro.softwareRenderer = true;
-  ro.saveDir = dir_.string();
-  ro.contentDir = JB_CONTENT_DIR;
-  ro.clock = kEpoch;
-  ro.seed = 12345;
-  {
-    // The first launch seeds the saved state; then the room is written over it.
-    Runner first(ro);
-    if (!first.start(app_)) return;
-    auto& s = KeyValueStore::shared();
-    s.setBool(K::key(K::endstory), true);
-    for (const auto* t : {&K::tutorial2, &K::tutorial3, &K::tutorial4, &K::tutorial5, &K::tutorial6})
-      s.setBool(K::key(*t), true);
+  const RunnerOptions ro = launchOptions(dir_.string());
+  // The first launch seeds the saved state; then the room is written over it.
+  const bool prepared = prepareSave(app_, ro, [](KeyValueStore& s) {
     s.setInt(K::key(K::stagelevel), 4);
-    s.setInt(K::key(K::gametimer), int(kEpoch));
     for (int slot = 1; slot <= RoomLayer::kSlots; ++slot) {
       const int column = (slot - 1) % 8, row = (slot - 1) / 8;
       s.setBool(K::key(K::emptyCan, slot), true);
@@ -53,9 +37,8 @@ BusyRoom::BusyRoom() {
     s.setFloat(K::key(K::myScale), 0.28f);
     s.setFloat(K::key(K::myPositonX), -42);
     s.setFloat(K::key(K::myPositionY), 0);
-    s.flush();
-  }
-  KeyValueStore::closeShared();
+  });
+  if (!prepared) return;
   runner_ = std::make_unique<Runner>(ro);
   ok_ = runner_->start(app_);
   if (ok_) runner_->stepFrames(2);

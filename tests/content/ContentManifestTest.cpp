@@ -198,6 +198,26 @@ TEST(ContentPictures, FullScreenPicturesCoverTheDesignScreen) {
   }
 }
 
+TEST(ContentPictures, WalkerPicturesFitTheTownsWalkingArea) {
+  // A walker placed inside the town is drawn at a whole x with w + 5 < x < W - w - 5 from
+  // x = random % W, and at y = (random % H) / 2 with h + 100 <= y <= H / 2 (W x H = 320 x 568), in
+  // design units of her picture's size. A picture larger than that has no place in the town.
+  for (int kind = 1; kind <= 16; ++kind) {
+    for (int frame = 1; frame <= 3; ++frame) {
+      char name[32];
+      std::snprintf(name, sizeof name, "d%02d_0%d.png", kind, frame);
+      const Size px = sizeOf(name);
+      const double w = double(px.w) / kScale, h = double(px.h) / kScale;
+      bool placeX = false;
+      for (int x = 0; x < 320 && !placeX; ++x) placeX = x > w + 5 && x < 320 - w - 5;
+      bool placeY = false;
+      for (int y = 0; y <= 567 / 2 && !placeY; ++y) placeY = y >= h + 100 && y <= 568 / 2;
+      EXPECT_TRUE(placeX) << name << " is " << w << " wide: no x of the walking area fits it";
+      EXPECT_TRUE(placeY) << name << " is " << h << " high: no y of the walking area fits it";
+    }
+  }
+}
+
 TEST(ContentPictures, RoomTilesAreEqualAndMakeTheRoomTheRoomCodeExpects) {
   const Size tile = sizeOf("room1.png");
   for (int i = 0; i < 16; ++i) {
