@@ -345,6 +345,7 @@ TEST_F(RoomMenusTest, LeavingStoresTheViewAndTheRunningClocksAndOpensTheNextScre
     // Held, nothing happens: only the release leaves.
     auto button = h_->byPicture(c.button);
     ASSERT_TRUE(button);
+    const size_t bannerCallsBefore = menuHost_->banner.size();
     runner().touchDown(jb::Runner::centreOf(*button));
     h_->frames(5);
     EXPECT_EQ(h_->scene(), old);
@@ -370,8 +371,9 @@ TEST_F(RoomMenusTest, LeavingStoresTheViewAndTheRunningClocksAndOpensTheNextScre
     EXPECT_FALSE(RoomLayer::roomswich);
     EXPECT_EQ(TownLayer::stage, c.idouinterAfter == 2 ? 5 : 1) << "the town last shown";
     EXPECT_FALSE(room_->adFrame->isVisible());
-    ASSERT_FALSE(menuHost_->banner.empty());
-    EXPECT_EQ(menuHost_->banner.back(), (std::pair<bool, int>{false, 0})) << "the banner goes";
+    // The next screen may show its own banner as it is built; the room's goes first.
+    ASSERT_GT(menuHost_->banner.size(), bannerCallsBefore);
+    EXPECT_EQ(menuHost_->banner[bannerCallsBefore], (std::pair<bool, int>{false, 0})) << "the banner goes";
     EXPECT_EQ(jb::Audio::shared().lastEffect(), "select.mp3");
     ASSERT_FALSE(menuHost_->events.empty());
     EXPECT_EQ(menuHost_->events.back(), std::string("标题滚动画面|") + c.action + "|点击|1");
@@ -590,7 +592,7 @@ class RecordingDesktopHost : public jb::DesktopHost {
 TEST_F(RoomMenusTest, AfterAnInterstitialIsClosedTheBannerComesBack) {
   auto host = std::make_shared<RecordingDesktopHost>();
   jarbloom::HostBridge::install(host);
-  prepare({}, {}, [](jb::KeyValueStore& s) { s.setInt(K::key(K::idouinter), 2); });
+  prepare({}, {});
   launch();
   auto closeCard = [&] {
     auto card = host->card();
@@ -600,10 +602,10 @@ TEST_F(RoomMenusTest, AfterAnInterstitialIsClosedTheBannerComesBack) {
     h_->frames(2);
   };
   if (host->card()) closeCard();  // the launch advert
-  // To the town and back: the third trip since the last interstitial shows one as the room opens.
-  ASSERT_TRUE(h_->tapPicture("homemenu3.png"));
-  h_->seconds(0.6);
-  EXPECT_EQ(onDiskInt(K::idouinter), 3);
+  // The third trip since the last interstitial (the town shows one of its own on the way, so the
+  // count is set here) shows one as the room opens.
+  jarbloom::store().setInt(K::key(K::idouinter), 3);
+  ASSERT_TRUE(jarbloom::store().flush());
   jb::Director::shared().replaceScene(TopScroll::createScene());
   h_->frames(10);
   room_ = RoomLayer::roomlayernode.lock();
