@@ -266,11 +266,15 @@ void RoomLayer::scheduleTutorial() {
   tutorial4 = keys::readBool(keys::tutorial4);
   tutorial5 = keys::readBool(keys::tutorial5);
   tutorial6 = keys::readBool(keys::tutorial6);
+  roomTutorial = {};
   if (!tutorial2) {
+    roomTutorial.step = 2;
     scheduleOnce([this](float dt) { tutorialM2(dt); }, 0.01f, "tutorialM2");
   } else if (!tutorial3 && !cantutorialswich) {
+    roomTutorial.step = 3;
     scheduleOnce([this](float dt) { tutorialM3(dt); }, 0.01f, "tutorialM3");
   } else if (!tutorial4) {
+    roomTutorial.step = 4;
     scheduleOnce([this](float dt) { tutorialM4(dt); }, 0.01f, "tutorialM4");
     tutorialPlace = jb::Sprite::create("tutorialplace.png");
     tutorialPlace->setPosition(980, 1040 - roomYOffset);
@@ -278,8 +282,14 @@ void RoomLayer::scheduleTutorial() {
     tutorialPlace->setVisible(false);
     addChild(tutorialPlace, 2);
   } else if (!tutorial5) {
+    roomTutorial.step = 5;
     TopScroll::tutorial5on = true;
     scheduleOnce([this](float dt) { tutorialM5(dt); }, 0.01f, "tutorialM5");
+  } else if (!tutorial6) {
+    // The first girl was completed but the process ended before her reveal was closed: without
+    // the tips the tutorial would never end (no camera, no adverts, the menus' full set).
+    roomTutorial.step = 6;
+    scheduleOnce([this](float dt) { tutorialM6(dt, 0); }, 0.01f, "tutorialM6");
   }
 }
 
@@ -605,7 +615,9 @@ void RoomLayer::dailyShareCheck() {
 }
 
 void RoomLayer::touchWait(float) {
-  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(true);
+  // A tutorial step keeps the room still: it points at one place on the screen.
+  if (!roomTutorial.holdsPanning())
+    if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(true);
   if (auto screen = TopScroll::selfnode.lock())
     if (screen->touchListener) screen->touchListener->setEnabled(true);
 }

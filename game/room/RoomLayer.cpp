@@ -98,11 +98,6 @@ void RoomLayer::insentiveBoufuzai(bool) {
   if (!room) return;
 }
 
-// Scheduled by the room build; the room tutorial fills them.
-void RoomLayer::tutorialM2(float) {}
-void RoomLayer::tutorialM3(float) {}
-void RoomLayer::tutorialM4(float) {}
-void RoomLayer::tutorialM5(float) {}
 // Scheduled by the room build; photo sharing fills it (the daily share prompt).
 void RoomLayer::createDirectSNS(float) {}
 

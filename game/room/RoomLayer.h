@@ -30,6 +30,7 @@
 #include "game/room/dialogs/RoomExtension.h"
 #include "game/room/dialogs/VideoLevelUpOffer.h"
 #include "game/room/dialogs/TutorialPieces.h"
+#include "game/room/dialogs/RoomTutorial.h"
 
 namespace jarbloom {
 class ScreenLifecycle;
@@ -454,4 +455,20 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
 
  public:
   // ---- end of room-b block ----
+
+  // ============================================================================================
+  // Room tutorial (dialogs/RoomTutorial.cpp): tutorialM2..tutorialM5 above are its steps, opened
+  // by the build; the drop on the marker (RoomTouch.cpp) and the level-up (RoomLevelUp.cpp) end
+  // the put and item steps.
+  // ============================================================================================
+  // The next buttons of the welcome and of the start of raising.
+  void touchEventNextbutton(jb::Button* sender, jb::TouchEventType type);
+  void touchEventNextbutton2(jb::Button* sender, jb::TouchEventType type);
+  // One page (0..2) of the tips shown once the first girl is complete, and their next button.
+  void tutorialM6(float dt, int page);
+  void touchEventNextbutton3(jb::Button* sender, jb::TouchEventType type);
+  // The item step's dimmed screen, finger and texts; `fromDrop`: the can has just been put on
+  // the marker (its first line then has no comma).
+  void showItemStep(bool fromDrop);
+  RoomTutorial roomTutorial;
 };

@@ -380,10 +380,15 @@ void RoomLayer::touchEventDisplayClose(jb::Button*, jb::TouchEventType type) {
       if (node) node->removeFromParent();
     group->clear();
   }
-  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(false);
   revealFlag = false;
-  dialogOpen = false;
   jb::Audio::shared().playBackgroundMusic("room.mp3", true);
+  // The first girl: the room tutorial goes on with its tips.
+  if (!tutorial6) {
+    tutorialM6(0, 0);
+    return;
+  }
+  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(false);
+  dialogOpen = false;
 }
 
 // The share button of the reveal display: photo sharing answers it.

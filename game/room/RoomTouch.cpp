@@ -592,38 +592,8 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
     keys::writeBool(keys::tutorial4, {}, true);
     ++putCanNow;
     Amountdata::putCanNowSave(putCanNow);
-    auto screen = TopScroll::selfnode.lock();
-    if (screen) {
-      const float W = visibleSize.width, H = visibleSize.height;
-      auto back = jb::Sprite::create("tutorialback5.png");
-      back->setPosition(W / 2, H / 2);
-      back->setTag(0);
-      screen->addChild(back, 1);
-      tutorialPieces.sprites.push_back(back);
-      auto finger = jb::Sprite::create("tutorialfinger.png");
-      finger->setRotation(180);
-      finger->setPosition(W / 2 - 50, 380);
-      finger->setTag(1);
-      finger->runAction(jb::RepeatForever::create(
-          jb::Sequence::create(jb::MoveBy::create(0.75f, {0, 20}), jb::MoveBy::create(0.75f, {0, -20}))));
-      screen->addChild(finger, 1);
-      tutorialPieces.sprites.push_back(finger);
-      struct Line {
-        const char* text;
-        float x, y;
-        int tag;
-      };
-      for (const Line& line : {Line{"使用道具", W / 2, 160, 0}, Line{"让罐头成长为美女吧！", W / 2, 130, 1},
-                               Line{"点击罐头！", W / 2 + 20, H - 200, 2}}) {
-        auto label = jb::Label::createWithTTF(line.text, jarbloom::kGameFont, 20);
-        label->setTextColor(jb::Color3B{255, 255, 255});
-        label->setScale(0.8f);
-        label->setPosition(line.x, line.y);
-        label->setTag(line.tag);
-        screen->addChild(label, 1);
-        tutorialPieces.labels.push_back(label);
-      }
-    }
+    roomTutorial.step = 5;
+    showItemStep(true);
     if (tutorialPlace) {
       tutorialPlace->stopAllActions();  // first: a stopped blink puts back the visibility it found
       tutorialPlace->setVisible(false);

@@ -219,6 +219,18 @@ TEST_F(PlayerJourneyTest, ANewPlayerSkipsTheStorySettlesInTheRoomAndFindsItAgain
     EXPECT_TRUE(game_->byPicture(picture)) << picture << " is not on screen";
   EXPECT_EQ(placeholdersOnScreen(), "");
   EXPECT_EQ(jb::Audio::shared().currentMusic(), "room.mp3");
+  // The room tutorial welcomes the new player and keeps the room still; its own tests play it
+  // through. From here on the journey is a player who has finished it.
+  EXPECT_TRUE(game_->byPicture("img_welcome.png")) << "a new player is welcomed by the room tutorial";
+  game_->drag({100, 300}, {250, 300}, 0.5);
+  EXPECT_FLOAT_EQ(roomView().x, start.x);
+  for (const char* key : {"tutorial2", "tutorial3", "tutorial4", "tutorial5", "tutorial6"})
+    game_->store().setBool(key, true);
+  game_->store().flush();
+  jb::Director::shared().replaceScene(TopScroll::createScene());
+  game_->seconds(0.5);
+  ASSERT_TRUE(settled<TopScroll>());
+  EXPECT_FALSE(game_->byPicture("img_welcome.png"));
   const std::string analytics = jbtest::readFile(host_->analyticsPath());
   EXPECT_NE(analytics.find("标题滚动画面"), std::string::npos) << analytics;
 
@@ -301,7 +313,8 @@ TEST_F(PlayerJourneyTest, ANewPlayerSkipsTheStorySettlesInTheRoomAndFindsItAgain
   // Nothing the first launch seeded was seeded again; only the clocks moved on.
   const Dump later = dumpOnDisk(save_.path());
   for (const auto& [key, value] : seeded) {
-    if (key == "gametimer" || key == "saveTime1" || key == "showinterstitial") continue;
+    if (key == "gametimer" || key == "saveTime1" || key == "showinterstitial" || key.rfind("tutorial", 0) == 0)
+      continue;
     EXPECT_EQ(at(later, key), value) << key;
   }
   EXPECT_EQ(at(later, "showinterstitial"), "bool true") << "the room has been entered in this launch";
@@ -315,7 +328,8 @@ TEST_F(PlayerJourneyTest, TheExampleScriptsPlayAFirstAndALaterLaunch) {
   ASSERT_EQ(game_->runner().runScript((examples / "first-launch.script").string()), 0);
   ASSERT_TRUE(settled<TopScroll>());
   const View played = roomView();
-  EXPECT_GT(played.scale, 0.45f + 1e-3f) << "the script zooms in";
+  EXPECT_FLOAT_EQ(played.scale, 0.45f) << "the tutorial keeps the room still";
+  EXPECT_FLOAT_EQ(played.x, -306.5f) << "the tutorial keeps the room still";
   const double quitAt = jb::clock::now();
   EXPECT_GE(quitAt, kTestEpoch + 3600) << "the hour away is on the clock";
   quit();

@@ -3,7 +3,7 @@
 #include "engine/scene/Node.h"
 
 void TutorialPieces::clear() {
-  for (auto* group : {&sprites, &labels}) {
+  for (auto* group : {&sprites, &labels, &buttons}) {
     for (auto& node : *group)
       if (node) node->removeFromParent();
     group->clear();

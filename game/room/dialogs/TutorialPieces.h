@@ -1,6 +1,6 @@
 #pragma once
-// The room tutorial's pieces on screen (hint sprites, the finger, texts), kept so that the next
-// step, or the can handling that ends a step, can change or remove them.
+// The room tutorial's pieces on screen (hint sprites, the finger, texts, its next buttons), kept
+// so that the next step, or the can handling that ends a step, can change or remove them.
 #include <memory>
 #include <vector>
 
@@ -9,8 +9,9 @@ class Node;
 }
 
 struct TutorialPieces {
-  std::vector<std::shared_ptr<jb::Node>> sprites;  // tag 0 the dimming backdrop
+  std::vector<std::shared_ptr<jb::Node>> sprites;  // tag 0 the dimming backdrop or the popup
   std::vector<std::shared_ptr<jb::Node>> labels;   // tag 2 the line the popup rewrites
+  std::vector<std::shared_ptr<jb::Node>> buttons;  // the popups' next buttons
   // Removes every piece from the scene and empties the groups.
   void clear();
 };

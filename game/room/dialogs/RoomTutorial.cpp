@@ -1,0 +1,364 @@
+// The room tutorial: the welcome that sends a new player out to the town, the start of raising
+// that sends them to the can workshop, the put and item steps (ended by can handling and the
+// level-up), and the three pages of tips once the first girl is complete. Each screen dims the
+// room, points at the one thing to press and leaves every other button of the room untouchable;
+// what is done is saved ("tutorial2".."tutorial6"), so a player who leaves in the middle of a step
+// finds that step again at the next start.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/audio/Audio.h"
+#include "engine/scene/Layer.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "game/data/SaveKeys.h"
+#include "game/data/SaveTransaction.h"
+#include "game/host/Multi.h"
+#include "game/room/RoomLayer.h"
+#include "game/room/RoomPieces.h"
+#include "game/room/TopScroll.h"
+#include "game/widgets/PopupAnimation.h"
+
+namespace keys = jarbloom::keys;
+using jarbloom::setScrollTouch;
+
+namespace {
+
+constexpr jb::Color3B kBrown{108, 71, 0};
+constexpr jb::Color3B kWhite{255, 255, 255};
+constexpr jb::Color3B kRed{255, 0, 0};
+constexpr int kScreenZ = 1;
+constexpr uint8_t kOverlayOpacity = 120;
+constexpr float kBobSeconds = 0.75f;
+
+bool released(jb::TouchEventType type) { return type == jb::TouchEventType::Ended; }
+
+void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }
+
+void showBlackLayer(bool on) {
+  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(on);
+}
+
+std::shared_ptr<jb::Label> textLabel(const std::string& text, float size, jb::Color3B colour, float wrap = 0) {
+  auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {wrap, 0}, jb::TextHAlignment::Center);
+  label->setTextColor(colour);
+  return label;
+}
+
+// The finger that points at the one thing to press, bobbing by `by` and back, forever.
+std::shared_ptr<jb::Sprite> bobbingFinger(jb::Vec2 at, float rotation, jb::Vec2 by) {
+  auto finger = jb::Sprite::create("tutorialfinger.png");
+  finger->setPosition(at);
+  finger->setRotation(rotation);
+  finger->runAction(jb::RepeatForever::create(
+      jb::Sequence::create(jb::MoveBy::create(kBobSeconds, by), jb::MoveBy::create(kBobSeconds, -by))));
+  return finger;
+}
+
+// The dimming picture with its one clear window, over the whole screen.
+std::shared_ptr<jb::Sprite> overlay(const std::string& picture) {
+  auto back = jb::Sprite::create(picture);
+  back->setAnchorPoint({0, 0});
+  back->setPosition(0, 0);
+  back->setOpacity(kOverlayOpacity);
+  return back;
+}
+
+struct TipsPage {
+  const char* picture;
+  const char* title;
+  const char* body;
+  float bodyScale;
+};
+
+constexpr TipsPage kTips[] = {
+    {"img_keep_beauty.png", "维持美女的美貌吧。",
+     "培育的美女放置太久，会变成丑老太婆。在那之前使用定期使用防腐剂，保持美貌吧。", 1.0f},
+    {"img_stock_money.png", "攒钱吧！", "培育的美女可以卖出。\n卖掉美女赚钱吧！", 1.0f},
+    {"img_continue_makelady.png", "就这样培育美女吧！", "首先完成3个美女吧。\n开启了新城市，\n可以培育出更多的美女！", 0.9f},
+};
+constexpr int kTipsPages = int(sizeof kTips / sizeof kTips[0]);
+
+}  // namespace
+
+// ============================================================================================
+// The welcome, and out to the town
+// ============================================================================================
+
+void RoomLayer::tutorialM2(float) {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  const float W = visibleSize.width, H = visibleSize.height;
+  showBlackLayer(true);
+  setScrollTouch(false);
+  dialogOpen = true;
+  tutorialPieces.clear();
+
+  auto background = jarbloom::addPopupBackground(*screen, "tutorialpopup.png", {W / 2, H / 2 + 20},
+                                                 tutorialPieces.sprites, 0);
+  const float y = background->getPositionY();
+  const float h = background->getContentSize().height;
+  auto next = jb::Button::create("next.png", "next_tap.png");
+  next->setPosition(W / 2, y - h / 2);
+  next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNextbutton));
+  auto picture = jb::Sprite::create("img_welcome.png");
+  picture->setPosition(W / 2, y);
+  picture->setTag(1);
+  struct Line {
+    const char* text;
+    float y, scale;
+  };
+  std::vector<std::shared_ptr<jb::Node>> hidden{picture, next};
+  for (const Line& line : {Line{"欢迎来到”星瓶。”", y + h / 2 - 30, 1.0f}, Line{"从罐头中培育美女，", y - h / 2 + 60, 0.7f},
+                           Line{"建造全是美女的房间吧。", y - h / 2 + 40, 0.7f}}) {
+    auto label = textLabel(line.text, 20, kBrown);
+    label->setPosition(W / 2, line.y);
+    label->setScale(line.scale);
+    tutorialPieces.labels.push_back(label);
+    hidden.push_back(label);
+  }
+  tutorialPieces.sprites.push_back(picture);
+  tutorialPieces.buttons.push_back(next);
+  for (auto& piece : hidden) {
+    piece->setVisible(false);
+    screen->addChild(piece, kScreenZ);
+  }
+  next->setTouchEnabled(false);
+  std::weak_ptr<jb::Button> weakNext = next;
+  background->runAction(jarbloom::popupOpening([hidden, weakNext] {
+    for (auto& piece : hidden) piece->setVisible(true);
+    if (auto b = weakNext.lock()) b->setTouchEnabled(true);
+  }));
+}
+
+void RoomLayer::touchEventNextbutton(jb::Button*, jb::TouchEventType type) {
+  if (!released(type) || roomTutorial.step != 2 || tutorialPieces.buttons.empty()) return;
+  playSelect();
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  const float W = visibleSize.width;
+  showBlackLayer(false);
+  tutorialPieces.clear();
+  dialogOpen = false;
+  auto back = overlay("tutorialback.png");
+  screen->addChild(back, kScreenZ);
+  tutorialPieces.sprites.push_back(back);
+  auto finger = bobbingFinger({W - 130, 150}, 120, {-20, 20});
+  screen->addChild(finger, kScreenZ);
+  tutorialPieces.sprites.push_back(finger);
+  // The town tutorial takes over from here and saves the step.
+  for (auto& button : homeMenuButtons) button->setTouchEnabled(button->getTag() == 3);
+}
+
+// ============================================================================================
+// The start of raising, and into the workshop
+// ============================================================================================
+
+void RoomLayer::tutorialM3(float) {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  const float W = visibleSize.width, H = visibleSize.height;
+  showBlackLayer(true);
+  setScrollTouch(false);
+  dialogOpen = true;
+  tutorialPieces.clear();
+
+  auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2 + 20},
+                                                 tutorialPieces.sprites, 0);
+  const float y = background->getPositionY();
+  const jb::Size size = background->getContentSize();
+  auto next = jb::Button::create("next.png", "next_tap.png");
+  next->setPosition(W / 2, y - size.height / 2);
+  next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNextbutton2));
+  next->setTouchEnabled(false);
+  auto label = textLabel("我们这就开始培育美女！", 15, kBrown, size.width - 20);
+  label->setPosition(W / 2, y + size.height / 2 - 50);
+  tutorialPieces.labels.push_back(label);
+  tutorialPieces.buttons.push_back(next);
+  std::vector<std::shared_ptr<jb::Node>> hidden{label, next};
+  for (auto& piece : hidden) {
+    piece->setVisible(false);
+    screen->addChild(piece, kScreenZ);
+  }
+  std::weak_ptr<jb::Button> weakNext = next;
+  background->runAction(jarbloom::popupOpening([hidden, weakNext] {
+    for (auto& piece : hidden) piece->setVisible(true);
+    if (auto b = weakNext.lock()) b->setTouchEnabled(true);
+  }));
+}
+
+void RoomLayer::touchEventNextbutton2(jb::Button*, jb::TouchEventType type) {
+  if (!released(type) || roomTutorial.step != 3 || tutorialPieces.buttons.empty()) return;
+  playSelect();
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  const float W = visibleSize.width;
+  tutorialPieces.clear();
+  showBlackLayer(false);
+  dialogOpen = false;
+  auto back = overlay("tutorialback3.png");
+  screen->addChild(back, kScreenZ);
+  tutorialPieces.sprites.push_back(back);
+  auto finger = bobbingFinger({W / 2 - 80, 150}, 120, {-20, 20});
+  screen->addChild(finger, kScreenZ);
+  tutorialPieces.sprites.push_back(finger);
+  // The workshop makes the first can; its put action brings it here to be put down.
+  for (auto& button : homeMenuButtons) button->setTouchEnabled(button->getTag() == 1);
+}
+
+// ============================================================================================
+// Putting the can, and the items
+// ============================================================================================
+
+// Can handling shows this step's hint once the workshop's can is waiting, and ends it on the drop.
+void RoomLayer::tutorialM4(float) { setScrollTouch(false); }
+
+void RoomLayer::tutorialM5(float) {
+  setScrollTouch(false);
+  showItemStep(false);
+}
+
+void RoomLayer::showItemStep(bool fromDrop) {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  const float W = visibleSize.width, H = visibleSize.height;
+  auto back = overlay("tutorialback5.png");
+  back->setTag(0);
+  screen->addChild(back, kScreenZ);
+  tutorialPieces.sprites.push_back(back);
+  auto finger = bobbingFinger({W / 2 - 50, 380}, 180, {0, 20});
+  finger->setTag(1);
+  screen->addChild(finger, kScreenZ);
+  tutorialPieces.sprites.push_back(finger);
+  struct Line {
+    const char* text;
+    float x, y;
+    int tag;
+  };
+  for (const Line& line : {Line{fromDrop ? "使用道具" : "使用道具，", W / 2, 160, 0},
+                           Line{"让罐头成长为美女吧！", W / 2, 130, 1}, Line{"点击罐头！", W / 2 + 20, H - 200, 2}}) {
+    auto label = textLabel(line.text, 20, kWhite);
+    label->setScale(0.8f);
+    label->setPosition(line.x, line.y);
+    label->setTag(line.tag);
+    screen->addChild(label, kScreenZ);
+    tutorialPieces.labels.push_back(label);
+  }
+}
+
+// ============================================================================================
+// The tips
+// ============================================================================================
+
+void RoomLayer::tutorialM6(float, int page) {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen || page < 0 || page >= kTipsPages) return;
+  const float W = visibleSize.width, H = visibleSize.height;
+  if (adFrame) adFrame->setVisible(false);
+  Multi::destroyNazimaseAD();
+  setScrollTouch(false);
+  {
+    jarbloom::SaveTransaction save;
+    keys::writeBool(keys::tutorial5, {}, true);
+    keys::writeBool(keys::tutorial6, {}, true);
+  }
+  roomTutorial.step = 6;
+  roomTutorial.tipsClosing = false;
+  // The tips may open on a room whose menus are already on (the first girl was completed before
+  // the last start): they stay off, with the camera, until the last page is closed.
+  dialogOpen = true;
+  showBlackLayer(true);
+  for (auto& button : homeMenuButtons) button->setTouchEnabled(false);
+  if (cameraButton) cameraButton->setTouchEnabled(false);
+  if (canListClose) canListClose->setTouchEnabled(false);
+
+  const bool opening = page == 0;
+  auto background = jb::Sprite::create("tutorialpopup.png");
+  background->setPosition(W / 2, H / 2 + 20);
+  background->setTag(0);
+  if (opening) background->setScale(0.1f);
+  screen->addChild(background, kScreenZ);
+  tutorialPieces.sprites.push_back(background);
+  const float y = background->getPositionY();
+  const jb::Size size = background->getContentSize();
+
+  auto next = jb::Button::create("next.png", "next_tap.png");
+  next->setPosition(W / 2, y - size.height / 2);
+  next->setTag(page);
+  next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNextbutton3));
+  tutorialPieces.buttons.push_back(next);
+
+  const TipsPage& tips = kTips[page];
+  auto picture = jb::Sprite::create(tips.picture);
+  picture->setPosition(W / 2, y + 20);
+  tutorialPieces.sprites.push_back(picture);
+  auto title = textLabel(tips.title, 20, kBrown);
+  title->setPosition(W / 2, y + size.height / 2 - 30);
+  tutorialPieces.labels.push_back(title);
+  auto body = textLabel(tips.body, 15, kBrown, size.width - 20);
+  body->setPosition(W / 2, y - size.height / 2 + 70);
+  body->setScale(tips.bodyScale);
+  tutorialPieces.labels.push_back(body);
+  std::vector<std::shared_ptr<jb::Node>> pieces{picture, title, body, next};
+  if (page == 1) {
+    auto warning = textLabel("老太婆不能卖出，请注意。", 13, kRed);
+    warning->setPosition(W / 2, y - size.height / 2 + 40);
+    tutorialPieces.labels.push_back(warning);
+    pieces.push_back(warning);
+  }
+  for (auto& piece : pieces) {
+    piece->setVisible(!opening);
+    screen->addChild(piece, kScreenZ);
+  }
+  next->setTouchEnabled(!opening);
+  if (!opening) return;
+  std::weak_ptr<jb::Button> weakNext = next;
+  background->runAction(jarbloom::popupOpening([pieces, weakNext] {
+    for (auto& piece : pieces) piece->setVisible(true);
+    if (auto b = weakNext.lock()) b->setTouchEnabled(true);
+  }));
+}
+
+void RoomLayer::touchEventNextbutton3(jb::Button* sender, jb::TouchEventType type) {
+  if (!released(type) || !sender || roomTutorial.step != 6 || roomTutorial.tipsClosing) return;
+  playSelect();
+  const int page = sender->getTag();
+  if (page < kTipsPages - 1) {
+    tutorialPieces.clear();
+    tutorialM6(0, page + 1);
+    return;
+  }
+
+  roomTutorial.tipsClosing = true;
+  std::shared_ptr<jb::Node> background;
+  for (auto& sprite : tutorialPieces.sprites) {
+    if (sprite->getTag() == 0) background = sprite;
+    else sprite->setVisible(false);
+  }
+  for (auto* group : {&tutorialPieces.labels, &tutorialPieces.buttons}) {
+    for (auto& node : *group) node->removeFromParent();
+    group->clear();
+  }
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  auto finish = [weak] {
+    auto room = weak.lock();
+    if (!room) return;
+    room->tutorialPieces.clear();
+    setScrollTouch(true);
+    showBlackLayer(false);
+    room->tutorial5 = room->tutorial6 = true;
+    room->roomTutorial = {};
+    room->dialogOpen = false;
+    if (room->cameraButton) room->cameraButton->setTouchEnabled(true);
+    if (room->canListClose) room->canListClose->setTouchEnabled(true);
+    for (auto& button : room->homeMenuButtons) button->setTouchEnabled(true);
+    TopScroll::tutorial5on = false;
+    Multi::showNazimaseAD(true);
+    if (room->adFrame) room->adFrame->setVisible(true);
+  };
+  if (background) background->runAction(jarbloom::popupClosing(finish));
+  else finish();
+}
