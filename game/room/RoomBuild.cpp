@@ -266,11 +266,15 @@ void RoomLayer::scheduleTutorial() {
   tutorial4 = keys::readBool(keys::tutorial4);
   tutorial5 = keys::readBool(keys::tutorial5);
   tutorial6 = keys::readBool(keys::tutorial6);
+  // The workshop's can waits to be put only in the room built right after the workshop's put:
+  // a room built again before it was put on the marker (back from the background, or after it
+  // was put elsewhere) has no can to put, and starts the raising over.
+  const bool canWaiting = cantutorialswich && keys::readBool(keys::putcanimmydeswich);
   roomTutorial = {};
   if (!tutorial2) {
     roomTutorial.step = 2;
     scheduleOnce([this](float dt) { tutorialM2(dt); }, 0.01f, "tutorialM2");
-  } else if (!tutorial3 && !cantutorialswich) {
+  } else if (!tutorial3 && !canWaiting) {
     roomTutorial.step = 3;
     scheduleOnce([this](float dt) { tutorialM3(dt); }, 0.01f, "tutorialM3");
   } else if (!tutorial4) {

@@ -82,6 +82,55 @@ constexpr TipsPage kTips[] = {
 };
 constexpr int kTipsPages = int(sizeof kTips / sizeof kTips[0]);
 
+// The dimmed room, still, with one of the tutorial's popups growing in its middle.
+std::shared_ptr<jb::Sprite> beginPopup(RoomLayer& room, jb::Node& screen, const char* picture) {
+  showBlackLayer(true);
+  setScrollTouch(false);
+  room.dialogOpen = true;
+  room.tutorialPieces.clear();
+  const jb::Size view = room.visibleSize;
+  return jarbloom::addPopupBackground(screen, picture, {view.width / 2, view.height / 2 + 20},
+                                      room.tutorialPieces.sprites, 0);
+}
+
+// Adds the popup's pieces hidden, and grows the popup: they show, and its next button takes
+// touches, once it has opened.
+void openPopup(jb::Node& screen, jb::Sprite& background, const std::vector<std::shared_ptr<jb::Node>>& pieces,
+               const std::shared_ptr<jb::Button>& next) {
+  for (auto& piece : pieces) {
+    piece->setVisible(false);
+    screen.addChild(piece, kScreenZ);
+  }
+  next->setTouchEnabled(false);
+  std::weak_ptr<jb::Button> weakNext = next;
+  background.runAction(jarbloom::popupOpening([pieces, weakNext] {
+    for (auto& piece : pieces) piece->setVisible(true);
+    if (auto b = weakNext.lock()) b->setTouchEnabled(true);
+  }));
+}
+
+// The popup's next button, at the middle of its lower edge.
+std::shared_ptr<jb::Button> nextButton(const jb::Sprite& background, float W) {
+  auto next = jb::Button::create("next.png", "next_tap.png");
+  next->setPosition(W / 2, background.getPositionY() - background.getContentSize().height / 2);
+  return next;
+}
+
+// A popup's next button has sent the player on: the room dims all but one home menu button,
+// which the finger points at and which alone takes touches.
+void pointAtMenuButton(RoomLayer& room, jb::Node& screen, const char* overlayPicture, jb::Vec2 fingerAt, int menuTag) {
+  room.tutorialPieces.clear();
+  showBlackLayer(false);
+  room.dialogOpen = false;
+  auto back = overlay(overlayPicture);
+  screen.addChild(back, kScreenZ);
+  room.tutorialPieces.sprites.push_back(back);
+  auto finger = bobbingFinger(fingerAt, 120, {-20, 20});
+  screen.addChild(finger, kScreenZ);
+  room.tutorialPieces.sprites.push_back(finger);
+  for (auto& button : room.homeMenuButtons) button->setTouchEnabled(button->getTag() == menuTag);
+}
+
 }  // namespace
 
 // ============================================================================================
@@ -91,18 +140,11 @@ constexpr int kTipsPages = int(sizeof kTips / sizeof kTips[0]);
 void RoomLayer::tutorialM2(float) {
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
-  const float W = visibleSize.width, H = visibleSize.height;
-  showBlackLayer(true);
-  setScrollTouch(false);
-  dialogOpen = true;
-  tutorialPieces.clear();
-
-  auto background = jarbloom::addPopupBackground(*screen, "tutorialpopup.png", {W / 2, H / 2 + 20},
-                                                 tutorialPieces.sprites, 0);
+  const float W = visibleSize.width;
+  auto background = beginPopup(*this, *screen, "tutorialpopup.png");
   const float y = background->getPositionY();
   const float h = background->getContentSize().height;
-  auto next = jb::Button::create("next.png", "next_tap.png");
-  next->setPosition(W / 2, y - h / 2);
+  auto next = nextButton(*background, W);
   next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNextbutton));
   auto picture = jb::Sprite::create("img_welcome.png");
   picture->setPosition(W / 2, y);
@@ -111,27 +153,18 @@ void RoomLayer::tutorialM2(float) {
     const char* text;
     float y, scale;
   };
-  std::vector<std::shared_ptr<jb::Node>> hidden{picture, next};
+  std::vector<std::shared_ptr<jb::Node>> pieces{picture, next};
   for (const Line& line : {Line{"欢迎来到”星瓶。”", y + h / 2 - 30, 1.0f}, Line{"从罐头中培育美女，", y - h / 2 + 60, 0.7f},
                            Line{"建造全是美女的房间吧。", y - h / 2 + 40, 0.7f}}) {
     auto label = textLabel(line.text, 20, kBrown);
     label->setPosition(W / 2, line.y);
     label->setScale(line.scale);
     tutorialPieces.labels.push_back(label);
-    hidden.push_back(label);
+    pieces.push_back(label);
   }
   tutorialPieces.sprites.push_back(picture);
   tutorialPieces.buttons.push_back(next);
-  for (auto& piece : hidden) {
-    piece->setVisible(false);
-    screen->addChild(piece, kScreenZ);
-  }
-  next->setTouchEnabled(false);
-  std::weak_ptr<jb::Button> weakNext = next;
-  background->runAction(jarbloom::popupOpening([hidden, weakNext] {
-    for (auto& piece : hidden) piece->setVisible(true);
-    if (auto b = weakNext.lock()) b->setTouchEnabled(true);
-  }));
+  openPopup(*screen, *background, pieces, next);
 }
 
 void RoomLayer::touchEventNextbutton(jb::Button*, jb::TouchEventType type) {
@@ -139,18 +172,8 @@ void RoomLayer::touchEventNextbutton(jb::Button*, jb::TouchEventType type) {
   playSelect();
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
-  const float W = visibleSize.width;
-  showBlackLayer(false);
-  tutorialPieces.clear();
-  dialogOpen = false;
-  auto back = overlay("tutorialback.png");
-  screen->addChild(back, kScreenZ);
-  tutorialPieces.sprites.push_back(back);
-  auto finger = bobbingFinger({W - 130, 150}, 120, {-20, 20});
-  screen->addChild(finger, kScreenZ);
-  tutorialPieces.sprites.push_back(finger);
-  // The town tutorial takes over from here and saves the step.
-  for (auto& button : homeMenuButtons) button->setTouchEnabled(button->getTag() == 3);
+  // The town tutorial takes over from there and saves the step.
+  pointAtMenuButton(*this, *screen, "tutorialback.png", {visibleSize.width - 130, 150}, 3);
 }
 
 // ============================================================================================
@@ -160,34 +183,17 @@ void RoomLayer::touchEventNextbutton(jb::Button*, jb::TouchEventType type) {
 void RoomLayer::tutorialM3(float) {
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
-  const float W = visibleSize.width, H = visibleSize.height;
-  showBlackLayer(true);
-  setScrollTouch(false);
-  dialogOpen = true;
-  tutorialPieces.clear();
-
-  auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2 + 20},
-                                                 tutorialPieces.sprites, 0);
+  const float W = visibleSize.width;
+  auto background = beginPopup(*this, *screen, "popupbg_227-127.png");
   const float y = background->getPositionY();
   const jb::Size size = background->getContentSize();
-  auto next = jb::Button::create("next.png", "next_tap.png");
-  next->setPosition(W / 2, y - size.height / 2);
+  auto next = nextButton(*background, W);
   next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNextbutton2));
-  next->setTouchEnabled(false);
   auto label = textLabel("我们这就开始培育美女！", 15, kBrown, size.width - 20);
   label->setPosition(W / 2, y + size.height / 2 - 50);
   tutorialPieces.labels.push_back(label);
   tutorialPieces.buttons.push_back(next);
-  std::vector<std::shared_ptr<jb::Node>> hidden{label, next};
-  for (auto& piece : hidden) {
-    piece->setVisible(false);
-    screen->addChild(piece, kScreenZ);
-  }
-  std::weak_ptr<jb::Button> weakNext = next;
-  background->runAction(jarbloom::popupOpening([hidden, weakNext] {
-    for (auto& piece : hidden) piece->setVisible(true);
-    if (auto b = weakNext.lock()) b->setTouchEnabled(true);
-  }));
+  openPopup(*screen, *background, {label, next}, next);
 }
 
 void RoomLayer::touchEventNextbutton2(jb::Button*, jb::TouchEventType type) {
@@ -195,18 +201,8 @@ void RoomLayer::touchEventNextbutton2(jb::Button*, jb::TouchEventType type) {
   playSelect();
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
-  const float W = visibleSize.width;
-  tutorialPieces.clear();
-  showBlackLayer(false);
-  dialogOpen = false;
-  auto back = overlay("tutorialback3.png");
-  screen->addChild(back, kScreenZ);
-  tutorialPieces.sprites.push_back(back);
-  auto finger = bobbingFinger({W / 2 - 80, 150}, 120, {-20, 20});
-  screen->addChild(finger, kScreenZ);
-  tutorialPieces.sprites.push_back(finger);
   // The workshop makes the first can; its put action brings it here to be put down.
-  for (auto& button : homeMenuButtons) button->setTouchEnabled(button->getTag() == 1);
+  pointAtMenuButton(*this, *screen, "tutorialback3.png", {visibleSize.width / 2 - 80, 150}, 1);
 }
 
 // ============================================================================================
@@ -285,8 +281,7 @@ void RoomLayer::tutorialM6(float, int page) {
   const float y = background->getPositionY();
   const jb::Size size = background->getContentSize();
 
-  auto next = jb::Button::create("next.png", "next_tap.png");
-  next->setPosition(W / 2, y - size.height / 2);
+  auto next = nextButton(*background, W);
   next->setTag(page);
   next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNextbutton3));
   tutorialPieces.buttons.push_back(next);
@@ -309,17 +304,11 @@ void RoomLayer::tutorialM6(float, int page) {
     tutorialPieces.labels.push_back(warning);
     pieces.push_back(warning);
   }
-  for (auto& piece : pieces) {
-    piece->setVisible(!opening);
-    screen->addChild(piece, kScreenZ);
+  if (opening) {
+    openPopup(*screen, *background, pieces, next);
+    return;
   }
-  next->setTouchEnabled(!opening);
-  if (!opening) return;
-  std::weak_ptr<jb::Button> weakNext = next;
-  background->runAction(jarbloom::popupOpening([pieces, weakNext] {
-    for (auto& piece : pieces) piece->setVisible(true);
-    if (auto b = weakNext.lock()) b->setTouchEnabled(true);
-  }));
+  for (auto& piece : pieces) screen->addChild(piece, kScreenZ);
 }
 
 void RoomLayer::touchEventNextbutton3(jb::Button* sender, jb::TouchEventType type) {

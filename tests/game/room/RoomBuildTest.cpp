@@ -473,9 +473,10 @@ TEST_F(RoomBuildTest, OneTutorialStepIsScheduledAndOnlyStepFourHasItsMarker) {
     TopScroll::tutorial5on = false;
     auto h = launch();
     if (c.canFromWorkshop) {
-      // The workshop's put button raises the switch and goes back to the room (the launch
-      // itself clears it).
+      // The workshop's put button raises the switch, saves the can to be put and goes back to
+      // the room (the launch itself clears the switch).
       RoomLayer::cantutorialswich = true;
+      h->store().setBool(K::key(K::putcanimmydeswich), true);
       jb::Director::shared().replaceScene(TopScroll::createScene());
       room_ = RoomLayer::roomlayernode.lock();
     }

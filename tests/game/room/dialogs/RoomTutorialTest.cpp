@@ -115,6 +115,33 @@ class RoomTutorialTest : public WorkshopFixture {
     expectOnly(kNone);
   }
 
+  // From the pointer at the workshop button: the workshop in its tutorial mode makes the first
+  // can for nothing and puts it on the table; the room built next has it waiting to be put.
+  void makeTheFreeCan() {
+    const auto beforeWorkshop = jbtest::dumpOnDisk(dir_.path());
+    h_->tap(jb::Runner::centreOf(*room_->homeMenuButtons[1]));
+    h_->seconds(0.6);
+    ws_ = running<CreateCanOverview>();
+    ASSERT_TRUE(ws_) << "the workshop button leads to the workshop";
+    ASSERT_TRUE(ws_->tutorialPointer && ws_->tutorialPointer->isVisible()) << "in its tutorial mode";
+    tapCreate(1);
+    stir(StirringState::kMovesPerShake * StirringState::kShakesPerCan);
+    h_->seconds(4.2);
+    ASSERT_TRUE(madePiece(MadeCan::kPut));
+    EXPECT_FALSE(madePiece(MadeCan::kStorage));
+    tapNode(*madePiece(MadeCan::kPut));
+    h_->seconds(0.6);
+    room_ = RoomLayer::roomlayernode.lock();
+    ASSERT_TRUE(room_ && running<TopScroll>());
+    const auto afterWorkshop = jbtest::dumpOnDisk(dir_.path());
+    auto value = [](const jbtest::StoreDump& d, const char* key) { return d.count(key) ? d.at(key) : ""; };
+    for (const char* key : {"AmountMoney", "amountCan1", "amountGene1"})
+      EXPECT_EQ(value(afterWorkshop, key), value(beforeWorkshop, key)) << key << ": the tutorial's can is free";
+    EXPECT_EQ(room_->roomTutorial.step, 4);
+    ASSERT_EQ(room_->placingCans.size(), 1u);
+    ASSERT_TRUE(room_->tutorialPlace && room_->tutorialPlace->isVisible());
+  }
+
   // Taps the slot's can and its item button until she is a girl; the reveal display then shows.
   void growIntoAGirl(int slot) {
     auto main = mainOf(slot);
@@ -233,31 +260,10 @@ TEST_F(RoomTutorialTest, ANewPlayerIsLedFromTheWelcomeToTheTipsAndFindsEachStepA
   expectOnly(1);
   tapOthersChangeNothing(1);
 
-  // --- the workshop's free can ------------------------------------------------------------------
-  const auto beforeWorkshop = jbtest::dumpOnDisk(dir_.path());
-  h_->tap(jb::Runner::centreOf(*room_->homeMenuButtons[1]));
-  h_->seconds(0.6);
-  ws_ = running<CreateCanOverview>();
-  ASSERT_TRUE(ws_) << "the workshop button leads to the workshop";
-  ASSERT_TRUE(ws_->tutorialPointer && ws_->tutorialPointer->isVisible()) << "in its tutorial mode";
-  tapCreate(1);
-  stir(StirringState::kMovesPerShake * StirringState::kShakesPerCan);
-  h_->seconds(4.2);
-  ASSERT_TRUE(madePiece(MadeCan::kPut));
-  EXPECT_FALSE(madePiece(MadeCan::kStorage));
-  tapNode(*madePiece(MadeCan::kPut));
-  h_->seconds(0.6);
-  room_ = RoomLayer::roomlayernode.lock();
-  ASSERT_TRUE(room_ && running<TopScroll>());
-  const auto afterWorkshop = jbtest::dumpOnDisk(dir_.path());
-  auto value = [](const jbtest::StoreDump& d, const char* key) { return d.count(key) ? d.at(key) : ""; };
-  for (const char* key : {"AmountMoney", "amountCan1", "amountGene1"})
-    EXPECT_EQ(value(afterWorkshop, key), value(beforeWorkshop, key)) << key << ": the tutorial's can is free";
+  // --- the workshop's free can ---------------------------------------------------------------
+  makeTheFreeCan();
 
   // --- putting it on the marker -----------------------------------------------------------------
-  EXPECT_EQ(room_->roomTutorial.step, 4);
-  ASSERT_EQ(room_->placingCans.size(), 1u);
-  ASSERT_TRUE(room_->tutorialPlace && room_->tutorialPlace->isVisible());
   EXPECT_TRUE(h_->byText("触摸罐头后不要松手，"));
   expectOnly(kNone);
   tapOthersChangeNothing(kNone);
@@ -302,6 +308,30 @@ TEST_F(RoomTutorialTest, ANewPlayerIsLedFromTheWelcomeToTheTipsAndFindsEachStepA
   for (auto& button : room_->homeMenuButtons) EXPECT_TRUE(button->isTouchEnabled());
   EXPECT_TRUE(room_->cameraButton->isTouchEnabled());
   EXPECT_TRUE(panning());
+}
+
+// The room is built again while the workshop's can waits to be put (the player went to the
+// background and came back): no can waits in the new room, so the raising starts over rather
+// than a put step with nothing to put.
+TEST_F(RoomTutorialTest, ARoomBuiltAgainBeforeTheCanIsPutStartsTheRaisingOver) {
+  Tutorials t{true, false, false, false, false};
+  prepareNewPlayer(t);
+  start();
+  expectStartOfRaising();
+  ASSERT_TRUE(h_->tapPicture("next.png"));
+  h_->frames(2);
+  makeTheFreeCan();
+  runner().background();
+  runner().foreground();
+  h_->seconds(0.6);
+  room_ = RoomLayer::roomlayernode.lock();
+  ASSERT_TRUE(room_);
+  EXPECT_TRUE(room_->placingCans.empty());
+  expectStartOfRaising();
+  EXPECT_FALSE(onDiskBool(K::emptyCan, {1}));
+  ASSERT_TRUE(h_->tapPicture("next.png"));
+  h_->frames(2);
+  makeTheFreeCan();
 }
 
 // The first girl was completed, but the player quit with her reveal still open: the next start
