@@ -263,6 +263,7 @@ void RoomLayer::tutorialM6(float, int page) {
   }
   roomTutorial.step = 6;
   roomTutorial.tipsClosing = false;
+  tutorialPieces.clear();
   // The tips may open on a room whose menus are already on (the first girl was completed before
   // the last start): they stay off, with the camera, until the last page is closed.
   dialogOpen = true;
@@ -316,7 +317,6 @@ void RoomLayer::touchEventNextbutton3(jb::Button* sender, jb::TouchEventType typ
   playSelect();
   const int page = sender->getTag();
   if (page < kTipsPages - 1) {
-    tutorialPieces.clear();
     tutorialM6(0, page + 1);
     return;
   }
