@@ -85,30 +85,18 @@ jarbloom::ScreenLifecycle& RoomLayer::lifecycle() {
   return lifecycle;
 }
 
-// The video rewards are in dialogs/RestoreDialog.cpp and dialogs/VideoLevelUpOffer.cpp; the
-// photo-share rewards belong to the photo-share dialog. Each starts from the
-// running room, so a late call can never reach a room that was left.
-
-void RoomLayer::insentiveMoney() {
-  auto room = runningRoom();
-  if (!room) return;
-}
-void RoomLayer::insentiveBoufuzai(bool) {
-  auto room = runningRoom();
-  if (!room) return;
-}
+// The video rewards are in dialogs/RestoreDialog.cpp and dialogs/VideoLevelUpOffer.cpp, the
+// photo-share rewards in dialogs/PhotoShare.cpp. Each starts from the running room, so a late call
+// can never reach a room that was left.
 
 // Scheduled by the room build; the room tutorial fills them.
 void RoomLayer::tutorialM2(float) {}
 void RoomLayer::tutorialM3(float) {}
 void RoomLayer::tutorialM4(float) {}
 void RoomLayer::tutorialM5(float) {}
-// Scheduled by the room build; photo sharing fills it (the daily share prompt).
-void RoomLayer::createDirectSNS(float) {}
-
-// Wired to the camera and share popup buttons; photo sharing fills them.
-void RoomLayer::touchEventcamera(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEventpopupclose(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEventtwitter(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEventfacebook(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEventline(jb::Button*, jb::TouchEventType) {}
+// The tips come with the room tutorial. Until then closing the reveal display leaves the room as
+// it does once the tips are done, so the player is never left under a dimmed, untouchable room.
+void RoomLayer::tutorialM6(float, int) {
+  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(false);
+  dialogOpen = false;
+}
