@@ -65,9 +65,9 @@ TexturePtr TextureCache::white() {
   static TexturePtr texture = [] {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-    auto white = std::make_shared<Texture>("<white>", s);
-    white->setSheetable(true);
-    return white;
+    // Kept off the sheets: once the room's pictures have filled them, the solid quads drawn from
+    // a sheeted copy (the dimming layers, fades) went missing from the frame altogether.
+    return std::make_shared<Texture>("<white>", s);
   }();
   return texture;
 }

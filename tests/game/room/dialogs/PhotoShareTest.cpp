@@ -125,8 +125,11 @@ class PhotoShareTest : public RoomTouchFixture {
     show(main->getPosition());
     tapAt(main->getPosition());
     ASSERT_TRUE(room_->girlPopup.isOpen());
+    std::shared_ptr<jb::Node> cosmetics;
     for (auto& b : room_->girlPopup.buttons)
-      if (b->getTag() == 1) h_->tap(jb::Runner::centreOf(*b));
+      if (b->getTag() == 1) cosmetics = b;
+    ASSERT_TRUE(cosmetics);
+    h_->tap(jb::Runner::centreOf(*cosmetics));  // the popup closes under the finger
     h_->seconds(1.6 + 4.2);  // the shake, the flash
     ASSERT_TRUE(h_->byPicture("share2.png")) << "the reveal display with its share button";
   }
@@ -146,6 +149,16 @@ TEST_F(PhotoShareTest, TheCameraWritesARealPictureOfTheRoomAndShowsItInThePopup)
 
   h_->tap(jb::Runner::centreOf(*room_->cameraButton));
   EXPECT_EQ(jb::Audio::shared().lastEffect(), "select.mp3");
+  {
+    // The room is dimmed under the popup: the header and the floor away from it are darker.
+    auto dimmed = jbtest::screenshotPixels(*h_);
+    ASSERT_TRUE(dimmed);
+    for (const auto& [x, y] : {std::pair{600, 30}, std::pair{600, 1000}, std::pair{20, 600}}) {
+      const auto* was = static_cast<const Uint8*>(before->pixels) + y * before->pitch + x * 4;
+      const auto* now = static_cast<const Uint8*>(dimmed->pixels) + y * dimmed->pitch + x * 4;
+      EXPECT_LT(int(now[0]) + now[1] + now[2], (int(was[0]) + was[1] + was[2]) * 7 / 10) << x << ", " << y;
+    }
+  }
   EXPECT_TRUE(room_->dialogOpen);
   EXPECT_TRUE(room_->screenBlackLayer->isVisible());
   EXPECT_FALSE(room_->adFrame->isVisible());
