@@ -378,6 +378,24 @@ TEST_F(PhotoShareTest, TheRevealDisplaysPhotoPaysThreePreservatives) {
   }
 }
 
+TEST_F(PhotoShareTest, ACancelledPostOfTheNewGirlPaysNoPreservatives) {
+  growToReveal(7);
+  photoHost_->cancel = true;
+  ASSERT_TRUE(h_->tapPicture("share2.png"));
+  h_->seconds(0.5);
+  post();
+  ASSERT_EQ(photoHost_->posts.size(), 1u);
+  h_->seconds(0.5);
+  EXPECT_EQ(onDiskInt(K::amountItem, {4}), 2);
+  EXPECT_EQ(RoomLayer::amountItem[4], 2);
+  EXPECT_FALSE(room_->dialogOpen);
+  EXPECT_FALSE(room_->screenBlackLayer->isVisible());
+  // A report that the post failed pays nothing either.
+  jarbloom::HostCallbacks::rewardBoufuzai(false);
+  h_->frames(2);
+  EXPECT_EQ(onDiskInt(K::amountItem, {4}), 2);
+}
+
 // The third grown type opens the second town.
 std::function<void(jb::KeyValueStore&)> twoTypesGrown() {
   return [](jb::KeyValueStore& s) {
@@ -479,6 +497,38 @@ TEST_F(PhotoShareTest, TheDailyPromptOpensARewardDay) {
   launchOn(jbtest::kTestEpoch + 3600);
   h_->seconds(0.5);
   EXPECT_FALSE(room_->photo.isPromptOpen());
+}
+
+TEST_F(PhotoShareTest, PastMidnightIsANewRewardDayEvenAfterAFewMinutes) {
+  // One minute before local midnight, and one minute after.
+  std::tm day = jb::clock::localTime(std::time_t(jbtest::kTestEpoch));
+  day.tm_hour = 23;
+  day.tm_min = 59;
+  day.tm_sec = 0;
+  const double late = double(std::mktime(&day));
+  prepare(girls(), {}, [](jb::KeyValueStore& s) {
+    s.setInt(K::key(K::directSNS), 3);
+    s.setInt(K::key(K::AmountMoney), 500);
+  });
+  launchOn(late);
+  h_->seconds(0.6);
+  ASSERT_TRUE(room_->photo.isPromptOpen());
+  ASSERT_TRUE(h_->tapPicture("next.png"));
+  h_->seconds(0.3);
+  takePhoto();
+  post();
+  EXPECT_EQ(onDiskInt(K::AmountMoney), 600);
+  h_.reset();
+
+  launchOn(late + 120);
+  h_->seconds(0.6);
+  ASSERT_TRUE(room_->photo.isPromptOpen()) << "two minutes later, but another day";
+  EXPECT_TRUE(onDiskBool(K::daysns));
+  ASSERT_TRUE(h_->tapPicture("next.png"));
+  h_->seconds(0.3);
+  takePhoto();
+  post();
+  EXPECT_EQ(onDiskInt(K::AmountMoney), 720);
 }
 
 TEST_F(PhotoShareTest, NoPromptBeforeTheThirdGirl) {
