@@ -204,7 +204,7 @@ bool Runner::start(Application& app) {
   }
 
   Audio::shared().open(!options_.headless);
-  Screen::setCapturer([this](const std::string& path) { return screenshot(path); });
+  Screen::setCapturer([this](const std::string& path, int w, int h) { return screenshot(path, w, h); });
 
   Director::shared().reset();
   try {
@@ -292,7 +292,7 @@ void Runner::renderFrame(bool complete) {
   lastDrawCalls_ = backend.lastDrawCalls();
 }
 
-bool Runner::screenshot(const std::string& path) {
+bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
   if (!renderer_) return false;
   // A picture is of everything the frame shows, never of pictures still on their way.
   renderFrame(true);
@@ -301,6 +301,21 @@ bool Runner::screenshot(const std::string& path) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
   if (!shot) return false;
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+  if (ok && widthPx > 0 && heightPx > 0 && (widthPx != w || heightPx != h)) {
+    // Asked for another size than the frame's (a window stretched on the desktop, say): the
+    // frame is resampled, so the picture shows the whole screen at the size asked for.
+    // SDL's bilinear stretch works on 32-bit pixels only.
+    SDL_Surface* wide = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_XRGB8888, 0);
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, SDL_PIXELFORMAT_XRGB8888);
+    ok = wide && sized && SDL_SoftStretchLinear(wide, nullptr, sized, nullptr) == 0;
+    if (wide) SDL_FreeSurface(wide);
+    SDL_FreeSurface(shot);
+    shot = sized;
+    if (!ok && sized) {
+      SDL_FreeSurface(sized);
+      shot = nullptr;
+    }
+  }
   if (ok) {
     std::error_code ec;
     fs::path target(path);
@@ -310,7 +325,7 @@ bool Runner::screenshot(const std::string& path) {
     ok = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(shot, path.c_str(), 90) == 0 : IMG_SavePNG(shot, path.c_str()) == 0;
   }
   if (!ok) logWarning("cannot write the picture \"" + path + "\": " + SDL_GetError());
-  SDL_FreeSurface(shot);
+  if (shot) SDL_FreeSurface(shot);
   if (window_ && !options_.headless) SDL_RenderPresent(renderer_);
   return ok;
 }

@@ -58,8 +58,9 @@ class Runner {
   void drag(Vec2 from, Vec2 to, double seconds);
   void background();
   void foreground();
-  // Draws the current frame and writes it (".jpg" as JPEG, else PNG).
-  bool screenshot(const std::string& path);
+  // Draws the current frame and writes it (".jpg" as JPEG, else PNG), resampled to widthPx x
+  // heightPx when both are given.
+  bool screenshot(const std::string& path, int widthPx = 0, int heightPx = 0);
   // Draws the current frame (tests of drawing faults; --render-all). `complete`: the frame waits
   // for every picture it shows; otherwise a picture still decoding shows on a later frame.
   void renderFrame(bool complete = false);

@@ -2,14 +2,19 @@
 
 namespace jb {
 namespace {
-std::function<bool(const std::string&)>& capturer() {
-  static std::function<bool(const std::string&)> instance;
+Screen::Capturer& capturer() {
+  static Screen::Capturer instance;
   return instance;
 }
 }  // namespace
 
-bool Screen::capture(const std::string& path) { return capturer() ? capturer()(path) : false; }
+bool Screen::capture(const std::string& path) { return capture(path, 0, 0); }
 
-void Screen::setCapturer(std::function<bool(const std::string&)> c) { capturer() = std::move(c); }
+bool Screen::capture(const std::string& path, int widthPx, int heightPx) {
+  if (widthPx <= 0 || heightPx <= 0) widthPx = heightPx = 0;
+  return capturer() ? capturer()(path, widthPx, heightPx) : false;
+}
+
+void Screen::setCapturer(Capturer c) { capturer() = std::move(c); }
 
 }  // namespace jb

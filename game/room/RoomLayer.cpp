@@ -85,25 +85,7 @@ jarbloom::ScreenLifecycle& RoomLayer::lifecycle() {
   return lifecycle;
 }
 
-// The video rewards are in dialogs/RestoreDialog.cpp and dialogs/VideoLevelUpOffer.cpp; the
-// photo-share rewards belong to the photo-share dialog. Each starts from the
-// running room, so a late call can never reach a room that was left.
+// The video rewards are in dialogs/RestoreDialog.cpp and dialogs/VideoLevelUpOffer.cpp, the
+// photo-share rewards in dialogs/PhotoShare.cpp. Each starts from the running room, so a late call
+// can never reach a room that was left.
 
-void RoomLayer::insentiveMoney() {
-  auto room = runningRoom();
-  if (!room) return;
-}
-void RoomLayer::insentiveBoufuzai(bool) {
-  auto room = runningRoom();
-  if (!room) return;
-}
-
-// Scheduled by the room build; photo sharing fills it (the daily share prompt).
-void RoomLayer::createDirectSNS(float) {}
-
-// Wired to the camera and share popup buttons; photo sharing fills them.
-void RoomLayer::touchEventcamera(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEventpopupclose(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEventtwitter(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEventfacebook(jb::Button*, jb::TouchEventType) {}
-void RoomLayer::touchEventline(jb::Button*, jb::TouchEventType) {}

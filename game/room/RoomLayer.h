@@ -26,6 +26,7 @@
 #include "game/room/LevelUpState.h"
 #include "game/room/RoomMenus.h"
 #include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/PhotoShare.h"
 #include "game/room/dialogs/RestoreDialog.h"
 #include "game/room/dialogs/RoomExtension.h"
 #include "game/room/dialogs/VideoLevelUpOffer.h"
@@ -237,13 +238,44 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void tutorialM3(float dt);
   void tutorialM4(float dt);
   void tutorialM5(float dt);
-  void createDirectSNS(float dt);  // photo sharing: the daily share prompt
   void directMovie(int kind);      // video level-up: the offer to grow her with a video
-  void touchEventcamera(jb::Button* sender, jb::TouchEventType type);  // photo sharing
-  void touchEventpopupclose(jb::Button* sender, jb::TouchEventType type);
+
+  // ============================================================================================
+  // Photo sharing and its rewards (dialogs/PhotoShare.cpp)
+  // ============================================================================================
+  // The camera button: a photo of the room in the photo popup.
+  void touchEventcamera(jb::Button* sender, jb::TouchEventType type);
+  // Writes the screen to the photo file and loads it 0.1 s later (getScreenShot2 when second).
+  void SaveScreenShot(bool second, int ignored);
+  void getScreenShot(float dt);
+  void getScreenShot2(float dt);
+  // The photo popup opening (then spriteMoveFinished) and closing (then destroypopup).
+  void PopupAnimetion();
+  void PopupAnimetionClose();
+  void spriteMoveFinished(bool camera, bool rewardDay);
+  void destroypopup();
+  // The post buttons and the close button.
   void touchEventtwitter(jb::Button* sender, jb::TouchEventType type);
   void touchEventfacebook(jb::Button* sender, jb::TouchEventType type);
   void touchEventline(jb::Button* sender, jb::TouchEventType type);
+  void touchEventpopupclose(jb::Button* sender, jb::TouchEventType type);
+  // The daily prompt that opens a reward day, and its next button.
+  void createDirectSNS(float dt);
+  void touchEventRoomDirectSNS(jb::Button* sender, jb::TouchEventType type);
+  // Closes the reveal display (sharing: its photo is being posted), then the new-town notice or
+  // the tips when they are due.
+  void createBijoPopupdestroyframe(bool sharing);
+  // The new-town notice: opening (then spriteMoveFinished2), its OK, closing (then destroypopup2).
+  void PopupAnimetion2();
+  void spriteMoveFinished2();
+  void touchEventNewTownFrame(jb::Button* sender, jb::TouchEventType type);
+  void PopupAnimetionClose2();
+  void destroypopup2();
+  PhotoShare photo;
+  // One post button: posts the photo through the host and closes the popup.
+  void postPhoto(const char* service, void (*post)(const std::string&, const std::string&, int, bool));
+  void closePhotoPopup();
+  void openNewTownNotice();
 
   // ============================================================================================
   // Can handling by touch (RoomTouch.cpp)

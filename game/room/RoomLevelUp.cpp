@@ -372,27 +372,7 @@ void RoomLayer::levelup3() {
   setScrollTouch(true);
 }
 
-void RoomLayer::touchEventDisplayClose(jb::Button*, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended) return;
-  jb::Audio::shared().playEffect("select.mp3");
-  for (auto* group : {&TopScroll::displayspritearray, &TopScroll::displaybuttonarray, &TopScroll::displayParticlearray}) {
-    for (auto& node : *group)
-      if (node) node->removeFromParent();
-    group->clear();
-  }
-  revealFlag = false;
-  jb::Audio::shared().playBackgroundMusic("room.mp3", true);
-  // The first girl: the room tutorial goes on with its tips.
-  if (!tutorial6) {
-    tutorialM6(0, 0);
-    return;
-  }
-  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(false);
-  dialogOpen = false;
-}
-
-// The share button of the reveal display: photo sharing answers it.
-void RoomLayer::touchEventtomodachi(jb::Button*, jb::TouchEventType) {}
+// The reveal display's share and back buttons are answered by photo sharing (dialogs/PhotoShare.cpp).
 
 // ============================================================================================
 // The no-item message

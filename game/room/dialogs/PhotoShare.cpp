@@ -1,0 +1,567 @@
+// Photo sharing and its rewards: the camera button's photo of the room and the reveal display's
+// photo of a new girl, shown in the photo popup and posted through the host; the money (camera,
+// once per reward day) and the preservatives (new girl) the host reports back; the daily prompt
+// that opens a reward day; the notice of a newly opened town after the reveal display.
+#include "game/room/dialogs/PhotoShare.h"
+
+#include <climits>
+
+#include "engine/audio/Audio.h"
+#include "engine/graphics/PictureLoader.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/TextureCache.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Layer.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/Log.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "game/app/ScreenLifecycle.h"
+#include "game/data/Amountdata.h"
+#include "game/data/GetCSVdata.h"
+#include "game/data/SaveKeys.h"
+#include "game/data/SaveTransaction.h"
+#include "game/host/Analytics.h"
+#include "game/host/Multi.h"
+#include "game/room/RoomLayer.h"
+#include "game/room/RoomPieces.h"
+#include "game/room/TopScroll.h"
+#include "game/widgets/PopupAnimation.h"
+
+namespace keys = jarbloom::keys;
+using jarbloom::emptyGroup;
+using jarbloom::setScrollTouch;
+
+namespace {
+
+constexpr const char* kScreenName = "标题滚动画面";
+const jb::Color3B kBrown{108, 71, 0};
+
+void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }
+
+void showBlack(bool on) {
+  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(on);
+}
+
+std::shared_ptr<jb::Label> brownLabel(const std::string& text, float size) {
+  auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, jb::TextHAlignment::Center);
+  label->setTextColor(kBrown);
+  return label;
+}
+
+void showAll(const std::vector<std::shared_ptr<jb::Node>>& group, bool on) {
+  for (auto& node : group) {
+    node->setVisible(on);
+    if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(on);
+  }
+}
+
+std::shared_ptr<RoomLayer> runningRoom() { return jarbloom::runningOnly(RoomLayer::roomlayernode); }
+
+}  // namespace
+
+// ============================================================================================
+// The popup's own state
+// ============================================================================================
+
+void PhotoShare::clearPhoto() {
+  emptyGroup(photoSprites);
+  emptyGroup(photoLabels);
+}
+
+void PhotoShare::clearPrompt() {
+  emptyGroup(promptSprites);
+  emptyGroup(promptLabels);
+  emptyGroup(promptButtons);
+  promptClosing = false;
+}
+
+void PhotoShare::clearNotice() {
+  emptyGroup(noticeSprites);
+  emptyGroup(noticeLabels);
+  emptyGroup(noticeButtons);
+  noticeClosing = false;
+}
+
+std::string PhotoShare::picturePath() { return (jb::FileUtils::shared().writablePath() / "screenshot.jpg").string(); }
+
+std::string PhotoShare::postText(int shareKind) {
+  switch (shareKind) {
+    case kCameraPhoto: return "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #月瓶";
+    case kNewGirlPhoto: return "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #月瓶";
+    default: return GetCSVdata::tweet(1);
+  }
+}
+
+int PhotoShare::moneyAfterReward(int money) {
+  if (money <= 0) return money;
+  const long long after = (long long)money + money / 5;
+  return after > INT_MAX ? INT_MAX : int(after);
+}
+
+// ============================================================================================
+// Taking the photo
+// ============================================================================================
+
+void RoomLayer::touchEventcamera(jb::Button*, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || dialogOpen || photo.popup != PhotoShare::Popup::Hidden) return;
+  Multi::destroyNazimaseAD();
+  if (adFrame) adFrame->setVisible(false);
+  playSelect();
+  SaveScreenShot(false, 0);
+  photo.cameraPhoto = true;
+  photo.shareKind = PhotoShare::kCameraPhoto;
+  if (screenBlackLayer) screenBlackLayer->setVisible(true);
+  // The room holds still under the popup.
+  setScrollTouch(false);
+  PopupAnimetion();
+  dialogOpen = true;
+  Analytics::SendEvent(kScreenName, "拍摄键", "点击", 1);
+}
+
+void RoomLayer::touchEventtomodachi(jb::Button*, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || photo.popup != PhotoShare::Popup::Hidden) return;
+  photo.shareKind = PhotoShare::kNewGirlPhoto;
+  // The photo is of the reveal display, so it is taken before the display goes.
+  SaveScreenShot(true, 0);
+  playSelect();
+  createBijoPopupdestroyframe(true);
+  Multi::destroyNazimaseAD();
+  if (adFrame) adFrame->setVisible(false);
+  daysns = true;  // a new girl's photo always offers its reward
+  photo.cameraPhoto = false;
+  if (screenBlackLayer) screenBlackLayer->setVisible(true);
+  setScrollTouch(false);
+  PopupAnimetion();
+  dialogOpen = true;
+  revealFlag = false;
+}
+
+void RoomLayer::SaveScreenShot(bool second, int) {
+  const std::string path = PhotoShare::picturePath();
+  // The file is rewritten for every photo: a picture cached under its name is an older one.
+  jb::TextureCache::shared().removeTextureForKey(path);
+  auto screen = TopScroll::selfnode.lock();
+  std::shared_ptr<jb::Sprite> frame;
+  if (screen) {
+    frame = jb::Sprite::create("photoframe1.png");
+    frame->setAnchorPoint({0, 0});
+    frame->setPosition(0, 0);
+    screen->addChild(frame, 2);
+  }
+  // The visible size in whole design units, at the pictures' own detail.
+  const float detail = jb::View::shared().contentScaleFactor();
+  const int width = int(float(int(visibleSize.width)) * detail);
+  const int height = int(float(int(visibleSize.height)) * detail);
+  if (!jb::Screen::capture(path, width, height)) {
+    // An older photo left in the file must not be shown or posted as this one.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    jb::logWarning("the room's photo could not be written to \"" + path + "\"");
+  }
+  if (frame) frame->removeFromParent();
+  if (second) scheduleOnce([this](float dt) { getScreenShot2(dt); }, 0.1f, "getScreenShot2");
+  else scheduleOnce([this](float dt) { getScreenShot(dt); }, 0.1f, "getScreenShot");
+}
+
+void RoomLayer::getScreenShot(float) {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen || photo.popup == PhotoShare::Popup::Hidden || photo.popup == PhotoShare::Popup::Closing) return;
+  const float W = visibleSize.width, H = visibleSize.height;
+  const jb::Vec2 at(W / 2 + 5, H / 2 + 105);
+  const std::string path = PhotoShare::picturePath();
+  const bool shown = photo.popup == PhotoShare::Popup::Open;
+  // Decoded here and now, not when first drawn: a picture that cannot be read back must be
+  // known before the popup shows it.
+  auto& cache = jb::TextureCache::shared();
+  cache.removeTextureForKey(path);
+  SDL_Surface* pixels = jb::FileUtils::shared().isFileExist(path) ? jb::PictureLoader::decodeFile(path) : nullptr;
+  photo.pictureMissing = pixels == nullptr;
+  if (!photo.pictureMissing) {
+    auto texture = std::make_shared<jb::Texture>(path, pixels);
+    cache.add(path, texture);
+    auto picture = jb::Sprite::createWithTexture(texture);
+    picture->setRotation(-5);
+    picture->setScale(0.47f);
+    picture->setPosition(at);
+    picture->setVisible(shown);
+    screen->addChild(picture, 2);
+    photo.photoSprites.push_back(picture);
+    return;
+  }
+  // Nothing to show: a blank card in the photo's place, with a word why, inside the frame.
+  jb::logWarningOnce("room.photo", "the room's photo \"" + path + "\" cannot be read back; the popup shows a note");
+  const jb::Size card(W * 0.47f, H * 0.47f);
+  auto blank = jb::LayerColor::create({250, 246, 236, 255}, card.width, card.height);
+  blank->setAnchorPoint({0.5f, 0.5f});
+  blank->setRotation(-5);
+  blank->setPosition(at);
+  blank->setVisible(shown);
+  screen->addChild(blank, 2);
+  photo.photoSprites.push_back(blank);
+  auto note = brownLabel("照片无法显示", 15);
+  note->setRotation(-5);
+  note->setPosition(at);
+  note->setVisible(shown);
+  screen->addChild(note, 2);
+  photo.photoLabels.push_back(note);
+}
+
+// The twin the reveal display's photo uses: the same loading.
+void RoomLayer::getScreenShot2(float dt) { getScreenShot(dt); }
+
+// ============================================================================================
+// The photo popup
+// ============================================================================================
+
+void RoomLayer::PopupAnimetion() {
+  if (!sharePopup) return;
+  photo.popup = PhotoShare::Popup::Opening;
+  sharePopup->setVisible(true);
+  sharePopup->setScale(0.1f);
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  sharePopup->runAction(jarbloom::popupOpening([weak] {
+    if (auto room = weak.lock()) room->spriteMoveFinished(room->photo.cameraPhoto, room->daysns);
+  }));
+}
+
+void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  const float W = visibleSize.width, H = visibleSize.height;
+  std::string text = "给朋友看看这个房间吧！";
+  float scale = 1;
+  if (rewardDay) {
+    const bool available = keys::readBool(keys::daysns);
+    if (available && camera) {
+      scale = 0.8f;
+      text = "分享可获得\n\n！";
+      createMoneyLabel2(true);
+    } else if (!camera) {
+      scale = 0.8f;
+      text = "分享可获得\n3个防腐剂！";
+      photo.shareKind = PhotoShare::kNewGirlPhoto;
+    }
+  }
+  auto line = brownLabel(text, 17);
+  line->setScale(scale);
+  line->setPosition(W / 2, H / 2 - 70);
+  screen->addChild(line, 2);
+  photo.photoLabels.push_back(line);
+
+  for (auto& button : shareButtons) {
+    button->setVisible(true);
+    button->setTouchEnabled(true);
+  }
+  if (photoFrame) photoFrame->setVisible(true);
+  showAll(photo.photoSprites, true);
+  showAll(photo.photoLabels, true);
+  if (sharePopupClose) {
+    sharePopupClose->setVisible(true);
+    sharePopupClose->setTouchEnabled(true);
+  }
+  photo.popup = PhotoShare::Popup::Open;
+}
+
+namespace {
+
+// Which service a post button posts to, for the analytics event.
+struct Service {
+  const char* label;
+  void (*post)(const std::string&, const std::string&, int, bool);
+};
+constexpr Service kTwitter{"Twitter", &Multi::tweet};
+constexpr Service kFacebook{"Facebook", &Multi::facebook};
+constexpr Service kLine{"LINE", &Multi::line};
+
+}  // namespace
+
+void RoomLayer::touchEventtwitter(jb::Button*, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || photo.popup != PhotoShare::Popup::Open) return;
+  postPhoto(kTwitter.label, kTwitter.post);
+}
+void RoomLayer::touchEventfacebook(jb::Button*, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || photo.popup != PhotoShare::Popup::Open) return;
+  postPhoto(kFacebook.label, kFacebook.post);
+}
+void RoomLayer::touchEventline(jb::Button*, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || photo.popup != PhotoShare::Popup::Open) return;
+  postPhoto(kLine.label, kLine.post);
+}
+
+void RoomLayer::postPhoto(const char* service, void (*post)(const std::string&, const std::string&, int, bool)) {
+  playSelect();
+  // A picture that could not be read back is not offered to the service either.
+  const std::string path = photo.pictureMissing ? std::string() : PhotoShare::picturePath();
+  const bool reward = keys::readBool(keys::daysns);
+  post(path, PhotoShare::postText(photo.shareKind), photo.shareKind, reward);
+  closePhotoPopup();
+  Analytics::SendEvent(kScreenName, "照片SNS分享", service, 1);
+}
+
+void RoomLayer::touchEventpopupclose(jb::Button*, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || !dialogOpen || photo.popup != PhotoShare::Popup::Open) return;
+  closePhotoPopup();
+}
+
+void RoomLayer::closePhotoPopup() {
+  for (auto& button : shareButtons) {
+    button->setVisible(false);
+    button->setTouchEnabled(false);
+  }
+  if (photoFrame) photoFrame->setVisible(false);
+  if (sharePopupClose) {
+    sharePopupClose->setVisible(false);
+    sharePopupClose->setTouchEnabled(false);
+  }
+  photo.clearPhoto();
+  clearMoneyLabel2();
+  refreshMoneyLabel(true);
+  // The preview lifted the coin icon over the popup; back in the header it sits with the rest.
+  if (moneyIcon) moneyIcon->setLocalZOrder(0);
+  PopupAnimetionClose();
+}
+
+void RoomLayer::PopupAnimetionClose() {
+  if (!sharePopup) return;
+  photo.popup = PhotoShare::Popup::Closing;
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  sharePopup->runAction(jarbloom::popupClosing([weak] {
+    if (auto room = weak.lock()) room->destroypopup();
+  }));
+}
+
+void RoomLayer::destroypopup() {
+  photo.popup = PhotoShare::Popup::Hidden;
+  photo.pictureMissing = false;
+  if (sharePopup) {
+    sharePopup->setVisible(false);
+    sharePopup->setScale(0.1f);
+  }
+  if (sharePopupClose) sharePopupClose->setVisible(false);
+  if (screenBlackLayer) screenBlackLayer->setVisible(false);
+  Multi::showNazimaseAD(true);
+  if (adFrame) adFrame->setVisible(true);
+  // A new-town notice the post's reward opened while the popup shrank keeps the room covered.
+  if (photo.isNoticeOpen()) return;
+  dialogOpen = false;
+  setScrollTouch(true);
+}
+
+// ============================================================================================
+// Rewards the host reports after a post
+// ============================================================================================
+
+void RoomLayer::insentiveMoney() {
+  auto room = runningRoom();
+  if (!room) return;
+  // One reward per reward day: a second report for the same day pays nothing.
+  if (!keys::readBool(keys::daysns)) return;
+  jarbloom::SaveTransaction save;
+  room->clearMoneyLabel(true);
+  keys::writeBool(keys::daysns, {}, false);
+  amountMoney = PhotoShare::moneyAfterReward(amountMoney);
+  Amountdata::amountMoneySave(amountMoney);
+  room->createMoneyLabel(true);
+}
+
+void RoomLayer::insentiveBoufuzai(bool flag) {
+  auto room = runningRoom();
+  if (!room) return;
+  if (flag) {
+    jarbloom::SaveTransaction save;
+    amountItem[4] += 3;
+    Amountdata::amountItemSave(4, amountItem[4]);
+  }
+  if (room->newTownFlag) {
+    room->newTownFlag = false;
+    room->openNewTownNotice();
+  }
+}
+
+// ============================================================================================
+// The daily prompt
+// ============================================================================================
+
+void RoomLayer::createDirectSNS(float) {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen || photo.isPromptOpen()) return;
+  setScrollTouch(false);
+  showBlack(true);
+  dialogOpen = true;
+  {
+    jarbloom::SaveTransaction save;
+    keys::writeBool(keys::daysns, {}, true);
+  }
+  // The photo popup reads this copy: what the prompt just promised must show there.
+  daysns = true;
+  if (adFrame) adFrame->setVisible(false);
+  Multi::destroyNazimaseAD();
+
+  const float W = visibleSize.width, H = visibleSize.height;
+  auto background = jarbloom::addPopupBackground(*screen, "tutorialpopup.png", {W / 2, H / 2 + 20}, photo.promptSprites, 0);
+  const jb::Vec2 at = background->getPosition();
+  const jb::Size size = background->getContentSize();
+
+  auto next = jb::Button::create("next.png", "next_tap.png");
+  next->setPosition(W / 2, at.y - size.height / 2);
+  next->setVisible(false);
+  next->setTouchEnabled(false);
+  next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventRoomDirectSNS));
+  screen->addChild(next, 1);
+  photo.promptButtons.push_back(next);
+
+  auto picture = jb::Sprite::create("img_takephoto.png");
+  picture->setPosition(W / 2, at.y + 20);
+  picture->setTag(1);
+  picture->setVisible(false);
+  screen->addChild(picture, 1);
+  photo.promptSprites.push_back(picture);
+
+  auto title = brownLabel("拍摄美女的照片吧！", 15);
+  title->setPosition(W / 2, at.y + size.height / 2 - 30);
+  auto body = brownLabel("拍摄分享可得\n\n奖励！", 15);
+  body->setPosition(W / 2, at.y - 90);
+  for (auto& label : {title, body}) {
+    label->setVisible(false);
+    screen->addChild(label, 1);
+    photo.promptLabels.push_back(label);
+  }
+
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  background->runAction(jarbloom::popupOpening([weak] {
+    auto room = weak.lock();
+    if (!room || room->photo.promptClosing) return;
+    room->createMoneyLabel2(true);
+    for (auto& sprite : room->photo.promptSprites) sprite->setVisible(true);
+    showAll(room->photo.promptLabels, true);
+    showAll(room->photo.promptButtons, true);
+  }));
+}
+
+void RoomLayer::touchEventRoomDirectSNS(jb::Button*, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || !photo.isPromptOpen() || photo.promptClosing) return;
+  playSelect();
+  photo.promptClosing = true;
+  auto background = photo.promptSprites.front();
+  for (auto& sprite : photo.promptSprites)
+    if (sprite != background) sprite->setVisible(false);
+  showAll(photo.promptLabels, false);
+  showAll(photo.promptButtons, false);
+  refreshMoneyLabel(true);
+  if (moneyIcon) moneyIcon->setLocalZOrder(0);
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  background->runAction(jarbloom::popupClosing([weak] {
+    auto room = weak.lock();
+    if (!room) return;
+    setScrollTouch(true);
+    room->dialogOpen = false;
+    showBlack(false);
+    if (room->adFrame) room->adFrame->setVisible(true);
+    Multi::showNazimaseAD(true);
+    room->photo.clearPrompt();
+    room->clearMoneyLabel2();
+  }));
+}
+
+// ============================================================================================
+// Closing the reveal display, and the new-town notice
+// ============================================================================================
+
+void RoomLayer::touchEventDisplayClose(jb::Button*, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended) return;
+  createBijoPopupdestroyframe(false);
+  revealFlag = false;
+}
+
+void RoomLayer::createBijoPopupdestroyframe(bool sharing) {
+  Multi::showNazimaseAD(true);
+  if (adFrame) adFrame->setVisible(true);
+  auto& audio = jb::Audio::shared();
+  audio.stopAllEffects();
+  audio.playEffect("select.mp3");
+  for (auto* group : {&TopScroll::displayspritearray, &TopScroll::displaybuttonarray, &TopScroll::displayParticlearray}) {
+    for (auto& node : *group)
+      if (node) node->removeFromParent();
+    group->clear();
+  }
+  audio.playBackgroundMusic("room.mp3", true);
+
+  if (newTownFlag && !sharing) {
+    newTownFlag = false;
+    openNewTownNotice();
+    return;
+  }
+  if (!tutorial6) {
+    tutorialM6(0, 0);
+  } else {
+    showBlack(false);
+    dialogOpen = false;
+  }
+}
+
+void RoomLayer::openNewTownNotice() {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen || photo.isNoticeOpen()) return;
+  // After a shared photo the reveal display's dimming is gone: the notice brings its own.
+  showBlack(true);
+  dialogOpen = true;
+  const float W = visibleSize.width, H = visibleSize.height;
+  auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, photo.noticeSprites);
+  const jb::Vec2 at = background->getPosition();
+  const jb::Size size = background->getContentSize();
+  auto text = jarbloom::blackLabel("追加了新的城镇！", 15);
+  text->setPosition(at);
+  text->setVisible(false);
+  screen->addChild(text, 1);
+  photo.noticeLabels.push_back(text);
+  auto ok = jb::Button::create("ok.png", "ok_tap.png");
+  ok->setPosition(at.x, at.y - size.height / 2);
+  ok->setVisible(false);
+  ok->setTouchEnabled(false);
+  ok->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNewTownFrame));
+  screen->addChild(ok, 1);
+  photo.noticeButtons.push_back(ok);
+  PopupAnimetion2();
+}
+
+void RoomLayer::PopupAnimetion2() {
+  if (!photo.isNoticeOpen()) return;
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  photo.noticeSprites.front()->runAction(jarbloom::popupOpening([weak] {
+    if (auto room = weak.lock()) room->spriteMoveFinished2();
+  }));
+}
+
+void RoomLayer::spriteMoveFinished2() {
+  if (photo.noticeClosing) return;
+  showAll(photo.noticeLabels, true);
+  showAll(photo.noticeButtons, true);
+}
+
+void RoomLayer::touchEventNewTownFrame(jb::Button*, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || !photo.isNoticeOpen() || photo.noticeClosing) return;
+  playSelect();
+  photo.noticeClosing = true;
+  PopupAnimetionClose2();
+  showAll(photo.noticeLabels, false);
+  showAll(photo.noticeButtons, false);
+}
+
+void RoomLayer::PopupAnimetionClose2() {
+  if (!photo.isNoticeOpen()) return;
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  photo.noticeSprites.front()->runAction(jarbloom::popupClosing([weak] {
+    if (auto room = weak.lock()) room->destroypopup2();
+  }));
+}
+
+void RoomLayer::destroypopup2() {
+  photo.clearNotice();
+  showBlack(false);
+  // The photo popup, should one still be up, keeps its own hold on the room.
+  if (photo.popup != PhotoShare::Popup::Hidden) return;
+  dialogOpen = false;
+  setScrollTouch(true);
+}
