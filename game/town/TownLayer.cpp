@@ -211,6 +211,7 @@ bool TownLayer::init() {
     addChild(button, 1002);
     shareButtons.push_back(button);
   }
+  wireShareButtons();
   photoFrame = jb::Sprite::create("photoframe.png");
   photoFrame->setAnchorPoint({0, 0});
   photoFrame->setVisible(false);
@@ -566,10 +567,4 @@ void TownLayer::comeBackBackground() {
   for (const auto& child : town->getChildren()) child->stopAllActions();
   town->scheduleOnce([](float) { jb::Director::shared().replaceScene(createScene()); }, 0.1f,
                      "comeBackBackground");
-}
-
-// The fever itself belongs to the town's golden perfume.
-void TownLayer::feaverReward(bool) {
-  auto town = runningTown();
-  if (!town) return;
 }
