@@ -402,7 +402,9 @@ void TownLayer::createWalkersAtBuild() {
     keys::writeBool(keys::townendtutoreal, {}, true);
     for (int i = 0; i < girlsCapacity; ++i) girlscreate(false, false);
   }
-  if (!keys::readBool(keys::townFirstLunch, {n})) {
+  // Not during the town tutorial: its six women to catch must all find a slot, and walkers made
+  // then are never saved anyway. The first visit's walkers come on the visit after it.
+  if (townTutorialDone && !keys::readBool(keys::townFirstLunch, {n})) {
     keys::writeBool(keys::townFirstLunch, {n}, true);
     for (int i = 0; i < 5; ++i) girlscreate(false, false);
   }
