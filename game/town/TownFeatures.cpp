@@ -1,7 +1,6 @@
 // The town's spray, golden perfume and fever, its tutorial and its share dialog. The fever is paid
 // for by the host (a video watched or a post made); everything the player spends or earns here is
 // one commit of the save.
-#include <cstdio>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -21,9 +20,11 @@
 #include "game/host/Multi.h"
 #include "game/room/RoomPieces.h"
 #include "game/town/TownLayer.h"
+#include "game/town/TownText.h"
 #include "game/widgets/PopupAnimation.h"
 
 namespace keys = jarbloom::keys;
+using jarbloom::townFormat;
 
 namespace {
 
@@ -39,12 +40,6 @@ enum PerfumeTag { kFrame = 0, kClose = 1, kPicture = 2, kVideo = 3, kShare = 4 }
 constexpr int kTutorialZ = 950;
 constexpr int kPerfumeZ = 1001;
 constexpr int kShareLabelZ = 1002;
-
-std::string format(const char* pattern, int value) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, pattern, value);
-  return buffer;
-}
 
 int perfumeSum() { return keys::readInt(keys::dougaamount) + keys::readInt(keys::snsamount); }
 
@@ -110,7 +105,7 @@ bool TownLayer::perfumeButtonsTouchEnded(jb::Vec2 point) {
 
 void TownLayer::showPerfumeCount() {
   perfumeCount = perfumeSum();
-  perfumeCountLabel->setString(format("%d", perfumeCount));
+  perfumeCountLabel->setString(townFormat("%d", perfumeCount));
 }
 
 void TownLayer::openPerfumePopup() {
@@ -162,11 +157,11 @@ void TownLayer::openPerfumePopup() {
   if (video) {
     const jb::Vec2 v = video->getPosition();
     label("看动画GET!", 17, kOrange, {v.x, v.y + 10}, false);
-    label(format("还有%d次（1天可使用9次）", keys::readInt(keys::dougaamount)), 14, kOrange, {v.x, v.y - 10}, false);
+    label(townFormat("还有%d次（1天可使用9次）", keys::readInt(keys::dougaamount)), 14, kOrange, {v.x, v.y - 10}, false);
   }
   const jb::Vec2 s = share->getPosition();
   label("分享给朋友并取得！", 17, kGreen, {s.x, s.y + 10}, false);
-  label(format("还有%d次（1天可使用1次）", keys::readInt(keys::snsamount)), 14, kGreen, {s.x, s.y - 10}, false);
+  label(townFormat("还有%d次（1天可使用1次）", keys::readInt(keys::snsamount)), 14, kGreen, {s.x, s.y - 10}, false);
 
   PopupAnimetion(0);
 }
@@ -313,7 +308,7 @@ void TownLayer::feverFinished() {
   feverLayer->setVisible(false);
   feverHalo->setVisible(false);
   jb::Audio::shared().stopBackgroundMusic();
-  jb::Audio::shared().playBackgroundMusic(format("stage%d.mp3", stage), true);
+  jb::Audio::shared().playBackgroundMusic(townFormat("stage%d.mp3", stage), true);
   for (const auto& effect : dialogs.feverEffects) effect->removeFromParent();
   dialogs.feverEffects.clear();
 }

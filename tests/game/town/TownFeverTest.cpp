@@ -37,6 +37,14 @@ class TownFeverTest : public towntest::TownFixture {
     return host;
   }
 
+  // The day's videos and shares left, as the save holds them.
+  void prepareAllowances(int videos, int shares) {
+    prepare([&](jb::KeyValueStore& s) {
+      s.setInt(key(K::dougaamount), videos);
+      s.setInt(key(K::snsamount), shares);
+    });
+  }
+
   void tapSpray() { runner().tap(town_->sprayButton->getPosition()); }
   void tapPerfume() { runner().tap(town_->perfumeButton->getPosition()); }
   // The perfume popup's piece with `tag`, null when it is not there.
@@ -56,6 +64,26 @@ class TownFeverTest : public towntest::TownFixture {
     auto piece = popupPiece(tag);
     ASSERT_TRUE(piece) << "no popup piece " << tag;
     runner().tap(piece->getPosition());
+  }
+  // In the town with the desktop host, the perfume's video asked for.
+  std::shared_ptr<jb::DesktopHost> askForTheVideo() {
+    prepare();
+    launch();
+    auto host = desktopHost();
+    EXPECT_TRUE(openTown(1));
+    if (!town_) return host;
+    openPopup();
+    tapPiece(3);
+    return host;
+  }
+  // In the town, the share dialog opened from the perfume popup and grown open.
+  void openShareDialog() {
+    prepare();
+    launch();
+    ASSERT_TRUE(openTown(1));
+    openPopup();
+    tapPiece(4);
+    seconds(0.6);
   }
   // Every speed a walker takes is a tenth from 0.2 to 0.9 times `factor`.
   void expectSpeedsTimes(float factor) {
@@ -170,10 +198,7 @@ class PerfumePopupTest : public TownFeverTest, public ::testing::WithParamInterf
 TEST_P(PerfumePopupTest, TheBadgeCountsWhatIsLeftAndThePopupOffersOnlyWhatIsAvailable) {
   const PerfumeCase c = GetParam();
   host_->videoReady = c.videoReady;
-  prepare([&](jb::KeyValueStore& s) {
-    s.setInt(key(K::dougaamount), c.videos);
-    s.setInt(key(K::snsamount), c.shares);
-  });
+  prepareAllowances(c.videos, c.shares);
   launch();
   ASSERT_TRUE(openTown(1));
   EXPECT_EQ(town_->perfumeCountLabel->getString(), std::to_string(c.badge));
@@ -232,10 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TownFeverTest, TheUsedUpPerfumeTheTutorialAndAFeverKeepThePopupShut) {
   host_->videoReady = true;
-  prepare([](jb::KeyValueStore& s) {
-    s.setInt(key(K::dougaamount), 0);
-    s.setInt(key(K::snsamount), 0);
-  });
+  prepareAllowances(0, 0);
   launch();
   ASSERT_TRUE(openTown(1));
   EXPECT_EQ(town_->perfumeCountLabel->getString(), "0");
@@ -280,12 +302,7 @@ TEST_F(TownFeverTest, AWatchedVideoStartsAFeverOfTenFastWomenThatEndsAfterFiftee
   content.setCell("townsystem.csv", 1, "GIRLSCAPA", "20");
   content.setCell("townsystem.csv", 1, "GIRLSCREATETIME", "250");
   content_ = content.path().string();
-  prepare();
-  launch();
-  auto host = desktopHost();
-  ASSERT_TRUE(openTown(1));
-  openPopup();
-  tapPiece(3);
+  auto host = askForTheVideo();
   EXPECT_EQ(onDisk(key(K::dougaamount)), "int 8") << "spent when asked for";
   EXPECT_EQ(town_->perfumeCountLabel->getString(), "9");
   EXPECT_EQ(MovieReward::videoNumber(false, 0), MovieReward::kFever);
@@ -342,12 +359,7 @@ TEST_F(TownFeverTest, AWatchedVideoStartsAFeverOfTenFastWomenThatEndsAfterFiftee
 }
 
 TEST_F(TownFeverTest, AVideoClosedEarlyGivesNoFeverAndTheSpentVideoIsNotGivenBack) {
-  prepare();
-  launch();
-  auto host = desktopHost();
-  ASSERT_TRUE(openTown(1));
-  openPopup();
-  tapPiece(3);
+  auto host = askForTheVideo();
   ASSERT_TRUE(host->isVideoPlaying());
   seconds(2);
   auto close = host->card()->findDescendantByName(jb::DesktopHost::kCloseButton);
@@ -391,10 +403,7 @@ std::time_t nextLocalMidnight(std::time_t t) {
 
 TEST_F(TownFeverTest, TheFirstTownVisitOfANewLocalDayGivesNineVideosAndOneShareAgain) {
   host_->videoReady = false;
-  prepare([](jb::KeyValueStore& s) {
-    s.setInt(key(K::dougaamount), 2);
-    s.setInt(key(K::snsamount), 0);
-  });
+  prepareAllowances(2, 0);
   launch();
   const std::time_t midnight = nextLocalMidnight(std::time_t(jb::clock::now()));
   // A minute before midnight: still today.
@@ -516,12 +525,7 @@ INSTANTIATE_TEST_SUITE_P(Services, TownShareTest,
                          [](const auto& info) { return std::string(info.param.service); });
 
 TEST_F(TownFeverTest, TheShareDialogsCloseButtonSpendsNothing) {
-  prepare();
-  launch();
-  ASSERT_TRUE(openTown(1));
-  openPopup();
-  tapPiece(4);
-  seconds(0.6);
+  openShareDialog();
   ASSERT_TRUE(town_->shareClose->isVisible());
   runner().tap(jb::Runner::centreOf(*town_->shareClose));
   EXPECT_FALSE(town_->shareClose->isVisible());
@@ -537,12 +541,7 @@ TEST_F(TownFeverTest, TheShareDialogsCloseButtonSpendsNothing) {
 }
 
 TEST_F(TownFeverTest, AShareFeverThatArrivesAfterTheTownWasLeftWaitsForTheNextTown) {
-  prepare();
-  launch();
-  ASSERT_TRUE(openTown(1));
-  openPopup();
-  tapPiece(4);
-  seconds(0.6);
+  openShareDialog();
   // The recording host posts nothing and reports nothing yet.
   ASSERT_TRUE(h_->tapPicture("twitter.png"));
   seconds(0.5);
