@@ -461,6 +461,7 @@ TEST_P(TownShareTest, APostOfTheTownsPicturePaysAFeverWithTheDaysShare) {
   EXPECT_TRUE(town_->popupDim->isVisible());
   seconds(0.6);
   EXPECT_TRUE(h_->byText("给朋友看看城镇吧！"));
+  EXPECT_TRUE(town_->popupDim->isVisible()) << "the town stays dimmed under the dialog";
   EXPECT_TRUE(town_->perfumePopup.empty()) << "the perfume popup closed under it";
   for (const char* picture : {"twitter.png", "facebook.png", "line.png", "close_yellow.png"})
     EXPECT_TRUE(h_->byPicture(picture)) << picture;
