@@ -302,6 +302,9 @@ void TownLayer::feverFinished() {
   sprayButton->setVisible(true);
   sprayGauge->setVisible(true);
   sprayGauge->setOpacity(255);
+  // The fever fills its own ten slots, not the town: the spray is back as the town's fill
+  // allows, not as the fever left it.
+  perfumevisible(walkers.count() < girlsCapacity);
   speedFactor = 1.0f;
   feverTimeLeft = 15;
   feverActive = false;

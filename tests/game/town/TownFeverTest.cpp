@@ -356,6 +356,17 @@ TEST_F(TownFeverTest, AWatchedVideoStartsAFeverOfTenFastWomenThatEndsAfterFiftee
   const size_t after = walkers().size();
   frames(30);
   EXPECT_LE(walkers().size(), after) << "no spawn by frames once the fever is over";
+  // Ten of the town's twenty: the spray calls a woman again, at her ordinary speed.
+  EXPECT_EQ(town_->sprayButton->getTag(), 0);
+  const int before = int(walkers().size());
+  for (int i = 0; i < town_->sprayTapsNeeded; ++i) tapSpray();
+  seconds(1);
+  ASSERT_EQ(int(walkers().size()), before + 1);
+  const size_t s = size_t(walkers().back()->getTag());
+  const float tenths = std::abs(town_->walkers.slotVelX[s]) * 10;
+  EXPECT_NEAR(tenths, std::round(tenths), 1e-3);
+  EXPECT_GE(std::round(tenths), 2);
+  EXPECT_LE(std::round(tenths), 9);
 }
 
 TEST_F(TownFeverTest, AVideoClosedEarlyGivesNoFeverAndTheSpentVideoIsNotGivenBack) {
@@ -376,7 +387,7 @@ TEST_F(TownFeverTest, AVideoClosedEarlyGivesNoFeverAndTheSpentVideoIsNotGivenBac
   EXPECT_TRUE(h_->byText("还有8次（1天可使用9次）"));
 }
 
-TEST_F(TownFeverTest, AFeverIsNotRebuiltAwayOnReturnFromTheBackground) {
+TEST_F(TownFeverTest, AFeverIsNotRebuiltAwayOnReturnFromTheBackgroundAndLeavesAFullTownsSprayOff) {
   prepare();
   launch();
   ASSERT_TRUE(openTown(1));
@@ -386,6 +397,14 @@ TEST_F(TownFeverTest, AFeverIsNotRebuiltAwayOnReturnFromTheBackground) {
   seconds(1);
   EXPECT_EQ(towntest::settled<TownLayer>(), town_);
   EXPECT_TRUE(town_->feverActive);
+  // The shipped town holds eight: the fever fills it.
+  ASSERT_EQ(int(walkers().size()), town_->girlsCapacity);
+  seconds(15);
+  ASSERT_FALSE(town_->feverActive);
+  EXPECT_TRUE(town_->sprayButton->isVisible());
+  EXPECT_EQ(town_->sprayButton->getTag(), 1);
+  EXPECT_EQ(town_->sprayButton->pictureName(), "magicsplayshadow.png");
+  EXPECT_FALSE(town_->sprayGauge->isVisible());
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -29,6 +29,11 @@ class TownTutorialTest : public towntest::TownFixture {
   // that step does.
   void goToTownFromTheRoom() {
     seconds(1);
+    // The room's welcome, where the room shows it, leads to its pointer at the town button.
+    if (h_->byPicture("img_welcome.png")) {
+      ASSERT_TRUE(h_->tapPicture("next.png"));
+      seconds(0.5);
+    }
     auto room = RoomLayer::roomlayernode.lock();
     ASSERT_TRUE(room);
     ASSERT_EQ(room->homeMenuButtons.size(), 4u);
