@@ -89,12 +89,12 @@ bool TownLayer::perfumeButtonsTouchBegan(jb::Vec2 point) {
 }
 
 bool TownLayer::perfumeButtonsTouchEnded(jb::Vec2 point) {
-  if (sprayButton->getTag() == 0 && townTutorialDone) sprayButton->setTexture("magicsplay.png");
-  if (!touched(*this, *perfumeButton, point)) return touched(*this, *sprayButton, point);
   if (!townTutorialDone) return false;
+  if (sprayButton->getTag() == 0) sprayButton->setTexture("magicsplay.png");
   const int sum = perfumeSum();
-  // Used up, the pressed look stays as the empty bottle.
+  // Used up, the pressed look stays as the empty bottle (also for a finger that slid off).
   if (sum != 0) perfumeButton->setTexture("goldenperfume_normal.png");
+  if (!touched(*this, *perfumeButton, point)) return touched(*this, *sprayButton, point);
   if (sum != 0 && !feverActive) openPerfumePopup();
   return true;
 }

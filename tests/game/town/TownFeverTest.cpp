@@ -202,6 +202,12 @@ TEST_P(PerfumePopupTest, TheBadgeCountsWhatIsLeftAndThePopupOffersOnlyWhatIsAvai
   launch();
   ASSERT_TRUE(openTown(1));
   EXPECT_EQ(town_->perfumeCountLabel->getString(), std::to_string(c.badge));
+  // A finger that slides off the bottle opens nothing and leaves it as it was.
+  runner().touchDown(town_->perfumeButton->getPosition());
+  EXPECT_EQ(town_->perfumeButton->pictureName(), "goldenperfume_tap.png");
+  runner().touchUp({town_->visibleSize.width / 2, town_->visibleSize.height / 2});
+  EXPECT_EQ(town_->perfumeButton->pictureName(), "goldenperfume_normal.png");
+  EXPECT_FALSE(town_->popupOpen);
   openPopup();
   auto frame = popupPiece(0);
   EXPECT_EQ(frame->pictureName(), "popupbg_300-328.png");
