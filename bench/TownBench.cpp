@@ -6,6 +6,9 @@
 //     (townsystem.csv GIRLSCAPA), at the largest capacity check-tables allows (100) and, as a
 //     stress figure, at the 1000 slots the town holds at most (tables that check-tables refuses,
 //     so they are put in place after the launch).
+//   - the same for a fever frame: a golden perfume's fever kept going, its ten fast walkers in
+//     (townsystem.csv GIRLSCAPA raised to 20, so that the fever's ten slots are the limit), its
+//     darkening, turning halo and particles on screen.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +20,8 @@
 
 #include "bench/BenchSupport.h"
 #include "desktop/Runner.h"
+#include "engine/graphics/RenderQueue.h"
+#include "engine/graphics/SdlRenderBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/FileUtils.h"
@@ -65,12 +70,13 @@ class TownContent {
 
 class FullTown {
  public:
-  explicit FullTown(int capacity) : content_(capacity) {
+  // fever: the town left empty, then a fever started and stepped until its ten walk.
+  explicit FullTown(int capacity, bool fever = false) : content_(capacity) {
     std::random_device rd;
     save_ = fs::temp_directory_path() / ("jarbloom-townbench-save-" + std::to_string(rd()));
     fs::create_directories(save_);
     const RunnerOptions ro = jbbench::launchOptions(save_.string());
-    const bool prepared = jbbench::prepareSave(app_, ro, [](KeyValueStore& s) {
+    const bool prepared = jbbench::prepareSave(app_, ro, [fever](KeyValueStore& s) {
       const int now = int(jbbench::kEpoch);
       s.setInt(K::key(K::pasttown), 1);
       s.setInt(K::key(K::saveTime, 1), now);
@@ -78,6 +84,7 @@ class FullTown {
       s.setBool(K::key(K::secondlunchstage, 1), true);
       s.setBool(K::key(K::townFirstLunch, 1), true);
       s.setBool(K::key(K::townendtutoreal), true);
+      if (fever) return;
       for (int slot = 0; slot < TownWalkers::kSlots; ++slot) {
         s.setBool(K::key(K::girlsalive, slot, 1), true);
         s.setInt(K::key(K::girlsrandom, slot, 1), slot % 2);
@@ -94,6 +101,12 @@ class FullTown {
     Director::shared().replaceScene(TownLayer::createScene());
     runner_->stepFrames(2);
     town_ = TownLayer::townselfnode.lock();
+    if (fever && town_) {
+      TownLayer::feaverReward(false);
+      runner_->stepFrames(30);
+      ok_ = town_->feverActive && town_->walkers.list.size() == size_t(TownWalkers::kFeverSlots);
+      return;
+    }
     ok_ = town_ && !town_->walkers.list.empty() && int(town_->walkers.list.size()) == town_->girlsCapacity;
   }
   ~FullTown() {
@@ -109,6 +122,10 @@ class FullTown {
     return false;
   }
   size_t walkers() const { return town_ ? town_->walkers.list.size() : 0; }
+  // The fever goes on for as long as the benchmark runs.
+  void keepFever() const {
+    if (town_->feverTimeLeft < 1) town_->feverTimeLeft = 15;
+  }
 
  private:
   TownContent content_;
@@ -127,5 +144,21 @@ void BM_TownFrame(benchmark::State& state) {
   state.counters["walkers"] = double(town.walkers());
 }
 BENCHMARK(BM_TownFrame)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_TownFeverFrame(benchmark::State& state) {
+  FullTown town(20, /*fever=*/true);
+  if (!town.ready(state)) return;
+  RenderQueue queue;
+  CountingRenderBackend sink;
+  for (auto _ : state) {
+    town.keepFever();
+    jbbench::stepAndDraw(queue, sink);
+    benchmark::DoNotOptimize(queue.vertices().data());
+  }
+  state.counters["draw_calls"] = double(sink.drawCalls) / sink.frames;
+  state.counters["quads"] = double(queue.quadCount());
+  state.counters["walkers"] = double(town.walkers());
+}
+BENCHMARK(BM_TownFeverFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,9 +4,9 @@
 // walkers that the footer and the spray must know about), so init() reads top to bottom as the
 // sequence. Also here: the footer, leaving the town and the hooks other screens call.
 #include "game/town/TownLayer.h"
+#include "game/town/TownText.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/audio/Audio.h"
 #include "engine/effects/ProgressTimer.h"
@@ -32,14 +32,9 @@
 #include "game/workshop/GeneOverview.h"
 
 namespace keys = jarbloom::keys;
+using jarbloom::townFormat;
 
 namespace {
-
-std::string format(const char* pattern, int value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, pattern, value);
-  return buffer;
-}
 
 std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
@@ -211,6 +206,7 @@ bool TownLayer::init() {
     addChild(button, 1002);
     shareButtons.push_back(button);
   }
+  wireShareButtons();
   photoFrame = jb::Sprite::create("photoframe.png");
   photoFrame->setAnchorPoint({0, 0});
   photoFrame->setVisible(false);
@@ -245,7 +241,7 @@ bool TownLayer::init() {
   addChild(photoFrame2, 700);
 
   // 29.
-  jb::Audio::shared().playBackgroundMusic(format("stage%d.mp3", n), true);
+  jb::Audio::shared().playBackgroundMusic(townFormat("stage%d.mp3", n), true);
 
   // 30.
   interstitialAtEntry();
@@ -275,7 +271,7 @@ void TownLayer::buildPieces() {
   const float W = visibleSize.width, H = visibleSize.height;
 
   // 11.
-  background = bottomLeft(format("back-%d.png", n), 0, 0);
+  background = bottomLeft(townFormat("back-%d.png", n), 0, 0);
   addChild(background, -1000);
 
   // 12. The fever's darkening and halo, shown only while it lasts.
@@ -296,7 +292,7 @@ void TownLayer::buildPieces() {
   header->setPosition(0, H - header->getContentSize().height);
   header->setVisible(false);
   addChild(header);
-  townTitle = jb::Sprite::create(format("text_back%d.png", n));
+  townTitle = jb::Sprite::create(townFormat("text_back%d.png", n));
   townTitle->setAnchorPoint({0, 0});
   townTitle->setPosition(0, H - header->getContentSize().height - townTitle->getContentSize().height - 5);
   addChild(townTitle);
@@ -354,7 +350,7 @@ void TownLayer::buildPerfume() {
   const jb::Vec2 at = perfumeButton->getPosition();
   perfumeBadge->setPosition(at.x - button.width / 2 + 10, at.y + button.height / 2 - 30);
   addChild(perfumeBadge);
-  perfumeCountLabel = jb::Label::createWithTTF(format("%d", perfumeCount), jarbloom::kGameFont, 15);
+  perfumeCountLabel = jb::Label::createWithTTF(townFormat("%d", perfumeCount), jarbloom::kGameFont, 15);
   perfumeCountLabel->setTextColor(jb::Color3B::white());
   perfumeCountLabel->setPosition(perfumeBadge->getPosition());
   addChild(perfumeCountLabel);
@@ -401,7 +397,9 @@ void TownLayer::createWalkersAtBuild() {
     keys::writeBool(keys::townendtutoreal, {}, true);
     for (int i = 0; i < girlsCapacity; ++i) girlscreate(false, false);
   }
-  if (!keys::readBool(keys::townFirstLunch, {n})) {
+  // Not during the town tutorial: its six women to catch must all find a slot, and walkers made
+  // then are never saved anyway. The first visit's walkers come on the visit after it.
+  if (townTutorialDone && !keys::readBool(keys::townFirstLunch, {n})) {
     keys::writeBool(keys::townFirstLunch, {n}, true);
     for (int i = 0; i < 5; ++i) girlscreate(false, false);
   }
@@ -463,7 +461,7 @@ std::shared_ptr<jb::Sprite> TownLayer::footerButton(int tag) const {
 namespace {
 std::string footerPicture(int tag, bool pressed) {
   if (tag == 1) return pressed ? "areachange_tap.png" : "areachange.png";
-  return format(pressed ? "townfooter_tap%d.png" : "townfooter%d.png", tag);
+  return townFormat(pressed ? "townfooter_tap%d.png" : "townfooter%d.png", tag);
 }
 }  // namespace
 
@@ -566,10 +564,4 @@ void TownLayer::comeBackBackground() {
   for (const auto& child : town->getChildren()) child->stopAllActions();
   town->scheduleOnce([](float) { jb::Director::shared().replaceScene(createScene()); }, 0.1f,
                      "comeBackBackground");
-}
-
-// The fever itself belongs to the town's golden perfume.
-void TownLayer::feaverReward(bool) {
-  auto town = runningTown();
-  if (!town) return;
 }

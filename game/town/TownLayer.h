@@ -5,8 +5,8 @@
 // visits. The class is split over several source files: state and helpers (TownState.cpp), the
 // build, footer and lifecycle hooks (TownLayer.cpp), the walkers (TownWalkers.cpp, their fields in
 // TownWalkers.h) and the gene collection (GeneAward.cpp, its fields in GeneAward.h). The spray,
-// golden perfume, fever, tutorial and sharing keep their entry points here; their bodies come with
-// those features (TownFeatures.cpp).
+// golden perfume, fever, tutorial and sharing are in TownFeatures.cpp, their pieces in
+// TownDialogs.h.
 #include <ctime>
 #include <memory>
 #include <string>
@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "game/data/GameRanges.h"
 #include "game/town/GeneAward.h"
+#include "game/town/TownDialogs.h"
 #include "game/town/TownWalkers.h"
 
 namespace jarbloom {
@@ -91,6 +92,7 @@ class TownLayer : public jb::Layer {
 
   TownWalkers walkers;
   GeneAward geneAward;
+  TownDialogs dialogs;
 
   // --- pieces ------------------------------------------------------------------------------
   std::shared_ptr<jb::Sprite> background;
@@ -157,10 +159,30 @@ class TownLayer : public jb::Layer {
   bool perfumePopupTouchEnded(jb::Vec2 point);
   bool perfumeButtonsTouchBegan(jb::Vec2 point);
   bool perfumeButtonsTouchEnded(jb::Vec2 point);
-  // The town tutorial: step 0 opens its popup.
+  // The fever itself, on this town (feaverReward finds the town running now).
+  void startFever(bool fromShare);
+  // The perfume popup grows open (0) and shows its pieces; it shrinks (0) and its pieces go.
+  void PopupAnimetion(int kind);
+  // kind 0: the perfume popup; kind 1: the share dialog (then destroypopup2).
+  void PopupAnimetionClose(int kind);
+  // The town tutorial: step 0 opens its popup, step 1 moves it to its second text.
   void tutorialM(int step);
   // The tutorial's six women are all gone: its closing popup.
   void tutorialCatchingDone();
+  // A tutorial "next" button released; its tag is the step it ends.
+  void touchEventNextbutton(int tag);
+  // The tutorial popup shrinks away, then destroypopup.
+  void PopupAnimetionClose2();
+  void destroypopup();
+  // The share dialog: opened from the perfume popup, its opening, its buttons and its closing.
+  void touchEventcamera();
+  void PopupAnimetionSNS();
+  void spriteMoveFinished();
+  void touchEventtwitter();
+  void touchEventfacebook();
+  void touchEventline();
+  void touchEventpopupclose();
+  void destroypopup2();
 
  private:
   // Touches, dispatched to the perfume popup, the buttons, the walkers and the footer in turn.
@@ -189,4 +211,11 @@ class TownLayer : public jb::Layer {
   void buildPerfume();
   void createWalkersAtBuild();
   void interstitialAtEntry();
+  // Feature steps (TownFeatures.cpp).
+  void wireShareButtons();
+  void openPerfumePopup();
+  void openTutorialPopup(const std::string& text, int nextTag);
+  void sharePosted(const char* service);
+  void closeShareDialog();
+  void showPerfumeCount();
 };
