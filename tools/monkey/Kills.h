@@ -1,0 +1,21 @@
+#pragma once
+// The kill soak: the monkey played in a child process on one save folder, killed with SIGKILL at
+// random moments, again and again; after each kill the save must open and pass its integrity
+// check, hold the invariants on its own, and be exactly the last committed state or the one whose
+// commit was under way (the journal, Journal.h).
+#include <string>
+
+namespace jarbloom::monkey {
+
+struct KillOptions {
+  long seed = 1;
+  int kills = 20;
+  std::string saveDir;  // empty: a fresh temporary folder
+  std::string contentDir;
+  int maxDelayMs = 1500;  // a kill lands this long after the launch at most
+};
+
+// 0 every kill survived; 4 a save lost or half-kept an action, or broke; 3 the soak could not run.
+int kills(const KillOptions& options, const std::string& self);
+
+}  // namespace jarbloom::monkey
