@@ -43,6 +43,22 @@ SavedLook lookAtSave(const fs::path& dir) {
 
 }  // namespace
 
+std::string judgeSaveAfterKill(const fs::path& saveDir, const fs::path& journal, std::string* hash, int* commits) {
+  const SavedLook look = lookAtSave(saveDir);
+  if (hash) *hash = look.hash;
+  if (!look.problem.empty()) return look.problem;
+  const JournalVerdict verdict = readJournal(journal);
+  if (commits) *commits = verdict.commits;
+  if (!verdict.problem.empty()) return verdict.problem;
+  const bool isCommitted = verdict.committed && look.hash == *verdict.committed;
+  const bool isAnnounced = verdict.announced && look.hash == *verdict.announced;
+  if (!isCommitted && !isAnnounced)
+    return "the save hashes to " + look.hash + ", neither the last committed state " +
+           verdict.committed.value_or("(none)") + " nor the one announced after it " +
+           verdict.announced.value_or("(none)");
+  return {};
+}
+
 int kills(const KillOptions& options, const std::string& self) {
   std::mt19937_64 rng(uint64_t(options.seed) * 0xD1B54A32D192ED03ull + 7);
   fs::path dir = options.saveDir;
@@ -120,34 +136,26 @@ int kills(const KillOptions& options, const std::string& self) {
                    childSeed, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
       return kBroken;
     }
-    const SavedLook look = lookAtSave(dir);
-    const JournalVerdict verdict = readJournal(journal);
-    auto broken = [&](const std::string& why) {
+    std::string hash;
+    int commits = 0;
+    if (std::string why = judgeSaveAfterKill(dir, journal, &hash, &commits); !why.empty()) {
       std::fprintf(stderr, "jarbloom-monkey: kill %d (player seed %ld, after %d ms): %s\n", k, childSeed, delay,
                    why.c_str());
       std::fprintf(stderr, "jarbloom-monkey: the save and its journal are kept in %s\n", dir.c_str());
       return kBroken;
-    };
-    if (!look.problem.empty()) return broken(look.problem);
-    if (!verdict.problem.empty()) return broken(verdict.problem);
-    const bool isCommitted = verdict.committed && look.hash == *verdict.committed;
-    const bool isAnnounced = verdict.announced && look.hash == *verdict.announced;
-    if (!isCommitted && !isAnnounced)
-      return broken("the save hashes to " + look.hash + ", neither the last committed state " +
-                    verdict.committed.value_or("(none)") + " nor the one announced after it " +
-                    verdict.announced.value_or("(none)"));
+    }
     // The next launch starts from what is on disk: a commit the kill cut short either landed
     // whole (and counts) or not at all.
     {
       JournalWriter writer(journal);
-      writer.append("about " + look.hash);
-      writer.append("committed " + look.hash);
+      writer.append("about " + hash);
+      writer.append("committed " + hash);
     }
     ++survived;
     std::printf("kill %d: player seed %ld, %d ms, %d commits before it, save sound\n", k, childSeed, delay,
-                verdict.commits - commitsBefore);
-    playerCommits += verdict.commits - commitsBefore;
-    commitsBefore = verdict.commits + 1;
+                commits - commitsBefore);
+    playerCommits += commits - commitsBefore;
+    commitsBefore = commits + 1;
     std::fflush(stdout);
   }
   std::printf("jarbloom-monkey: seed %ld: %d kills survived, %d commits journalled\n", options.seed, survived,

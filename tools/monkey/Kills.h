@@ -3,6 +3,7 @@
 // random moments, again and again; after each kill the save must open and pass its integrity
 // check, hold the invariants on its own, and be exactly the last committed state or the one whose
 // commit was under way (the journal, Journal.h).
+#include <filesystem>
 #include <string>
 
 namespace jarbloom::monkey {
@@ -14,6 +15,13 @@ struct KillOptions {
   std::string contentDir;
   int maxDelayMs = 1500;  // a kill lands this long after the launch at most
 };
+
+// What a relaunch would find in `saveDir` after a kill, judged against the journal: empty when the
+// save opens, passes its integrity check, holds the invariants on its own and is the last
+// committed state or the one announced after it; otherwise what is wrong. `hash` receives the
+// saved state's hash when the save opens.
+std::string judgeSaveAfterKill(const std::filesystem::path& saveDir, const std::filesystem::path& journal,
+                               std::string* hash = nullptr, int* commits = nullptr);
 
 // 0 every kill survived; 4 a save lost or half-kept an action, or broke; 3 the soak could not run.
 int kills(const KillOptions& options, const std::string& self);

@@ -207,16 +207,6 @@ class Monkey {
       if (jb::Director::shared().isEnding()) break;
       if (int c = oneAction(); c != kPlayed) return c;
     }
-    if (std::getenv("JB_MONKEY_DEBUG")) {
-      jb::Runner::forEachVisibleNode([&](const jb::NodePtr& node) {
-        const jb::Rect r = jb::Runner::shownRectOf(*node);
-        auto* b = dynamic_cast<jb::Button*>(node.get());
-        std::fprintf(stderr, "node %s pic=%s listens=%d button=%d enabled=%d rect=%.0f,%.0f %.0fx%.0f\n",
-                     node->getName().c_str(), node->pictureName().c_str(), listens(*node), b != nullptr,
-                     b ? int(b->isEnabled() && b->isTouchEnabled()) : -1, r.minX(), r.minY(), r.size.width,
-                     r.size.height);
-      });
-    }
     // The player puts the phone away: the game's background steps are one more commit.
     record("background");
     runner_->background();
