@@ -1,6 +1,7 @@
 #include "tools/monkey/Kills.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +105,9 @@ int kills(const KillOptions& options, const std::string& self) {
       return kNoStart;
     }
     if (pid == 0) {
+      // A soak stopped some other way must not leave its player running on.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() == 1) _exit(127);
       std::vector<std::string> args = {self,          "play",
                                        "--seed",      std::to_string(childSeed),
                                        "--frames",    "1000000000",

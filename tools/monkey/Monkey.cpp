@@ -142,42 +142,26 @@ class Monkey {
     }
     std::error_code ec;
     fs::create_directories(saveDir_, ec);
-    keepStartingSave();
 
     host_ = std::make_shared<MonkeyHost>(rng_);
     host_->script = &script_;
     HostBridge::install(host_);
 
-    jb::RunnerOptions ro;
-    ro.headless = true;
-    ro.softwareRenderer = true;
-    ro.saveDir = saveDir_;
-    ro.contentDir = options_.contentDir;
-    ro.clock = options_.clock;
-    ro.seed = options_.seed;
-    runner_ = std::make_unique<jb::Runner>(ro);
-
-    MonkeyApp app;
-    std::unique_ptr<JournalWriter> journal;
-    app.beforeLaunch = [&] {
-      auto& store = jb::KeyValueStore::shared();
-      if (!options_.journal.empty()) {
-        journal = std::make_unique<JournalWriter>(options_.journal);
-        journal->attach(store, [this] { committed_ = true; });
-      } else {
-        store.setCommitObserver([this] { committed_ = true; });
-      }
-    };
     int code = kPlayed;
-    try {
-      if (!runner_->start(app)) {
-        std::fprintf(stderr, "jarbloom-monkey: the game did not start (exit %d)\n", runner_->exitCode());
-        code = kNoStart;
-      } else {
-        code = playFrames();
-      }
-    } catch (const std::exception& e) {
-      code = fail(std::string("the game threw: ") + e.what());
+    launchClock_ = options_.clock;
+    for (;;) {
+      // Each launch's script plays from the save as the launch found it.
+      keepStartingSave();
+      script_.clear();
+      code = launchAndPlay();
+      runner_.reset();
+      jb::KeyValueStore::closeShared();
+      journal_.reset();
+      if (code != kPlayed || !deadEnd_) break;
+      // The player closes the game and starts it again a minute later.
+      launchClock_ = double(jb::clock::now()) + 60;
+      deadEnd_ = false;
+      noTargets_ = 0;
     }
     if (code == kPlayed) {
       std::printf("jarbloom-monkey: seed %ld: %lld frames played, every invariant held\n", options_.seed,
@@ -185,12 +169,15 @@ class Monkey {
       std::printf("jarbloom-monkey: frames per screen:");
       for (const auto& [name, n] : screenFrames_) std::printf(" %s %lld", name.c_str(), static_cast<long long>(n));
       std::printf("; %lld commits\n", static_cast<long long>(commits_));
+      // A screen that offers nothing to touch is a dead end: the monkey can only close the game.
+      if (!deadEnds_.empty()) {
+        std::printf("jarbloom-monkey: dead ends (nothing to touch; the game was closed and started again):");
+        for (const auto& [name, n] : deadEnds_) std::printf(" %s %d", name.c_str(), n);
+        std::printf("\n");
+      }
       // Asked for, the input of a good run is kept too (to look at where the monkey went).
       if (!options_.scriptOut.empty()) writeScript(std::to_string(frames_) + " frames, every invariant held");
     }
-    runner_.reset();
-    jb::KeyValueStore::closeShared();
-    journal.reset();
     HostBridge::install(nullptr);
     jb::setLogSink(nullptr);
     if (ownsSaveDir_) fs::remove_all(saveDir_, ec);
@@ -200,10 +187,40 @@ class Monkey {
  private:
   // --- playing ---------------------------------------------------------------------------------
 
+  int launchAndPlay() {
+    jb::RunnerOptions ro;
+    ro.headless = true;
+    ro.softwareRenderer = true;
+    ro.saveDir = saveDir_;
+    ro.contentDir = options_.contentDir;
+    ro.clock = launchClock_;
+    ro.seed = options_.seed;
+    app_ = std::make_unique<MonkeyApp>();
+    app_->beforeLaunch = [this] {
+      auto& store = jb::KeyValueStore::shared();
+      if (!options_.journal.empty()) {
+        journal_ = std::make_unique<JournalWriter>(options_.journal);
+        journal_->attach(store, [this] { committed_ = true; });
+      } else {
+        store.setCommitObserver([this] { committed_ = true; });
+      }
+    };
+    runner_ = std::make_unique<jb::Runner>(ro);
+    try {
+      if (!runner_->start(*app_)) {
+        std::fprintf(stderr, "jarbloom-monkey: the game did not start (exit %d)\n", runner_->exitCode());
+        return kNoStart;
+      }
+      return playFrames();
+    } catch (const std::exception& e) {
+      return fail(std::string("the game threw: ") + e.what());
+    }
+  }
+
   int playFrames() {
     // The first scene enters on the first frame.
     if (int c = waitFrames(1); c != kPlayed) return c;
-    while (frames_ < options_.frames) {
+    while (frames_ < options_.frames && !deadEnd_) {
       if (jb::Director::shared().isEnding()) break;
       if (int c = oneAction(); c != kPlayed) return c;
     }
@@ -214,6 +231,15 @@ class Monkey {
   }
 
   int oneAction() {
+    if (!host_->isVideoPlaying() && targets().empty()) {
+      if (++noTargets_ >= kDeadEndActions) {
+        deadEnd_ = true;
+        ++deadEnds_[screenName()];
+        return kPlayed;
+      }
+    } else {
+      noTargets_ = 0;
+    }
     if (host_->isVideoPlaying()) {
       // Watched to the end, or closed early.
       if (chance(0.5)) return waitFrames(int(host_->settings().videoSeconds * 60) + 30);
@@ -409,7 +435,7 @@ class Monkey {
     std::ofstream out(path);
     out << "# jarbloom-monkey play --seed " << options_.seed << " --clock " << clockText(options_.clock)
         << ": " << what << "\n# Played again with:\n#   jarbloom --headless --clock "
-        << clockText(options_.clock) << " --seed " << options_.seed << " --save-dir "
+        << clockText(launchClock_) << " --seed " << options_.seed << " --save-dir "
         << (startingSave_.empty() ? std::string("EMPTY-FOLDER") : "COPY-OF-" + startingSave_) << " --script "
         << path << "\n";
     for (const auto& line : script_) out << line << "\n";
@@ -440,8 +466,18 @@ class Monkey {
   bool chance(double p) { return uniform(0, 1) < p; }
   void record(std::string line) { script_.push_back(std::move(line)); }
 
+  // Actions in a row with nothing on screen to touch before the screen counts as a dead end (a
+  // screen being replaced offers nothing for a few frames only).
+  static constexpr int kDeadEndActions = 40;
+
   PlayOptions options_;
   std::mt19937_64 rng_;
+  double launchClock_ = 0;
+  std::unique_ptr<MonkeyApp> app_;
+  std::unique_ptr<JournalWriter> journal_;
+  bool deadEnd_ = false;
+  int noTargets_ = 0;
+  std::map<std::string, int> deadEnds_;
   std::string saveDir_;
   bool ownsSaveDir_ = false;
   std::string startingSave_;
