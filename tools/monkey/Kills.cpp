@@ -66,12 +66,8 @@ int kills(const KillOptions& options, const std::string& self) {
   bool owned = false;
   std::error_code ec;
   if (dir.empty()) {
-    std::string pattern = (fs::temp_directory_path() / "jarbloom-kills-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      std::fprintf(stderr, "jarbloom-monkey: cannot make a save folder\n");
-      return kNoStart;
-    }
-    dir = pattern;
+    dir = newSaveFolder("jarbloom-kills");
+    if (dir.empty()) return kNoStart;
     owned = true;
   }
   fs::create_directories(dir, ec);

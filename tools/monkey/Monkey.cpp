@@ -132,12 +132,8 @@ class Monkey {
     jb::setLogSink(monkeyLogSink);
     saveDir_ = options_.saveDir;
     if (saveDir_.empty()) {
-      std::string pattern = (fs::temp_directory_path() / "jarbloom-monkey-XXXXXX").string();
-      if (!mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "jarbloom-monkey: cannot make a save folder\n");
-        return kNoStart;
-      }
-      saveDir_ = pattern;
+      saveDir_ = newSaveFolder("jarbloom-monkey");
+      if (saveDir_.empty()) return kNoStart;
       ownsSaveDir_ = true;
     }
     std::error_code ec;
@@ -493,5 +489,12 @@ class Monkey {
 }  // namespace
 
 int play(const PlayOptions& options) { return Monkey(options).run(); }
+
+std::string newSaveFolder(const std::string& prefix) {
+  std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data())) return pattern;
+  std::fprintf(stderr, "jarbloom-monkey: cannot make a save folder in %s\n", fs::temp_directory_path().c_str());
+  return {};
+}
 
 }  // namespace jarbloom::monkey

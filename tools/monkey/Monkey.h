@@ -28,4 +28,8 @@ inline constexpr int kBroken = 4;
 
 int play(const PlayOptions& options);
 
+// A new empty save folder under the system's temporary folder, or empty (said on stderr) when
+// none can be made.
+std::string newSaveFolder(const std::string& prefix);
+
 }  // namespace jarbloom::monkey
