@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/system/Log.h"
+#include "tests/support/DataFixtures.h"
 #include "tests/support/Harness.h"
 #include "tools/monkey/Invariants.h"
 #include "tools/monkey/Journal.h"
@@ -205,6 +207,25 @@ TEST(MonkeyPlayTest, ABrokenInvariantStopsThePlayWithTheSeedTheFrameAndAReplayab
   EXPECT_TRUE(fs::exists(fs::path(o.scriptOut + ".save") / "save.db"));
   KeyValueStore kept(o.scriptOut + ".save");
   EXPECT_EQ(kept.getInt("amountPutCan"), 2);
+}
+
+TEST(MonkeyPlayTest, APictureMissingFromTheContentIsAFaultNotAPlaceholder) {
+  // The header's coin is drawn as soon as the room is up.
+  jbtest::ContentCopy content;
+  std::filesystem::remove(content.path() / "money.png");
+  jbtest::TempDir save;
+  monkey::PlayOptions o;
+  o.seed = 5;
+  o.frames = 2000;
+  o.saveDir = save.str();
+  o.scriptOut = (save.path() / "failure.script").string();
+  o.contentDir = content.path().string();
+  o.quiet = true;
+  jb::resetWarnOnce();  // a warning given earlier in this process is not given again
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(monkey::play(o), monkey::kBroken);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("missing picture \"money.png\""), std::string::npos) << said;
 }
 
 }  // namespace
