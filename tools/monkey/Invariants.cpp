@@ -123,6 +123,11 @@ Problem compareRoomWithSave(jb::KeyValueStore& store) {
       if (auto p = differs("item " + std::to_string(kind), RoomLayer::amountItem[size_t(kind)],
                            savedInt(store, keys::amountItem, {kind})))
         return p;
+  for (int type = 1; type <= kGirlTypes; ++type)
+    if (auto p = differs("cans of type " + std::to_string(type) + " in stock", RoomLayer::amountCan[size_t(type)],
+                         savedInt(store, keys::amountCan, {type})))
+      return p;
+  if (auto p = differs("room level", TopScroll::roomlevel, savedInt(store, keys::stagelevel))) return p;
   if (auto p = differs("placed count", room->amountPutCan, savedInt(store, keys::amountPutCan))) return p;
   if (auto p = differs("room count", room->putCanNow, savedInt(store, keys::putCanNow))) return p;
   for (int slot = 1; slot <= kSlots; ++slot) {

@@ -27,7 +27,7 @@ constexpr Slot kSlotsInRoom[] = {
 
 }  // namespace
 
-int prepareBusySave(const std::string& saveDir, const std::string& contentDir, double clock) {
+int prepareBusySave(const std::string& saveDir, const std::string& contentDir, double clock, int slots) {
   std::error_code ec;
   std::filesystem::create_directories(saveDir, ec);
   jb::RunnerOptions ro;
@@ -59,7 +59,10 @@ int prepareBusySave(const std::string& saveDir, const std::string& contentDir, d
     }
     writeBool(unlockgirls, {1}, true);
     int slot = 0;
-    for (const Slot& s : kSlotsInRoom) {
+    for (int n = 0; n < slots; ++n) {
+      // The eight of the table first, then more of the same on a grid over the floor.
+      Slot s = kSlotsInRoom[n % 8];
+      if (n >= 8) s.x = 250.0f + float((n - 8) % 8) * 90.0f, s.y = 440.0f + float((n - 8) / 8) * 90.0f;
       ++slot;
       writeBool(emptyCan, {slot}, true);
       writeInt(putCanLevel, {slot}, s.level);

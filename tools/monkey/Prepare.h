@@ -7,7 +7,8 @@
 namespace jarbloom::monkey {
 
 // Launches the game once on `saveDir` (which seeds it as a first run does), then writes the busy
-// state over it in one commit. Returns 0, or 3 when the game does not start.
-int prepareBusySave(const std::string& saveDir, const std::string& contentDir, double clock);
+// state over it in one commit, with `slots` (1..40) slots occupied. Returns 0, or 3 when the game
+// does not start.
+int prepareBusySave(const std::string& saveDir, const std::string& contentDir, double clock, int slots = 8);
 
 }  // namespace jarbloom::monkey

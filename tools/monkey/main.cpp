@@ -40,12 +40,14 @@ int main(int argc, char** argv) {
   std::string busyDir;
   auto* prepareCommand = app.add_subcommand("prepare", "write a busy save (every tutorial done, a full room) to play from");
   prepareCommand->add_option("--save-dir", busyDir, "the save folder to prepare")->required();
+  int busySlots = 8;
+  prepareCommand->add_option("--slots", busySlots, "how many slots are occupied (40: a full room)")->check(CLI::Range(1, 40));
 
   CLI11_PARSE(app, argc, argv);
   if (play.contentDir.empty()) play.contentDir = jb::findContentDir(argv[0], JB_CONTENT_DIR).string();
   if (kill.contentDir.empty()) kill.contentDir = play.contentDir;
   if (*playCommand) return jarbloom::monkey::play(play);
-  if (*prepareCommand) return jarbloom::monkey::prepareBusySave(busyDir, play.contentDir, jarbloom::monkey::kDefaultClock);
+  if (*prepareCommand) return jarbloom::monkey::prepareBusySave(busyDir, play.contentDir, jarbloom::monkey::kDefaultClock, busySlots);
   std::error_code ec;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   return jarbloom::monkey::kills(kill, ec ? std::string(argv[0]) : self);
