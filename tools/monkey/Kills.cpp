@@ -44,7 +44,8 @@ SavedLook lookAtSave(const fs::path& dir) {
 
 }  // namespace
 
-std::string judgeSaveAfterKill(const fs::path& saveDir, const fs::path& journal, std::string* hash, int* commits) {
+std::string judgeSaveAfterKill(const fs::path& saveDir, const fs::path& journal, std::string* hash, int* commits,
+                               bool* landed) {
   const SavedLook look = lookAtSave(saveDir);
   if (hash) *hash = look.hash;
   if (!look.problem.empty()) return look.problem;
@@ -53,6 +54,7 @@ std::string judgeSaveAfterKill(const fs::path& saveDir, const fs::path& journal,
   if (!verdict.problem.empty()) return verdict.problem;
   const bool isCommitted = verdict.committed && look.hash == *verdict.committed;
   const bool isAnnounced = verdict.announced && look.hash == *verdict.announced;
+  if (landed) *landed = isAnnounced && !isCommitted;
   if (!isCommitted && !isAnnounced)
     return "the save hashes to " + look.hash + ", neither the last committed state " +
            verdict.committed.value_or("(none)") + " nor the one announced after it " +
@@ -89,7 +91,7 @@ int kills(const KillOptions& options, const std::string& self) {
     }
   }
 
-  int survived = 0, commitsBefore = 1, playerCommits = 0;
+  int survived = 0, commitsBefore = 1, playerCommits = 0, insideCommit = 0, landedWhole = 0;
   double clock = kDefaultClock;
   for (int k = 0; k < options.kills; ++k) {
     const long childSeed = long(rng() % 2000000000ull) + 1;
@@ -138,12 +140,15 @@ int kills(const KillOptions& options, const std::string& self) {
     }
     std::string hash;
     int commits = 0;
-    if (std::string why = judgeSaveAfterKill(dir, journal, &hash, &commits); !why.empty()) {
+    bool landed = false;
+    if (std::string why = judgeSaveAfterKill(dir, journal, &hash, &commits, &landed); !why.empty()) {
       std::fprintf(stderr, "jarbloom-monkey: kill %d (player seed %ld, after %d ms): %s\n", k, childSeed, delay,
                    why.c_str());
       std::fprintf(stderr, "jarbloom-monkey: the save and its journal are kept in %s\n", dir.c_str());
       return kBroken;
     }
+    // Kills that fell while a commit was under way (announced, not yet written down as done).
+    const bool underWay = readJournal(journal).announced.has_value();
     // The next launch starts from what is on disk: a commit the kill cut short either landed
     // whole (and counts) or not at all.
     {
@@ -152,14 +157,18 @@ int kills(const KillOptions& options, const std::string& self) {
       writer.append("committed " + hash);
     }
     ++survived;
-    std::printf("kill %d: player seed %ld, %d ms, %d commits before it, save sound\n", k, childSeed, delay,
-                commits - commitsBefore);
+    insideCommit += underWay ? 1 : 0;
+    landedWhole += landed ? 1 : 0;
+    std::printf("kill %d: player seed %ld, %d ms, %d commits before it, save sound%s\n", k, childSeed, delay,
+                commits - commitsBefore, landed ? " (the commit under way had landed whole)"
+                                                : underWay ? " (the commit under way had not landed)" : "");
     playerCommits += commits - commitsBefore;
     commitsBefore = commits + 1;
     std::fflush(stdout);
   }
-  std::printf("jarbloom-monkey: seed %ld: %d kills survived, %d commits journalled\n", options.seed, survived,
-              playerCommits);
+  std::printf("jarbloom-monkey: seed %ld: %d kills survived, %d commits journalled, %d kills inside a commit (%d of "
+              "them after it had landed)\n",
+              options.seed, survived, playerCommits, insideCommit, landedWhole);
   if (owned) {
     fs::remove_all(dir, ec);
     fs::remove(journal, ec);
