@@ -24,11 +24,11 @@ std::string slotText(int slot) { return "slot " + std::to_string(slot); }
 constexpr int kLeavingFrames = 60;
 
 // A key's saved value, or its registry default when it was never written.
-int savedInt(jb::KeyValueStore& store, const keys::KeySpec& spec, std::initializer_list<int> index = {}) {
-  return store.getInt(keys::key(spec, index), spec.intDefault);
+int savedInt(jb::KeyValueStore& store, const keys::KeySpec& keySpec, std::initializer_list<int> index = {}) {
+  return store.getInt(keys::key(keySpec, index), keySpec.intDefault);
 }
-bool savedBool(jb::KeyValueStore& store, const keys::KeySpec& spec, std::initializer_list<int> index = {}) {
-  return store.getBool(keys::key(spec, index), spec.boolDefault);
+bool savedBool(jb::KeyValueStore& store, const keys::KeySpec& keySpec, std::initializer_list<int> index = {}) {
+  return store.getBool(keys::key(keySpec, index), keySpec.boolDefault);
 }
 
 // The screen layer of type T in the running scene (a scene holds its screen one or two levels
