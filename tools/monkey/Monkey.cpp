@@ -14,10 +14,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
-#include <map>
-#include <set>
 #include <string_view>
 #include <vector>
 
