@@ -395,6 +395,13 @@ NodePtr Runner::findVisibleByText(const std::string& text) const {
   return findTopmost([&](const Node& n) { return !n.displayedText().empty() && n.displayedText() == text; });
 }
 
+Rect Runner::shownRectOf(const Node& node) { return shownOnScreen(node); }
+
+void Runner::forEachVisibleNode(const std::function<void(const NodePtr&)>& visit) {
+  forEachVisible(Director::shared().getRunningScene(), visit);
+  forEachVisible(Director::shared().getOverlay(), visit);
+}
+
 Vec2 Runner::centreOf(const Node& node) {
   // The centre of what is shown: a list cell half out of its list is tapped on its visible half.
   Rect r = shownOnScreen(node);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,12 @@ class Runner {
   NodePtr findVisibleByText(const std::string& text) const;
   // Centre of what is shown of a node (inside clipping scroll views and the screen), design units.
   static Vec2 centreOf(const Node& node);
+  // What is shown of a node, cut by the clipping scroll views above it and by the screen; empty
+  // when nothing of it can be seen.
+  static Rect shownRectOf(const Node& node);
+  // Every visible node of the running scene and then of the overlay, in drawing order (what a
+  // player could aim at: tests and the monkey look through it).
+  static void forEachVisibleNode(const std::function<void(const NodePtr&)>& visit);
 
   SDL_Renderer* renderer() const { return renderer_; }
   const RunnerOptions& options() const { return options_; }

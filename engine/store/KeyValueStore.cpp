@@ -126,6 +126,7 @@ struct KeyValueStore::Impl {
   int batchDepth = 0;
   bool batchAbandoned = false;
   std::function<void()> commitObserver;
+  std::function<void()> beforeCommitObserver;
 
   ~Impl() { close(); }
 
@@ -462,6 +463,7 @@ struct KeyValueStore::Impl {
                  " changes failed: " + text);
       return false;
     };
+    if (beforeCommitObserver) beforeCommitObserver();
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
       return failed("cannot begin");
     for (auto it : dirtyKeys) {
@@ -656,6 +658,10 @@ void KeyValueStore::discardPending() { impl_->discardPending(); }
 
 void KeyValueStore::setCommitObserver(std::function<void()> observer) {
   impl_->commitObserver = std::move(observer);
+}
+
+void KeyValueStore::setBeforeCommitObserver(std::function<void()> observer) {
+  impl_->beforeCommitObserver = std::move(observer);
 }
 
 std::vector<StoreEntry> KeyValueStore::entries() {

@@ -102,6 +102,11 @@ class KeyValueStore {
   void discardPending();
   // Called after each commit that reached the disk (tests stop a process at a chosen commit).
   void setCommitObserver(std::function<void()> observer);
+  // Called just before a commit with writes to save starts, while entries() already shows the
+  // state the commit will leave on disk. With the observer above, a journal kept beside the
+  // store can tell, after a kill, which of the two states the file must hold. Not called for a
+  // flush with nothing to save; a commit that then fails is followed by no commit observer call.
+  void setBeforeCommitObserver(std::function<void()> observer);
 
   // Every key with its type and value, sorted by key (pending writes included).
   std::vector<StoreEntry> entries();

@@ -287,6 +287,53 @@ TEST_F(StoreTest, ABatchHoldsEveryFlushInsideItAndCommitsOnceAtTheOutermostEnd) 
   EXPECT_EQ(store.getInt("amountCan3"), 1);
 }
 
+// What the file itself holds for `key` (a second connection, as a relaunch would read it).
+std::string onDisk(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string value = "absent";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(stmt) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST_F(StoreTest, TheBeforeCommitObserverSeesTheCommittedStateAheadWhileTheFileStillHoldsTheOld) {
+  KeyValueStore store(dir_);
+  std::vector<std::string> events;
+  store.setBeforeCommitObserver([&] {
+    std::string seen;
+    for (const auto& e : store.entries()) seen += e.key + "=" + e.value + " ";
+    events.push_back("before " + seen + "| disk " + onDisk(store.path(), "AmountMoney"));
+  });
+  store.setCommitObserver([&] { events.push_back("after | disk " + onDisk(store.path(), "AmountMoney")); });
+
+  store.setInt("AmountMoney", 100);
+  ASSERT_TRUE(store.flush());
+  ASSERT_TRUE(store.flush());  // nothing to save: no commit, so neither observer hears of it
+  store.beginBatch();
+  store.setInt("AmountMoney", 40);
+  store.flush();  // held by the batch
+  store.setBool("unlockcans3", true);
+  ASSERT_TRUE(store.endBatch(true));
+  store.beginBatch();
+  store.setInt("AmountMoney", 1);
+  store.endBatch(false);  // abandoned: never committed, never announced
+
+  const std::vector<std::string> expected = {
+      "before AmountMoney=100 | disk absent",
+      "after | disk 100",
+      "before AmountMoney=40 unlockcans3=true | disk 100",
+      "after | disk 40",
+  };
+  EXPECT_EQ(events, expected);
+}
+
 TEST_F(StoreTest, AnAbandonedBatchForgetsItsWritesAndReadsSeeTheSavedValuesAgain) {
   KeyValueStore store(dir_);
   store.setInt("AmountMoney", 100);
