@@ -60,6 +60,46 @@ bool hasDetailLevels(const Texture& picture) {
          int64_t(picture.pixelWidth()) * picture.pixelHeight() > TextureSheet::kMaxPixels;
 }
 
+// Cuts the quads of `batch` that reach outside `bounds` down to the part inside it, moving their
+// texture coordinates with them. Only quads as the draw list makes them (four corners, two
+// triangles) lying square to the screen are cut; anything else is left as it is.
+void clipQuads(std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, const RenderBatch& batch,
+               const SDL_Rect& bounds) {
+  const float left = float(bounds.x), top = float(bounds.y), right = float(bounds.x + bounds.w),
+              bottom = float(bounds.y + bounds.h);
+  for (int first = batch.firstIndex; first + 6 <= batch.firstIndex + batch.indexCount; first += 6) {
+    const int b = indices[size_t(first)];
+    const int expected[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+    if (!std::equal(expected, expected + 6, indices.begin() + first) || b < 0 || size_t(b + 3) >= vertices.size()) continue;
+    SDL_Vertex* q = &vertices[size_t(b)];
+    float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+      x0 = std::min(x0, q[i].position.x), x1 = std::max(x1, q[i].position.x);
+      y0 = std::min(y0, q[i].position.y), y1 = std::max(y1, q[i].position.y);
+    }
+    bool square = x1 > x0 && y1 > y0;
+    for (int i = 0; i < 4 && square; ++i)
+      square = (q[i].position.x == x0 || q[i].position.x == x1) && (q[i].position.y == y0 || q[i].position.y == y1);
+    if (!square || (x0 >= left && x1 <= right && y0 >= top && y1 <= bottom)) continue;
+    // Texture coordinates at the quad's left/right and top/bottom edges, from the corners there.
+    const SDL_Vertex *atLeftTop = nullptr, *atRightBottom = nullptr;
+    for (int i = 0; i < 4; ++i) {
+      if (q[i].position.x == x0 && q[i].position.y == y0) atLeftTop = &q[i];
+      if (q[i].position.x == x1 && q[i].position.y == y1) atRightBottom = &q[i];
+    }
+    if (!atLeftTop || !atRightBottom) continue;
+    const SDL_FPoint uv0 = atLeftTop->tex_coord, uv1 = atRightBottom->tex_coord;
+    const float cx0 = std::clamp(x0, left, right), cx1 = std::clamp(x1, left, right);
+    const float cy0 = std::clamp(y0, top, bottom), cy1 = std::clamp(y1, top, bottom);
+    for (int i = 0; i < 4; ++i) {
+      SDL_Vertex& v = q[i];
+      const float x = v.position.x == x0 ? cx0 : cx1, y = v.position.y == y0 ? cy0 : cy1;
+      v.tex_coord = {uv0.x + (x - x0) / (x1 - x0) * (uv1.x - uv0.x), uv0.y + (y - y0) / (y1 - y0) * (uv1.y - uv0.y)};
+      v.position = {x, y};
+    }
+  }
+}
+
 }  // namespace
 
 int drawCallsOf(const RenderQueue& queue, bool untexturedWhite) {
@@ -85,8 +125,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Pictures pictures) : 
   // stretches two texels of a large sheet across the screen (a dimming layer, a flash) comes out
   // empty. Solid colour is what those quads mean, so there they are drawn without a texture.
   SDL_RendererInfo info{};
-  untexturedWhite_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
-                     std::string_view(info.name) == "software";
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+              std::string_view(info.name) == "software";
 }
 
 bool SdlRenderBackend::ready(Texture* texture) const {
@@ -186,6 +226,19 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
   vertices_ = queue.vertices();
   const Texture* white = TextureCache::white().get();
   const auto& indices = queue.indices();
+  if (software_) {
+    // SDL's software renderer reads outside a texture when a textured triangle reaches past
+    // the clip rectangle by much (a room tile half off the screen): quads are cut to what shows.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const SDL_Rect frame{0, 0, w, h};
+    for (const RenderBatch& batch : batches) {
+      if (batch.indexCount == 0 || !batch.texture) continue;
+      SDL_Rect bounds = frame;
+      if (batch.clipIndex >= 0 && !SDL_IntersectRect(&frame, &queue.clips()[size_t(batch.clipIndex)], &bounds)) continue;
+      clipQuads(vertices_, indices, batch, bounds);
+    }
+  }
   int currentClip = -2;
   SDL_Texture* runTexture = nullptr;
   BlendMode runBlend = BlendMode::Alpha;
@@ -210,7 +263,7 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
     if (batch.indexCount == 0 || clipEmpty(queue, batch.clipIndex)) continue;
     if (!ready(batch.texture)) continue;  // streamed in on a later frame
     SDL_Texture* texture = nullptr;
-    if (Texture* picture = batch.texture; picture && !(untexturedWhite_ && picture == white)) {
+    if (Texture* picture = batch.texture; picture && !(software_ && picture == white)) {
       if (TextureSheet* sheet = TextureSheet::sheetFor(*picture)) {
         texture = sheet->gpuTexture(renderer_);
         // A batch's vertices were added while it was the open batch: one contiguous range.

@@ -35,7 +35,7 @@ class SdlRenderBackend : public RenderBackend {
   // Stream: the bytes of decoded pictures uploaded per submit (at least one picture goes).
   void setUploadBudget(size_t bytes) { uploadBudget_ = bytes; }
   // Solid colour quads go out without a texture (SDL's software renderer), each run its own call.
-  bool drawsColourUntextured() const { return untexturedWhite_; }
+  bool drawsColourUntextured() const { return software_; }
 
  private:
   bool ready(Texture* texture) const;
@@ -45,7 +45,8 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Renderer* renderer_;
   Pictures pictures_;
   size_t uploadBudget_ = size_t(1) << 20;
-  bool untexturedWhite_ = false;  // solid colour quads drawn without a texture (software renderer)
+  // SDL's software renderer: solid colour drawn untextured, quads cut to what shows.
+  bool software_ = false;
   int drawCalls_ = 0, uploads_ = 0, leftOut_ = 0;
   std::vector<Texture*> pending_;
   std::vector<std::pair<Texture*, int>> detailed_;

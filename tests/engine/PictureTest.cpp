@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureCache.h"
 #include "engine/graphics/TextureSheet.h"
+#include "engine/platform/View.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/FileUtils.h"
@@ -389,5 +392,43 @@ TEST(Pictures, AColourLayerOverAFullSheetStillDimsWhatIsUnderIt) {
   const auto* p = static_cast<const uint8_t*>(shot->pixels) + (shot->h / 2) * shot->pitch + (shot->w / 2) * 4;
   EXPECT_NEAR(p[0], 200 * 127 / 255, 3) << "red under half black";
   EXPECT_NEAR(p[1], 40 * 127 / 255, 3);
+  TextureCache::shared().removeAll();
+}
+
+TEST(Pictures, APictureHalfOffTheScreenShowsTheHalfThatIsOnIt) {
+  // The software renderer is handed only what shows of a quad; the cut must keep each texel where
+  // it was. Four quadrants of colour, the picture centred on the screen's left edge.
+  TextureCache::shared().removeAll();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGBA32);
+  const Uint32 quadrant[4] = {SDL_MapRGBA(s->format, 255, 0, 0, 255), SDL_MapRGBA(s->format, 0, 255, 0, 255),
+                              SDL_MapRGBA(s->format, 0, 0, 255, 255), SDL_MapRGBA(s->format, 255, 255, 0, 255)};
+  for (int q = 0; q < 4; ++q) {
+    SDL_Rect r{(q % 2) * 400, (q / 2) * 300, 400, 300};
+    SDL_FillRect(s, &r, quadrant[q]);
+  }
+  auto picture = std::make_shared<Texture>("quadrants", s);
+  jbtest::SceneApp app([&] {
+    auto scene = Scene::create();
+    auto sprite = Sprite::createWithTexture(picture);
+    sprite->setPosition(0, Director::shared().getVisibleSize().height / 2);
+    scene->addChild(sprite);
+    return scene;
+  });
+  jbtest::Headless game(app);
+  ASSERT_TRUE(game.started());
+  game.frames(1);
+  jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(shot);
+  const float scale = View::shared().scaleX() / View::shared().contentScaleFactor();  // screen px per texel
+  const int mid = shot->h / 2, halfW = int(400 * scale), halfH = int(300 * scale);
+  auto at = [&](int x, int y) {
+    const auto* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(at(3, mid - halfH / 2), (std::array<int, 3>{0, 255, 0})) << "the top right quarter, from its left edge";
+  EXPECT_EQ(at(halfW - 4, mid - halfH / 2), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(at(3, mid + halfH / 2), (std::array<int, 3>{255, 255, 0})) << "the bottom right quarter";
+  EXPECT_EQ(at(halfW - 4, mid + halfH - 4), (std::array<int, 3>{255, 255, 0}));
+  EXPECT_EQ(at(halfW + 4, mid), (std::array<int, 3>{0, 0, 0})) << "nothing past the picture's right edge";
   TextureCache::shared().removeAll();
 }
