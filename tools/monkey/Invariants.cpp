@@ -1,5 +1,6 @@
 #include "tools/monkey/Invariants.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
 #include "game/shop/ShopOverview.h"
+#include "game/town/TownLayer.h"
+#include "game/town/TownWalkers.h"
 
 namespace jarbloom::monkey {
 namespace {
@@ -164,6 +167,21 @@ Problem compareShopWithSave(jb::KeyValueStore& store) {
   return std::nullopt;
 }
 
+Problem checkTownWalkers() {
+  auto town = showingScreen<TownLayer>();
+  if (!town) return std::nullopt;
+  int alive = 0;
+  for (bool taken : town->walkers.slotAlive) alive += taken;
+  // A fever pours its own ten in, into the first slots, whatever the town holds otherwise.
+  const int most = town->feverActive ? std::max(town->girlsCapacity, TownWalkers::kFeverSlots) : town->girlsCapacity;
+  if (alive > most)
+    return std::to_string(alive) + " walkers in town " + std::to_string(TownLayer::stage) + ", which holds " +
+           std::to_string(most);
+  if (town->girlsCapacity < 0 || town->girlsCapacity > TownWalkers::kSlots)
+    return "town capacity " + std::to_string(town->girlsCapacity);
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool typeFitsLevel(int level, int type) {
@@ -217,9 +235,10 @@ const std::vector<ScreenCheck>& screenChecks() {
   static const std::vector<ScreenCheck> checks = {
       {"room", [] { return runningRoom() != nullptr; }, checkRoomMemory, compareRoomWithSave},
       {"shop", [] { return showingScreen<ShopOverview>() != nullptr; }, checkShopMemory, compareShopWithSave},
-      // The town: "walkers never above the town's capacity" goes here, as
-      //   {"town", [] { return showingScreen<TownLayer>() != nullptr; }, checkTownWalkers, compareTownWithSave},
-      // once TownLayer keeps its walkers where a check can count them against GIRLSCAPA.
+      // The town's genes are read from the save and written straight back, so only its walkers
+      // have anything to hold against a bound.
+      {"town", [] { return showingScreen<TownLayer>() != nullptr; }, checkTownWalkers,
+       [](jb::KeyValueStore&) -> Problem { return std::nullopt; }},
   };
   return checks;
 }

@@ -36,7 +36,7 @@ struct ScreenCheck {
   std::function<Problem(jb::KeyValueStore&)> afterCommit;
 };
 
-// The room's and the shop's checks (and the place where the town's go).
+// The room's, the shop's and the town's checks.
 const std::vector<ScreenCheck>& screenChecks();
 
 }  // namespace jarbloom::monkey
