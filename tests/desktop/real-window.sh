@@ -49,8 +49,9 @@ cp -r "$save" "$work/replay-save"
 cp -r "$save" "$work/reference-save"
 
 # Design points (320 x 568, origin bottom left) of the story's skip button, the advert's close
-# button, the room's shop button and the shop's close button; the headless run checks each is
-# what it should be before the window is played with them.
+# button, the room's shop button, the can opener's buy button and its quantity popup's confirm
+# button, and the shop's close button; the headless run checks each is what it should be before
+# the window is played with them, and buys the same can opener.
 cat >"$work/reference.script" <<'EOF'
 wait 3
 expect-picture skip.png
@@ -68,6 +69,11 @@ wait 1.5
 expect-picture text_shop.png
 expect-picture close_yellow.png
 screenshot REF/shop.png
+tap 267 415
+wait 1
+expect-text 1个
+tap 240 274
+wait 1
 EOF
 sed -i "s|REF/|$work/|" "$work/reference.script"
 "$game" --headless --seed 7 --save-dir "$work/reference-save" --script "$work/reference.script" >"$work/reference.log" 2>&1 ||
@@ -123,7 +129,10 @@ shows room
 click 200 78
 shows shop
 xdotool key m
-sleep 0.5
+click 267 415
+sleep 1
+click 240 274
+sleep 1
 click 293 541
 shows room
 sleep 0.5
@@ -148,6 +157,12 @@ grep -q '^down ' "$work/session.script" || fail "the recording has no touch: $(c
 "$tool" save dump "$work/replay-save" >"$work/replayed.txt"
 diff "$work/played.txt" "$work/replayed.txt" >"$work/save.diff" ||
   fail "the replay's save differs from the session's: $(cat "$work/save.diff")"
+# The can opener bought in the window, as the headless run bought it.
+for key in AmountMoney amountItem1; do
+  played="$("$tool" save get "$save" "$key")"
+  headless="$("$tool" save get "$work/reference-save" "$key")"
+  [ "$played" = "$headless" ] || fail "$key is $played after the window's session, $headless after the headless run"
+done
 "$tool" save get "$save" endstory | grep -qx true || fail "the story was not left as read"
 
 # The next launch: muted, and where the window was left (moved now to a place of our own).
