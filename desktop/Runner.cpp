@@ -109,7 +109,8 @@ void Runner::setWindowIcon() {
 }
 
 void Runner::rememberWindowPlace() {
-  if (!window_ || options_.headless) return;
+  // In full screen the window's own place is the one kept from before it.
+  if (!window_ || options_.headless || desktop_.fullscreen) return;
   // Full screen says nothing about the window the player will want back.
   if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
   DesktopSettings::Place place;
@@ -135,6 +136,11 @@ void Runner::toggleFullscreen() {
     return;
   }
   desktop_.fullscreen = full;
+  if (!full && desktop_.window) {
+    // Back to the window the player had, not to one the size of the screen.
+    SDL_SetWindowSize(window_, desktop_.window->width, desktop_.window->height);
+    SDL_SetWindowPosition(window_, desktop_.window->x, desktop_.window->y);
+  }
   desktop_.save(desktopSettingsPath());
   syncFrameSize();
 }

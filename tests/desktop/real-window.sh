@@ -184,10 +184,20 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 # The room comes back (no story this time) in the smaller window too.
 xdotool key Escape  # the launch advert
 shows room
+# Full screen and back (F11, then Alt+Enter): the window's place is the one from before. (With no
+# window manager, the X server leaves the window's size alone; only what the game keeps is checked.)
+xdotool key F11
+sleep 0.5
+grep -q '"fullscreen": true' "$save/desktop.json" || fail "F11 did not go full screen: $(cat "$save/desktop.json")"
+xdotool key alt+Return
+sleep 0.5
 kill -TERM "$game_pid"
 wait "$game_pid"
 code=$?
 game_pid=""
 [ "$code" = 0 ] || fail "the second launch ended with $code: $(cat "$work/game2.log")"
 grep -q '"muted": true' "$save/desktop.json" || fail "the mute was lost: $(cat "$save/desktop.json")"
+grep -q '"fullscreen": false' "$save/desktop.json" || fail "Alt+Enter did not leave full screen: $(cat "$save/desktop.json")"
+tr -d ' \n' <"$save/desktop.json" | grep -q '"window":{"height":799,"width":450,"x":100,"y":60}' ||
+  fail "the window's place was not kept through full screen: $(cat "$save/desktop.json")"
 echo "the real window: every screen shown, the recorded session replayed to the same save"
