@@ -92,6 +92,15 @@ done
 [ -n "$window" ] || fail "no window titled jarbloom"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
 
+# Ends the game as a desktop's session manager does (SIGTERM): it must save and exit 0.
+stop_game() {  # LOG
+  kill -TERM "$game_pid"
+  wait "$game_pid"
+  local code=$?
+  game_pid=""
+  [ "$code" = 0 ] || fail "the game ended with $code: $(cat "$work/$1")"
+}
+
 click() {  # design x, design y
   local px py
   px=$(/usr/bin/python3 -c "print(round($X + $1 / 320 * $WIDTH))")
@@ -138,11 +147,7 @@ shows room
 sleep 0.5
 
 # A stop as a desktop's session manager sends it: the game saves and ends by itself.
-kill -TERM "$game_pid"
-wait "$game_pid"
-code=$?
-game_pid=""
-[ "$code" = 0 ] || fail "the game ended with $code: $(cat "$work/game.log")"
+stop_game game.log
 
 grep -q '"muted": true' "$save/desktop.json" || fail "M did not mute: $(cat "$save/desktop.json")"
 grep -q '"window"' "$save/desktop.json" || fail "the window's place was not kept: $(cat "$save/desktop.json")"
@@ -191,11 +196,7 @@ sleep 0.5
 grep -q '"fullscreen": true' "$save/desktop.json" || fail "F11 did not go full screen: $(cat "$save/desktop.json")"
 xdotool key alt+Return
 sleep 0.5
-kill -TERM "$game_pid"
-wait "$game_pid"
-code=$?
-game_pid=""
-[ "$code" = 0 ] || fail "the second launch ended with $code: $(cat "$work/game2.log")"
+stop_game game2.log
 grep -q '"muted": true' "$save/desktop.json" || fail "the mute was lost: $(cat "$save/desktop.json")"
 grep -q '"fullscreen": false' "$save/desktop.json" || fail "Alt+Enter did not leave full screen: $(cat "$save/desktop.json")"
 tr -d ' \n' <"$save/desktop.json" | grep -q '"window":{"height":799,"width":450,"x":100,"y":60}' ||
