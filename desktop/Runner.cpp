@@ -109,9 +109,9 @@ void Runner::setWindowIcon() {
 }
 
 void Runner::rememberWindowPlace() {
-  // In full screen the window's own place is the one kept from before it.
+  // Full screen says nothing about the window the player will want back: the place kept is the
+  // one from before it.
   if (!window_ || options_.headless || desktop_.fullscreen) return;
-  // Full screen says nothing about the window the player will want back.
   if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
   DesktopSettings::Place place;
   SDL_GetWindowPosition(window_, &place.x, &place.y);
