@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "desktop/DesktopHost.h"
 #include "desktop/RunnerValues.h"
 
 #include "engine/audio/Audio.h"
@@ -32,6 +33,10 @@ namespace {
 volatile std::sig_atomic_t gStopSignal = 0;
 
 extern "C" void onStopSignal(int signal) { gStopSignal = signal; }
+
+constexpr const char* kGameName = "jarbloom";
+// The unopened can: the first thing a player raises, and recognisable at icon size.
+constexpr const char* kIconPicture = "can.png";
 }  // namespace
 
 void Runner::catchStopSignals() {
@@ -65,6 +70,106 @@ fs::path findContentDir(const char* argv0, const std::string& compiledIn) {
 
 Runner::Runner(RunnerOptions options) : options_(std::move(options)) {}
 
+void Runner::placeWindow(int& x, int& y, int& w, int& h) const {
+  SDL_Rect usable{0, 0, options_.width, options_.height};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  // Portrait 640 x 1136, scaled down to fit the screen.
+  float fit = std::min({1.0f, usable.w * 0.95f / options_.width, usable.h * 0.92f / options_.height});
+  w = std::max(1, int(options_.width * fit));
+  h = std::max(1, int(options_.height * fit));
+  x = y = int(SDL_WINDOWPOS_CENTERED);
+  if (!desktop_.window) return;
+  // Where the player left it, as long as some of it is on a screen this machine still has (a
+  // monitor unplugged since must not leave the window out of reach).
+  const auto& place = *desktop_.window;
+  const SDL_Rect wanted{place.x, place.y, place.width, place.height};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds{};
+    SDL_Rect overlap{};
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0) continue;
+    if (SDL_IntersectRect(&wanted, &bounds, &overlap) && overlap.w >= 64 && overlap.h >= 64) {
+      x = place.x;
+      y = place.y;
+      w = std::min(place.width, std::max(bounds.w, 64));
+      h = std::min(place.height, std::max(bounds.h, 64));
+      return;
+    }
+  }
+}
+
+void Runner::setWindowIcon() {
+  const std::string path = FileUtils::shared().fullPathForFilename(kIconPicture);
+  SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+  if (!icon) {
+    logWarning(std::string("the window's icon \"") + kIconPicture + "\" is missing; the window has none");
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+void Runner::rememberWindowPlace() {
+  // Full screen says nothing about the window the player will want back: the place kept is the
+  // one from before it.
+  if (!window_ || options_.headless || desktop_.fullscreen) return;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+  DesktopSettings::Place place;
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  SDL_GetWindowSize(window_, &place.width, &place.height);
+  desktop_.window = place;
+}
+
+fs::path Runner::desktopSettingsPath() const { return FileUtils::shared().writablePath() / DesktopSettings::kFileName; }
+
+void Runner::toggleMute() {
+  desktop_.muted = !desktop_.muted;
+  Audio::shared().setMuted(desktop_.muted);
+  desktop_.save(desktopSettingsPath());
+}
+
+void Runner::toggleFullscreen() {
+  if (!window_ || options_.headless) return;
+  const bool full = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN);
+  if (full) rememberWindowPlace();
+  if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    logWarning(std::string("cannot change to full screen: ") + SDL_GetError());
+    return;
+  }
+  desktop_.fullscreen = full;
+  if (!full && desktop_.window) {
+    // Back to the window the player had, not to one the size of the screen.
+    SDL_SetWindowSize(window_, desktop_.window->width, desktop_.window->height);
+    SDL_SetWindowPosition(window_, desktop_.window->x, desktop_.window->y);
+  }
+  desktop_.save(desktopSettingsPath());
+  syncFrameSize();
+}
+
+bool Runner::isCloseButton(const Node& node) {
+  static const char* const kClosePictures[] = {"close_yellow.png", "close_canlist.png", "close_gray.png"};
+  if (node.getName() == DesktopHost::kCloseButton) return true;
+  const std::string& picture = node.pictureName();
+  for (const char* close : kClosePictures)
+    if (picture == close) return true;
+  return false;
+}
+
+void Runner::zoom(Vec2 design, float factor) {
+  recorder_.zoom(design, factor);
+  Director::shared().zoomAt(design, factor);
+}
+
+void Runner::catchUpRecordedClock() {
+  if (!recorder_.isOpen()) return;
+  const double real = double(SDL_GetPerformanceCounter() - recordStartCounter_) / double(SDL_GetPerformanceFrequency());
+  const double game = Director::shared().getTotalTime() + recordedClockMoves_;
+  const double behind = std::floor(real - game);
+  if (behind < 2) return;
+  clock::advance(behind);
+  recordedClockMoves_ += behind;
+  recorder_.advanceClock(behind);
+}
+
 Runner::~Runner() {
   Screen::setCapturer(nullptr);
   Director::shared().reset();
@@ -86,14 +191,12 @@ Runner::~Runner() {
 
 bool Runner::createRenderer() {
   if (!options_.headless) {
-    SDL_Rect usable{0, 0, options_.width, options_.height};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    // Portrait 640 x 1136, scaled down to fit the screen.
-    float fit = std::min({1.0f, usable.w * 0.95f / options_.width, usable.h * 0.92f / options_.height});
-    int w = std::max(1, int(options_.width * fit)), h = std::max(1, int(options_.height * fit));
-    window_ = SDL_CreateWindow("jarbloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int x = 0, y = 0, w = 0, h = 0;
+    placeWindow(x, y, w, h);
+    window_ = SDL_CreateWindow(kGameName, x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
+    setWindowIcon();
+    if (desktop_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     return renderer_ != nullptr;
@@ -171,6 +274,12 @@ bool Runner::start(Application& app) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, surface.depth);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, surface.stencil);
 
+  auto& files = FileUtils::shared();
+  if (!options_.contentDir.empty()) files.setContentRoot(options_.contentDir);
+  files.setSearchPaths({});
+  if (!options_.saveDir.empty()) files.setWritablePath(options_.saveDir);
+  desktop_ = DesktopSettings::load(desktopSettingsPath());
+
   if (!createRenderer()) {
     std::fprintf(stderr, "jarbloom: cannot create a renderer for a %dx%d frame: %s\n", options_.width,
                  options_.height, SDL_GetError());
@@ -179,21 +288,28 @@ bool Runner::start(Application& app) {
   }
   syncFrameSize();
 
-  auto& files = FileUtils::shared();
-  if (!options_.contentDir.empty()) files.setContentRoot(options_.contentDir);
-  files.setSearchPaths({});
-  if (!options_.saveDir.empty()) files.setWritablePath(options_.saveDir);
-
+  const bool recording = !options_.headless && !options_.record.empty();
   if (options_.clock)
     clock::setFixed(*options_.clock);
-  else if (options_.headless)
-    clock::setFixed(double(std::time(nullptr)));  // headless time moves with game time only
+  else if (options_.headless || recording)
+    // Headless time moves with game time only. A recorded session's clock does too, kept close to
+    // the real one by recorded moves, so its replay reads the very same times.
+    clock::setFixed(double(std::time(nullptr)));
   else
     clock::setSystem();
+  if (recording && !options_.seed) options_.seed = long(std::time(nullptr) & 0x7fffffff);
   if (options_.seed)
     random::forceSeed(*options_.seed);
   else
     random::unforce();
+  if (recording) {
+    if (!recorder_.open(options_.record, double(clock::now()), *options_.seed)) {
+      std::fprintf(stderr, "jarbloom: --record %s\n", recorder_.failure().c_str());
+      exitCode_ = kExitSystem;
+      return false;
+    }
+    recordStartCounter_ = SDL_GetPerformanceCounter();
+  }
 
   try {
     KeyValueStore::openShared(files.writablePath());
@@ -204,6 +320,7 @@ bool Runner::start(Application& app) {
   }
 
   Audio::shared().open(!options_.headless);
+  Audio::shared().setMuted(desktop_.muted);
   Screen::setCapturer([this](const std::string& path, int w, int h) { return screenshot(path, w, h); });
 
   Director::shared().reset();
@@ -245,9 +362,18 @@ void Runner::stepSeconds(double seconds) {
   stepFrames(int(std::lround(std::min(seconds, values::kMaxGameSeconds) / kFrameSeconds)));
 }
 
-void Runner::touchDown(Vec2 p) { Director::shared().touchBegan(p); }
-void Runner::touchMove(Vec2 p) { Director::shared().touchMoved(p); }
-void Runner::touchUp(Vec2 p) { Director::shared().touchEnded(p); }
+void Runner::touchDown(Vec2 p) {
+  recorder_.down(p);
+  Director::shared().touchBegan(p);
+}
+void Runner::touchMove(Vec2 p) {
+  recorder_.move(p);
+  Director::shared().touchMoved(p);
+}
+void Runner::touchUp(Vec2 p) {
+  recorder_.up(p);
+  Director::shared().touchEnded(p);
+}
 
 void Runner::tap(Vec2 p) {
   touchDown(p);
@@ -272,12 +398,16 @@ void Runner::drag(Vec2 from, Vec2 to, double seconds) {
 void Runner::background() {
   if (inBackground_ || !app_) return;
   inBackground_ = true;
+  recorder_.background();
   app_->applicationDidEnterBackground();
 }
 
 void Runner::foreground() {
   if (!inBackground_ || !app_) return;
   inBackground_ = false;
+  // The time spent away reaches the game as the clock it reads on coming back.
+  catchUpRecordedClock();
+  recorder_.foreground();
   app_->applicationWillEnterForeground();
 }
 
@@ -402,6 +532,15 @@ void Runner::forEachVisibleNode(const std::function<void(const NodePtr&)>& visit
   forEachVisible(Director::shared().getOverlay(), visit);
 }
 
+bool Runner::closeTopDialog() {
+  NodePtr close = findTopmost([](const Node& n) { return isCloseButton(n); });
+  if (!close) return false;
+  const Vec2 at = centreOf(*close);
+  touchDown(at);
+  touchUp(at);
+  return true;
+}
+
 Vec2 Runner::centreOf(const Node& node) {
   // The centre of what is shown: a list cell half out of its list is tapped on its visible half.
   Rect r = shownOnScreen(node);
@@ -431,7 +570,18 @@ bool Runner::handleEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) background();
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) foreground();
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncFrameSize();
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) rememberWindowPlace();
       break;
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;
+      const SDL_Keycode key = e.key.keysym.sym;
+      const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) toggleFullscreen();
+      else if (key == SDLK_m && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) toggleMute();
+      // Not while a finger is down: the tap would cut into the player's own touch.
+      else if (key == SDLK_ESCAPE && !mouseDown_ && !fingerDown_ && !inBackground_) closeTopDialog();
+      break;
+    }
     case SDL_RENDER_DEVICE_RESET:
       if (!recreateRenderer()) return true;
       break;
@@ -454,7 +604,7 @@ bool Runner::handleEvent(const SDL_Event& e) {
       int mx = 0, my = 0;
       SDL_GetMouseState(&mx, &my);
       float factor = e.wheel.preciseY > 0 ? 1.1f : (e.wheel.preciseY < 0 ? 1.0f / 1.1f : 1.0f);
-      if (factor != 1.0f) Director::shared().zoomAt(windowToDesign(float(mx), float(my)), factor);
+      if (factor != 1.0f) zoom(windowToDesign(float(mx), float(my)), factor);
       break;
     }
     case SDL_FINGERDOWN:
@@ -481,7 +631,7 @@ bool Runner::handleEvent(const SDL_Event& e) {
         int ow = 1, oh = 1;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
         Vec2 p = View::shared().frameToDesign({e.mgesture.x * float(ow), e.mgesture.y * float(oh)});
-        Director::shared().zoomAt(p, 1.0f + e.mgesture.dDist * 2.0f);
+        zoom(p, 1.0f + e.mgesture.dDist * 2.0f);
       }
       break;
     default: break;
@@ -535,6 +685,14 @@ int Runner::run() {
       return savedEverything() ? kExitDone : kExitContent;
     }
     bool quit = false;
+    // A recorded session steps fixed frames, as its headless replay will; the first one runs
+    // before any input, as the replay's does.
+    const bool fixedFrames = recorder_.isOpen();
+    double owed = 0;
+    if (fixedFrames) {
+      director.mainLoopStep(kFrameSeconds);
+      recorder_.frame();
+    }
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = double(SDL_GetPerformanceFrequency());
     while (!quit && !director.isEnding() && !stopRequested()) {
@@ -543,7 +701,19 @@ int Runner::run() {
       float dt = float(std::clamp((now - last) / frequency, 0.0, 0.1));
       last = now;
       if (!inBackground_) {
-        director.mainLoopStep(dt);
+        if (fixedFrames) {
+          owed += dt;
+          for (int steps = 0; owed >= kFrameSeconds && steps < 6 && !director.isEnding(); ++steps) {
+            director.mainLoopStep(kFrameSeconds);
+            recorder_.frame();
+            owed -= kFrameSeconds;
+          }
+          // A machine too slow for the frames plays slower; the wall clock is kept by recorded moves.
+          owed = std::min(owed, double(kFrameSeconds));
+          catchUpRecordedClock();
+        } else {
+          director.mainLoopStep(dt);
+        }
         renderFrame();
         SDL_RenderPresent(renderer_);
       } else {
@@ -554,9 +724,12 @@ int Runner::run() {
       double spent = (SDL_GetPerformanceCounter() - now) / frequency;
       if (spent < interval - 0.002) SDL_Delay(Uint32((interval - spent) * 1000));
     }
+    rememberWindowPlace();
+    desktop_.save(desktopSettingsPath());
     // Closing the window (or a stop signal): the background steps first, so the clocks and
     // timers are saved.
     if (app_ && !inBackground_) background();
+    recorder_.close();
     return savedEverything() ? kExitDone : kExitContent;
   } catch (const ContentError& e) {
     std::fprintf(stderr, "jarbloom: %s\n", e.what());

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "desktop/DesktopSettings.h"
 #include "desktop/RunnerOptions.h"
+#include "desktop/SessionRecorder.h"
 #include "engine/graphics/RenderQueue.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Node.h"
@@ -89,8 +91,24 @@ class Runner {
   // clock cannot follow; 4 an expectation; 5 a picture not written).
   int runScript(const std::string& path);
 
-  // One event of the desktop loop (mouse, finger, wheel, pinch, window); true when it asks to quit.
+  // One event of the desktop loop (mouse, finger, wheel, pinch, keys, window); true when it asks
+  // to quit.
   bool handleEvent(const SDL_Event& event);
+
+  // --- the desktop's conventions -------------------------------------------------------------
+  // The wheel or a pinch at `design`.
+  void zoom(Vec2 design, float factor);
+  // Escape: a tap on the topmost close button on screen (a popup's, a list's, an advert's or a
+  // video's), so the dialog closes exactly as its own button closes it; false when none is shown.
+  bool closeTopDialog();
+  // The pictures of the game's close buttons; the host's cards have a named close button.
+  static bool isCloseButton(const Node& node);
+  // M: mute or unmute, remembered in the desktop settings.
+  void toggleMute();
+  // F11 or Alt+Enter (a window only).
+  void toggleFullscreen();
+  const DesktopSettings& desktopSettings() const { return desktop_; }
+  std::filesystem::path desktopSettingsPath() const;
 
  private:
   // After the background steps: true when nothing the game wrote is left unsaved; otherwise says
@@ -98,6 +116,11 @@ class Runner {
   bool savedEverything();
 
   bool createRenderer();
+  void placeWindow(int& x, int& y, int& w, int& h) const;
+  void setWindowIcon();
+  void rememberWindowPlace();
+  // Recording: the fixed clock kept within a second or two of the real one; each jump is recorded.
+  void catchUpRecordedClock();
   void pumpDesktopEvents(bool& quit);
   Vec2 windowToDesign(float x, float y) const;
   void syncFrameSize();
@@ -117,6 +140,10 @@ class Runner {
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
   bool sdlStarted_ = false;
+  DesktopSettings desktop_;
+  SessionRecorder recorder_;
+  Uint64 recordStartCounter_ = 0;
+  double recordedClockMoves_ = 0;  // seconds the recorded clock was moved besides game time
 };
 
 // Where the content folder is when none is given: beside the executable, or the build tree's.

@@ -21,6 +21,8 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   auto* seedOption = app.add_option("--seed", seed, "random seed");
   auto* scriptOption = app.add_option("--script", out.script, "headless: input script");
   auto* screenshotOption = app.add_option("--screenshot", out.screenshot, "headless: write a PNG of the last frame");
+  auto* recordOption =
+      app.add_option("--record", out.record, "desktop: write every input and clock move as a script to replay headless");
   app.add_flag("--render-all", out.renderAll, "headless: draw every frame");
   app.add_flag("--software", out.softwareRenderer, "draw with SDL's software renderer");
   app.add_flag("--demo", out.demo, "show the engine's demo scene");
@@ -57,6 +59,7 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   if (*contentOption) check("--content", values::checkExistingDirectory(out.contentDir));
   if (*scriptOption) check("--script", values::checkReadableFile(out.script));
   if (*screenshotOption) check("--screenshot", values::checkWritableFile(out.screenshot));
+  if (*recordOption) check("--record", values::checkWritableFile(out.record));
   // The clock moves with game time: a start that the run would carry past what the game can store
   // is refused before anything runs, not found out at the end.
   if (problem.empty() && out.clock && out.seconds > 0) {
@@ -70,6 +73,11 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   }
   if (!out.headless && (*scriptOption || *secondsOption || *screenshotOption)) {
     std::fprintf(stderr, "jarbloom: --script, --seconds and --screenshot need --headless\n");
+    exitCode = 2;
+    return false;
+  }
+  if (out.headless && *recordOption) {
+    std::fprintf(stderr, "jarbloom: --record records a desktop session; a headless run already is its --script\n");
     exitCode = 2;
     return false;
   }

@@ -16,6 +16,7 @@ struct RunnerOptions {
   std::optional<long> seed;
   std::string script;
   std::string screenshot;
+  std::string record;  // desktop: write the session as a headless script
   bool renderAll = false;
   bool demo = false;  // the engine's own demo scene instead of the game
   bool softwareRenderer = false;

@@ -84,7 +84,7 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     logWarningOnce("sound:" + file, "cannot play music \"" + file + "\": " + Mix_GetError());
     return;
   }
-  Mix_VolumeMusic(MIX_MAX_VOLUME * 6 / 10);
+  Mix_VolumeMusic(muted_ ? 0 : kMusicVolume);
   Mix_PlayMusic(c->music, loop ? -1 : 1);
 }
 
@@ -132,12 +132,21 @@ int Audio::playEffect(const std::string& file, bool loop, float /*pitch*/, float
   if (!chunk) return -1;
   int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0) return -1;
-  Mix_Volume(channel, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  Mix_Volume(channel, muted_ ? 0 : int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
   float p = std::clamp(pan, -1.0f, 1.0f);
   Uint8 left = Uint8(std::lround(255 * std::min(1.0f, 1.0f - p)));
   Uint8 right = Uint8(std::lround(255 * std::min(1.0f, 1.0f + p)));
   Mix_SetPanning(channel, left, right);
   return channel;
+}
+
+void Audio::setMuted(bool muted) {
+  muted_ = muted;
+  if (!device_) return;
+  // Music keeps playing silently, so unmuting brings it back where it has got to; effects already
+  // sounding go quiet now (their own gains come back with the next play).
+  Mix_VolumeMusic(muted ? 0 : kMusicVolume);
+  if (muted) Mix_Volume(-1, 0);
 }
 
 void Audio::stopEffect(int channel) {

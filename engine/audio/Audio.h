@@ -29,6 +29,11 @@ class Audio {
   // Loads an effect ahead of time so the first play does not stall.
   void preloadEffect(const std::string& file);
 
+  // Silences music and effects without stopping them (the desktop's mute key); the game goes on
+  // asking for sounds as usual.
+  void setMuted(bool muted);
+  bool isMuted() const { return muted_; }
+
   // What was asked to play (tests read it; works without a device too).
   const std::string& lastEffect() const { return lastEffect_; }
   int effectsPlayed() const { return effectsPlayed_; }
@@ -37,7 +42,9 @@ class Audio {
   Audio() = default;
   struct Cache;
   Cache* cache();
+  static constexpr int kMusicVolume = 128 * 6 / 10;
   bool device_ = false;
+  bool muted_ = false;
   bool musicPaused_ = false;
   bool musicPlaying_ = false;
   std::string currentMusic_;

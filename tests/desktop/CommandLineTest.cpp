@@ -149,6 +149,10 @@ TEST_F(CommandLine, PathsThatCannotServeAreRefusedNamingTheFlagAndThePath) {
       {{"--screenshot", "{file}/shot.png"}, "", 2, {"--screenshot wants a file to write, but \"{file}\" on the way to it is not a directory"}},
       {{"--screenshot", ""}, "", 2, {"--screenshot wants a file to write, got nothing"}},
       {{"--screenshot", "{dir}/shots/end.png", "--seconds", "0.1"}, "", 0, {}},
+      // A recording is of a window; it is refused before any window opens.
+      {{"--record", "{dir}"}, "", 2, {"--record wants a file to write, but \"{dir}\" is a directory"}, "", false},
+      {{"--record", ""}, "", 2, {"--record wants a file to write, got nothing"}, "", false},
+      {{"--record", "{dir}/session.script"}, "", 2, {"--record records a desktop session"}},
   });
   EXPECT_TRUE(fs::exists(dir_.path() / "shots" / "end.png"));
 }

@@ -1,0 +1,26 @@
+#pragma once
+// What the desktop window remembers between launches, beside the save in the writable directory
+// ("desktop.json"): whether the sound is muted, full screen, and where the window was and how big.
+// These are the player's choices about this machine, not the game's progress, so they stay out of
+// the game's store. A missing or damaged file means the defaults, with one warning.
+#include <filesystem>
+#include <optional>
+
+namespace jb {
+
+struct DesktopSettings {
+  struct Place {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  bool muted = false;
+  bool fullscreen = false;
+  std::optional<Place> window;
+
+  static constexpr const char* kFileName = "desktop.json";
+
+  static DesktopSettings load(const std::filesystem::path& file);
+  // Written whole to a new file first, so a crash mid-write leaves the old settings.
+  bool save(const std::filesystem::path& file) const;
+};
+
+}  // namespace jb
