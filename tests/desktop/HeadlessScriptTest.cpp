@@ -165,7 +165,9 @@ TEST_F(HeadlessScriptTest, APictureIsTappedOnTheRowItsLabelNames) {
   auto scene = Director::shared().getRunningScene();
   ASSERT_TRUE(scene);
   std::vector<std::string> tapped;
-  for (const auto& [row, y] : {std::pair<std::string, float>{"第一行", 420}, {"第二行", 300}}) {
+  for (const auto& place : {std::pair<std::string, float>{"第一行", 420}, {"第二行", 300}}) {
+    const std::string row = place.first;
+    const float y = place.second;
     auto label = Label::createWithTTF(row, "fonts/rounded-mplus-1c-heavy.ttf", 15);
     label->setPosition(80, y + 4);
     scene->addChild(label, 50);
