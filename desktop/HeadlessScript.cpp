@@ -80,6 +80,11 @@ std::string readStep(const std::string& line, Step& step) {
   } else if (c == "tap-text" || c == "expect-text") {
     if (rest.empty()) return c + " wants a text";
     step.text = rest;
+  } else if (c == "tap-picture-beside") {
+    // A picture and the text of the label on its row; the text may hold spaces.
+    if (args.size() < 2) return "tap-picture-beside wants FILE TEXT";
+    step.text = args[0];
+    step.text2 = trimmed(rest.substr(args[0].size()));
   } else if (c == "drag-picture") {
     if (args.size() != 4) return "drag-picture wants FILE X Y S";
     step.text = args[0];
@@ -192,6 +197,12 @@ int Runner::runScript(const std::string& path) {
       if (!node) return command == "tap-picture" ? expectFailed("no visible node shows \"" + step.text + "\"")
                                                  : expectFailed("\"" + step.text + "\" is not on screen");
       if (command == "tap-picture") tap(centreOf(*node));
+    } else if (command == "tap-picture-beside") {
+      NodePtr label = findVisibleByText(step.text2);
+      if (!label) return expectFailed("no visible label shows \"" + step.text2 + "\"");
+      NodePtr node = findVisibleByPictureBeside(step.text, *label);
+      if (!node) return expectFailed("no visible node shows \"" + step.text + "\"");
+      tap(centreOf(*node));
     } else if (command == "drag-picture") {
       NodePtr node = findVisibleByPicture(step.text);
       if (!node) return expectFailed("no visible node shows \"" + step.text + "\"");

@@ -13,6 +13,7 @@ struct ScriptStep {
   float x = 0, y = 0, x2 = 0, y2 = 0, factor = 1;
   double seconds = 0;
   std::string text;  // a file or a text to find
+  std::string text2;  // tap-picture-beside: the text of the row's label
 };
 
 struct ParsedScript {

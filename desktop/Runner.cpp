@@ -541,6 +541,22 @@ bool Runner::closeTopDialog() {
   return true;
 }
 
+NodePtr Runner::findVisibleByPictureBeside(const std::string& picture, const Node& beside) const {
+  const float y = centreOf(beside).y;
+  NodePtr found;
+  float nearest = 0;
+  auto consider = [&](const NodePtr& n) {
+    if (n->pictureName() != picture) return;
+    const Rect shown = shownOnScreen(*n);
+    if (shown.size.width <= 0 || shown.size.height <= 0) return;
+    const float off = std::abs(shown.midY() - y);
+    if (!found || off <= nearest) found = n, nearest = off;
+  };
+  forEachVisible(Director::shared().getRunningScene(), consider);
+  forEachVisible(Director::shared().getOverlay(), consider);
+  return found;
+}
+
 Vec2 Runner::centreOf(const Node& node) {
   // The centre of what is shown: a list cell half out of its list is tapped on its visible half.
   Rect r = shownOnScreen(node);

@@ -74,6 +74,9 @@ class Runner {
   // The topmost visible node drawn from `picture` / showing `text` (null when none).
   NodePtr findVisibleByPicture(const std::string& picture) const;
   NodePtr findVisibleByText(const std::string& text) const;
+  // The visible node drawn from `picture` level with `beside` (the nearest in height): a list's
+  // button on the row its label names.
+  NodePtr findVisibleByPictureBeside(const std::string& picture, const Node& beside) const;
   // Centre of what is shown of a node (inside clipping scroll views and the screen), design units.
   static Vec2 centreOf(const Node& node);
   // What is shown of a node, cut by the clipping scroll views above it and by the screen; empty

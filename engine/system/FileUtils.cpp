@@ -71,6 +71,13 @@ fs::path FileUtils::writablePath() const {
   return dir;
 }
 
-void FileUtils::setWritablePath(fs::path dir) { writablePath_ = std::move(dir); }
+// Kept absolute: the files the game writes there are looked up again by name, and a relative
+// name would be searched for among the content folders instead (a photo written to
+// "save/screenshot.jpg" could not be read back when the game was started with --save-dir save).
+void FileUtils::setWritablePath(fs::path dir) {
+  std::error_code ec;
+  fs::path absolute = dir.empty() ? dir : fs::absolute(dir, ec);
+  writablePath_ = ec ? std::move(dir) : std::move(absolute);
+}
 
 }  // namespace jb

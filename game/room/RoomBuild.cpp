@@ -615,6 +615,10 @@ void RoomLayer::dailyShareCheck() {
     scheduleOnce([this](float dt) { createDirectSNS(dt); }, 0.1f, "createDirectSNS");
     dayCheck2 = false;
     keys::writeBool(keys::DayCheck2, {}, false);
+    // The flag may have waited since an earlier day (too few girls then): the day it is shown on
+    // is the one to remember, or the next room build today would take it for a new day and show
+    // the prompt, and open its reward, a second time.
+    keys::writeInt(keys::previousTime2, {}, int(jb::clock::now()));
   }
 }
 

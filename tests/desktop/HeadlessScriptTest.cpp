@@ -6,13 +6,19 @@
 #include <SDL_image.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/DemoApp.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ProgressTimer.h"
 #include "engine/platform/View.h"
 #include "engine/system/GameClock.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
 #include "engine/text/LabelAtlas.h"
+#include "engine/ui/Button.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Pixels.h"
 
@@ -150,4 +156,38 @@ TEST_F(HeadlessScriptTest, BadLinesExitTwoAndUnmetExpectationsExitFourNamingTheL
   game_->byName("demo-presses")->setVisible(false);
   EXPECT_EQ(run("expect-text 按了 0 次\n"), 4);
   EXPECT_EQ(game_->runner().runScript(dir_.str() + "/no-such-script.txt"), 2);
+}
+
+// Two rows of a list, each a label and the same button: the button on the named row is the one
+// tapped, whichever of them was drawn last.
+TEST_F(HeadlessScriptTest, APictureIsTappedOnTheRowItsLabelNames) {
+  game_->seconds(0.1);
+  auto scene = Director::shared().getRunningScene();
+  ASSERT_TRUE(scene);
+  std::vector<std::string> tapped;
+  for (const auto& place : {std::pair<std::string, float>{"第一行", 420}, {"第二行", 300}}) {
+    const std::string row = place.first;
+    const float y = place.second;
+    auto label = Label::createWithTTF(row, "fonts/rounded-mplus-1c-heavy.ttf", 15);
+    label->setPosition(80, y + 4);
+    scene->addChild(label, 50);
+    auto button = Button::create("ok.png");
+    button->setPosition(240, y);
+    button->addTouchEventListener([&tapped, row](Button*, TouchEventType type) {
+      if (type == TouchEventType::Ended) tapped.push_back(row);
+    });
+    scene->addChild(button, 50);
+  }
+  game_->seconds(0.1);
+  EXPECT_EQ(run("tap-picture-beside ok.png 第一行\nwait 0.1\ntap-picture-beside ok.png 第二行\nwait 0.1\n"
+                "tap-picture-beside ok.png 第一行\n"),
+            0);
+  EXPECT_EQ(tapped, (std::vector<std::string>{"第一行", "第二行", "第一行"}));
+  std::string errors;
+  EXPECT_EQ(run("tap-picture-beside ok.png 没有这行\n", &errors), 4);
+  EXPECT_NE(errors.find("no visible label shows \"没有这行\""), std::string::npos) << errors;
+  EXPECT_EQ(run("tap-picture-beside nothing.png 第一行\n", &errors), 4);
+  EXPECT_NE(errors.find("no visible node shows \"nothing.png\""), std::string::npos) << errors;
+  EXPECT_EQ(run("tap-picture-beside ok.png\n", &errors), 2);
+  EXPECT_NE(errors.find("tap-picture-beside wants FILE TEXT"), std::string::npos) << errors;
 }

@@ -54,6 +54,9 @@ void RoomLayer::directMovie(int) {
   if (auto black = TopScroll::blacklayer.lock()) black->setVisible(true);
   dialogOpen = true;
   setScrollTouch(false);
+  // The baby's popup was just built again underneath: its item buttons wait until the offer
+  // closes (which turns them back on), or a tap on them would finish her behind the offer.
+  girlPopup.setButtonsTouchable(false);
   movieOffer.slot = canTouch.selectedSlot;
   movieOffer.type = type;
 

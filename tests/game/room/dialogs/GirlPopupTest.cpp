@@ -518,6 +518,31 @@ TEST_F(VideoLevelUpTest, TheOfferFollowsTheBabyUnlessDeclinedForHerType) {
   }
 }
 
+// The baby's popup is built again under the offer: while the offer is open its item button must
+// not take the tap that was meant for the offer (or finish her behind it, putting the reveal over
+// the offer); once the offer is declined the popup works again. (Type 1 needs one cosmetics.)
+TEST_F(VideoLevelUpTest, ThePopupUnderTheOfferWaitsUntilTheOfferCloses) {
+  prepareCan(1, {});
+  launch();
+  ASSERT_TRUE(growBaby());
+  ASSERT_TRUE(room_->girlPopup.isOpen());
+  press(button(1));
+  h_->seconds(7);
+  EXPECT_EQ(onDiskInt(K::putCanLevel, {1}), 3) << "the cosmetics under the offer did nothing";
+  EXPECT_EQ(onDiskInt(K::amountItem, {3}), 6);
+  EXPECT_TRUE(room_->movieOffer.isOpen());
+  EXPECT_FALSE(h_->byPicture("back_264_normal.png")) << "no reveal behind the offer";
+
+  ASSERT_TRUE(h_->tapPicture("continue_grow_normal.png"));
+  h_->seconds(0.4);
+  ASSERT_FALSE(room_->movieOffer.isOpen());
+  press(button(1));
+  h_->seconds(7);
+  EXPECT_EQ(onDiskInt(K::putCanLevel, {1}), 4) << "the cosmetics finish her now";
+  EXPECT_EQ(onDiskInt(K::amountItem, {3}), 5);
+  EXPECT_TRUE(h_->byPicture("back_264_normal.png")) << "her reveal, alone";
+}
+
 TEST_F(VideoLevelUpTest, WatchingGrowsHerWhenTheRewardComes) {
   prepareCan(9, {});
   launch();

@@ -531,6 +531,33 @@ TEST_F(PhotoShareTest, PastMidnightIsANewRewardDayEvenAfterAFewMinutes) {
   EXPECT_EQ(onDiskInt(K::AmountMoney), 720);
 }
 
+// A day's flag set while the player had grown too few girls waits, and the third girl grown on a
+// later day shows the prompt then: that later day is the one it was shown on, and the next room
+// build of the same day does not show it again (nor open a second reward).
+TEST_F(PhotoShareTest, APromptLeftWaitingFromAnEarlierDayIsStillShownOnlyOnceThatDay) {
+  prepare(girls(), {}, [](jb::KeyValueStore& s) {
+    s.setInt(K::key(K::AmountMoney), 1000);
+    s.setInt(K::key(K::directSNS), 3);
+    s.setInt(K::key(K::previousTime2), int(jbtest::kTestEpoch) - 86400);
+    s.setBool(K::key(K::DayCheck2), true);  // yesterday's, never used: two girls then
+    s.setBool(K::key(K::daysns), false);
+  });
+  launch();
+  h_->seconds(0.5);
+  ASSERT_TRUE(room_->photo.isPromptOpen());
+  ASSERT_TRUE(h_->tapPicture("next.png"));
+  h_->seconds(0.3);
+  takePhoto();
+  post();
+  EXPECT_EQ(onDiskInt(K::AmountMoney), 1200);
+
+  h_.reset();
+  launchOn(jbtest::kTestEpoch + 600);
+  h_->seconds(0.5);
+  EXPECT_FALSE(room_->photo.isPromptOpen()) << "not twice on the same date";
+  EXPECT_FALSE(onDiskBool(K::daysns)) << "today's reward was paid";
+}
+
 TEST_F(PhotoShareTest, NoPromptBeforeTheThirdGirl) {
   prepare(girls(), {}, [](jb::KeyValueStore& s) {
     s.setInt(K::key(K::directSNS), 2);
