@@ -10,5 +10,6 @@ int& exitCode();
 void registerSaveCommands(CLI::App& app);     // save dump / get / set
 void registerTableCommands(CLI::App& app);    // check-tables
 void registerContentCommands(CLI::App& app);  // contact-sheet
+void registerSimulateCommands(CLI::App& app);  // simulate
 
 }  // namespace jbtool

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   jbtool::registerSaveCommands(app);
   jbtool::registerTableCommands(app);
   jbtool::registerContentCommands(app);
+  jbtool::registerSimulateCommands(app);
   CLI11_PARSE(app, argc, argv);
   return jbtool::exitCode();
 }

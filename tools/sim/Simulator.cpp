@@ -1,0 +1,590 @@
+// How the simulator plays: one launch of the real GameApp on an empty save plays the new
+// player's first game (the example script: story, room and town tutorials), then each session
+// of the policy is the phone taken out of the pocket: the clock is moved on to the session's
+// time while the game sits in the background, the game comes back to the front (the room is
+// built again, so aging and the town's catch-up run as for a person), and the policy taps the
+// buttons a player would press, found by their pictures and texts. Between sessions the game
+// goes to the background again. Policies read the room's statics and the saved state to decide
+// and to report, and never write either.
+#include "tools/sim/Simulator.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "desktop/DesktopHost.h"
+#include "desktop/Runner.h"
+#include "engine/scene/Director.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/system/GameClock.h"
+#include "engine/system/Log.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/ui/Button.h"
+#include "game/app/GameApp.h"
+#include "game/data/SaveKeys.h"
+#include "game/room/RoomLayer.h"
+#include "game/room/TopScroll.h"
+#include "tools/sim/Plot.h"
+
+namespace jarbloom::sim {
+namespace fs = std::filesystem;
+namespace K = jarbloom::keys;
+
+const std::vector<std::string>& policyNames() {
+  static const std::vector<std::string> names{"careful", "casual", "absent"};
+  return names;
+}
+
+namespace {
+
+constexpr int kTypes = RoomLayer::kGirlTypes;
+constexpr int kSlots = RoomLayer::kSlots;
+constexpr double kDay = 24 * 3600;
+
+void quietSink(std::string_view) {}
+
+// One row of the CSV: the state after a session.
+struct Row {
+  int session = 0;
+  int day = 0;
+  int hour = 0;
+  int money = 0;
+  std::array<int, 5> items{};
+  std::array<int, kTypes + 1> cans{};
+  std::array<int, kTypes + 1> grown{};
+  int plain = 0, old = 0, genes = 0, towns = 0, videos = 0, shares = 0;
+  int sold = 0, lost = 0;
+  bool waitGenes = false, waitMoney = false;
+};
+
+struct Policy {
+  std::vector<int> hours;  // session start hours of a day played
+  bool restoreByVideo = false;
+  bool preservative = false;
+  bool buyItems = true;
+  double skipChance = 0;  // a day away
+  int awayFrom = -1, awayTo = -1;  // whole days with no session
+};
+
+Policy policyFor(const std::string& name) {
+  Policy p;
+  if (name == "careful") {
+    p.hours = {8, 12, 17, 21};
+    p.restoreByVideo = true;
+    p.preservative = true;
+  } else if (name == "casual") {
+    p.hours = {20};
+    p.skipChance = 0.3;
+  } else {  // absent: the first day played carefully, a week away, then back every evening
+    p.hours = {9, 20};
+    p.restoreByVideo = true;
+    p.awayFrom = 1;
+    p.awayTo = 7;
+  }
+  return p;
+}
+
+class Simulation {
+ public:
+  explicit Simulation(const SimOptions& o) : o_(o), policy_(policyFor(o.policy)), rng_(uint64_t(o.seed) * 7919 + 17) {}
+
+  int run() {
+    jb::setLogSink(quietSink);
+    saveDir_ = (fs::path(o_.outDir) / "save").string();
+    std::error_code ec;
+    fs::remove_all(saveDir_, ec);
+    fs::create_directories(saveDir_, ec);
+    jb::DesktopHost::Settings hs;
+    hs.videoSeconds = 5;
+    host_ = std::make_shared<jb::DesktopHost>(hs);
+    HostBridge::install(host_);
+    int code = play();
+    runner_.reset();
+    jb::KeyValueStore::closeShared();
+    HostBridge::install(nullptr);
+    jb::setLogSink(nullptr);
+    if (code == 0) code = writeOutputs();
+    return code;
+  }
+
+ private:
+  int play() {
+    jb::RunnerOptions ro;
+    ro.headless = true;
+    ro.softwareRenderer = true;
+    ro.saveDir = saveDir_;
+    ro.contentDir = o_.contentDir;
+    ro.clock = kStartClock;
+    ro.seed = o_.seed;
+    runner_ = std::make_unique<jb::Runner>(ro);
+    if (!runner_->start(app_)) {
+      std::fprintf(stderr, "jarbloom-tool simulate: the game did not start (exit %d)\n", runner_->exitCode());
+      return 3;
+    }
+    // The first game as a new player plays it.
+    if (int c = runner_->runScript(o_.onboardingScript); c != 0) {
+      std::fprintf(stderr, "jarbloom-tool simulate: the new player's first game (%s) failed (exit %d)\n",
+                   o_.onboardingScript.c_str(), c);
+      return 3;
+    }
+    runner_->background();
+    observeSlots(false);
+    // Day 0 is the morning after the first game (which plays through its own later sessions).
+    const double end = double(jb::clock::now());
+    dayStart_ = kStartClock - 9 * 3600 + (std::floor((end - kStartClock + 9 * 3600) / kDay) + 1) * kDay;
+    townsBefore_ = store().getInt(K::key(K::townsLevel), 1);
+
+    for (int day = 0; day < o_.days; ++day) {
+      const bool away = (day >= policy_.awayFrom && day <= policy_.awayTo) ||
+                        (policy_.skipChance > 0 && day > 0 && chance(policy_.skipChance));
+      if (!away)
+        for (int hour : policy_.hours) session(day, hour);
+      if (o_.progress) progress(day + 1);
+    }
+    if (o_.progress) std::fprintf(stderr, "\n");
+    return 0;
+  }
+
+  // --- one session -------------------------------------------------------------------------------
+
+  void session(int day, int hour) {
+    const double at = dayStart_ + day * kDay + hour * 3600.0;
+    const double now = double(jb::clock::now());
+    if (at > now) jb::clock::advance(at - now);
+    runner_->foreground();
+    wait(0.5);
+    closeAdverts();
+    Row row;
+    row.session = int(rows_.size()) + 1;
+    row.day = day;
+    row.hour = hour;
+    observeSlots(true);
+    if (std::getenv("JB_SIM_DEBUG")) {
+      std::fprintf(stderr, "session %d day %d clock %lld room %d:", row.session, day, (long long)jb::clock::now(), inRoom());
+      jb::Runner::forEachVisibleNode([](const jb::NodePtr& n) {
+        if (!n->pictureName().empty()) std::fprintf(stderr, " %s", n->pictureName().c_str());
+      });
+      std::fprintf(stderr, "\n");
+    }
+
+    tendRoom(row);
+    if (policy_.buyItems) shop();
+    workshop(row);
+    town();
+    backToRoom();
+    tendRoom(row);  // the new can, and what the items bought can do
+    backToRoom();
+
+    runner_->background();
+    fillRow(row);
+    rows_.push_back(row);
+  }
+
+  // Every slot, from the first: sell the grown and the spoilt, feed the cans.
+  void tendRoom(Row& row) {
+    if (!inRoom()) return;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+      for (int guard = 0; guard < 12 && RoomLayer::emptyCan[size_t(slot)]; ++guard) {
+        const int level = RoomLayer::putCanLevel[size_t(slot)];
+        const int type = RoomLayer::putCanType[size_t(slot)];
+        const int before = level * 100 + type;
+        if (level == 5 && policy_.restoreByVideo && store().getInt(K::key(K::dougaamount), 9) > 0) {
+          if (!openPopup(slot) || !tapPicture("movie2_normal.png")) break;
+          ++videos_;
+          wait(host_->isVideoPlaying() ? 6.5 : 1);
+          closeAdverts();
+        } else if (level >= 4 || type > kTypes) {
+          if (!sell(slot)) break;
+          ++sold_;
+        } else {
+          const int kind = level;  // 1 opener, 2 hand cream, 3 cosmetics
+          if (RoomLayer::amountItem[size_t(kind)] <= 0) break;
+          static const char* kItems[] = {"", "canopener.png", "handcream.png", "pancake.png"};
+          if (!openPopup(slot) || !tapPicture(kItems[kind])) break;
+          wait(level == 3 ? 4 : 2.5);
+          dismissRoomPopups();
+        }
+        observeSlots(true);
+        if (RoomLayer::emptyCan[size_t(slot)] &&
+            RoomLayer::putCanLevel[size_t(slot)] * 100 + RoomLayer::putCanType[size_t(slot)] == before &&
+            level >= 4)
+          break;
+      }
+      closePopup();
+    }
+    (void)row;
+  }
+
+  bool sell(int slot) {
+    if (!openPopup(slot) || !tapPicture("sale_can.png")) return false;
+    wait(0.3);
+    if (!tapPicture("yes.png")) return false;
+    wait(1.2);
+    return !RoomLayer::emptyCan[size_t(slot)];
+  }
+
+  // The shop: the item the room needs most, as many as half the money buys.
+  void shop() {
+    if (!inRoom() || !tapPicture("homemenu2.png")) return;
+    wait(1);
+    closeAdverts();
+    for (int kind = 1; kind <= 3; ++kind) {
+      const int have = RoomLayer::amountItem[size_t(kind)];
+      if (have >= 3) continue;
+      const std::string name = std::string(kItemNames[kind]) + "（" + std::to_string(have) + "）";
+      auto label = runner_->findVisibleByText(name);
+      if (!label) continue;
+      auto cell = runner_->findVisibleByPictureBeside("bg_listcell.png", *label);
+      const int money = RoomLayer::amountMoney;
+      if (!cell || money < 300) continue;
+      runner_->tap(jb::Runner::centreOf(*cell));
+      wait(0.6);
+      if (!runner_->findVisibleByPicture("buy_halfround.png")) continue;
+      for (int i = 0; i < 2; ++i) tapPicture("up.png");
+      tapPicture("buy_halfround.png");
+      wait(0.6);
+      if (runner_->findVisibleByPicture("buy_halfround.png")) tapPicture("close_yellow.png"), wait(0.4);
+    }
+    tapPicture("close_yellow.png");
+    wait(1.2);
+    closeAdverts();
+  }
+
+  // The workshop: the first can that can be made, stirred and put in the room. When none can, the
+  // day is one waiting on genes or on money (what the cheapest locked-out type lacks).
+  void workshop(Row& row) {
+    if (!inRoom() || freeSlots() == 0 || !tapPicture("homemenu1.png")) return;
+    wait(0.6);
+    closeAdverts();
+    if (auto create = runner_->findVisibleByPicture("create.png")) {
+      runner_->tap(jb::Runner::centreOf(*create));
+      wait(0.3);
+      stir();
+      wait(5.8);
+      tapPicture("ok.png");
+      wait(0.5);
+      if (tapPicture("put.png")) ++made_;
+      wait(1.5);
+      closeAdverts();
+      return;
+    }
+    whyWaiting(row);
+    tapPicture("close_yellow.png") || tapPicture("back.png");
+    wait(1.2);
+    closeAdverts();
+  }
+
+  // A screen the policy could not finish is left by its close button, as a player gives up.
+  void backToRoom() {
+    for (int i = 0; i < 4 && !inRoom(); ++i) {
+      if (!(tapPicture("close_yellow.png") || tapPicture("townfooter2.png") || tapText("关闭"))) break;
+      wait(1.5);
+    }
+  }
+
+  void stir() {
+    const jb::Vec2 centre{160, 344};
+    runner_->touchDown(centre);
+    for (int i = 0; i < 20; ++i) {
+      for (int m = 0; m < 6; ++m) runner_->touchMove({m % 2 ? 210.f : 110.f, 344});
+      runner_->stepFrames(1);
+    }
+    runner_->touchUp(centre);
+  }
+
+  void whyWaiting(Row& row) {
+    const int money = RoomLayer::amountMoney;
+    for (int type = 1; type <= kTypes; ++type) {
+      if (RoomLayer::needmoney[size_t(type)] <= 0) continue;
+      bool genesShort = false;
+      for (int r = 1; r < RoomLayer::kGeneRows; ++r) {
+        const int gene = RoomLayer::needgene[size_t(r)][size_t(type)];
+        const int count = RoomLayer::needgenecount[size_t(r)][size_t(type)];
+        if (gene >= 1 && gene <= 10 && count > store().getInt(K::key(K::amountGene, gene), 0)) genesShort = true;
+      }
+      if (genesShort) row.waitGenes = true;
+      else if (money < RoomLayer::needmoney[size_t(type)]) row.waitMoney = true;
+      return;  // the first type the player would make
+    }
+  }
+
+  // The town: its advert, sweeps of the street for the walkers' genes, and home.
+  void town() {
+    if (!inRoom() || !tapPicture("homemenu3.png")) return;
+    wait(1.5);
+    closeAdverts();
+    for (int round = 0; round < 3; ++round) {
+      for (float y : {150.f, 180.f, 210.f, 240.f}) {
+        const bool leftToRight = int(y) % 60 == 30;
+        runner_->drag({leftToRight ? 5.f : 315.f, y}, {leftToRight ? 315.f : 5.f, y}, 0.5);
+      }
+      wait(2.5);
+      closeAdverts();
+    }
+    tapPicture("townfooter2.png");
+    wait(1.5);
+    closeAdverts();
+  }
+
+  // --- touching ----------------------------------------------------------------------------------
+
+  bool inRoom() { return bool(RoomLayer::roomlayernode.lock()) && runner_->findVisibleByPicture("homemenu1.png"); }
+
+  bool openPopup(int slot) {
+    auto room = RoomLayer::roomlayernode.lock();
+    if (!room) return false;
+    auto sprite = room->mainSpriteOf(slot);
+    if (!sprite) return false;
+    // The player pans the room to bring the slot into view.
+    const jb::Vec2 shown = room->convertToWorldSpace(sprite->getPosition());
+    room->setPosition(room->getPosition() + (jb::Vec2{160, 260} - shown));
+    const jb::Rect r = jb::Runner::shownRectOf(*sprite);
+    if (r.size.width <= 0) return false;
+    runner_->tap(jb::Runner::centreOf(*sprite));
+    wait(0.6);
+    return true;
+  }
+
+  void closePopup() {
+    if (auto close = runner_->findVisibleByPicture("close_yellow.png")) {
+      runner_->tap(jb::Runner::centreOf(*close));
+      wait(0.4);
+    }
+  }
+
+  void dismissRoomPopups() {
+    for (int i = 0; i < 6; ++i) {
+      if (host_->isVideoPlaying()) {
+        wait(6);
+        continue;
+      }
+      if (tapText("关闭") || tapPicture("next.png") || tapPicture("ok.png") || tapPicture("no.png")) {
+        wait(0.6);
+        continue;
+      }
+      break;
+    }
+  }
+
+  void closeAdverts() {
+    for (int i = 0; i < 3 && tapText("关闭"); ++i) wait(0.3);
+  }
+
+  bool tapPicture(const std::string& picture) {
+    auto node = runner_->findVisibleByPicture(picture);
+    if (!node) return false;
+    runner_->tap(jb::Runner::centreOf(*node));
+    runner_->stepFrames(2);
+    return true;
+  }
+  bool tapText(const std::string& text) {
+    auto node = runner_->findVisibleByText(text);
+    if (!node) return false;
+    runner_->tap(jb::Runner::centreOf(*node));
+    runner_->stepFrames(2);
+    return true;
+  }
+
+  // Game time in large steps: nothing is touched meanwhile.
+  void wait(double seconds) { runner_->stepSeconds(seconds); }
+
+  // --- watching ----------------------------------------------------------------------------------
+
+  // Each slot as last seen: a new girl counts as grown, a new plain face or old woman as lost.
+  void observeSlots(bool count) {
+    for (int slot = 1; slot <= kSlots; ++slot) {
+      const bool occupied = RoomLayer::emptyCan[size_t(slot)];
+      const int level = occupied ? RoomLayer::putCanLevel[size_t(slot)] : 0;
+      const int type = occupied ? RoomLayer::putCanType[size_t(slot)] : 0;
+      auto& seen = seen_[size_t(slot)];
+      if (count && (seen.first != level || seen.second != type)) {
+        if (level == 4 && type >= 1 && type <= kTypes) ++grown_[size_t(type)];
+        if (level == 5 || type > kTypes) ++lost_;
+        if (level == 4 && type > kTypes && seen.first == 3) ++grownPlain_;
+      }
+      seen = {level, type};
+    }
+  }
+
+  int freeSlots() const {
+    int n = 0;
+    for (int slot = 1; slot <= RoomLayer::kSlots; ++slot) n += !RoomLayer::emptyCan[size_t(slot)];
+    return n;
+  }
+
+  void fillRow(Row& row) {
+    auto& s = store();
+    row.money = s.getInt(K::key(K::AmountMoney), 0);
+    for (int k = 1; k <= 4; ++k) row.items[size_t(k)] = s.getInt(K::key(K::amountItem, k), 0);
+    for (int t = 1; t <= kTypes; ++t) row.cans[size_t(t)] = s.getInt(K::key(K::amountCan, t), 0);
+    row.grown = grown_;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+      if (!s.getBool(K::key(K::emptyCan, slot), false)) continue;
+      const int type = s.getInt(K::key(K::putcantype, slot), 1);
+      if (type >= 34 && type <= 36) ++row.plain;
+      if (type >= 41 && type <= 43) ++row.old;
+    }
+    for (int g = 1; g <= 10; ++g) row.genes += s.getInt(K::key(K::amountGene, g), 0);
+    row.towns = s.getInt(K::key(K::townsLevel), 1);
+    row.videos = videos_;
+    row.shares = shares_;
+    row.sold = sold_;
+    row.lost = lost_;
+  }
+
+  jb::KeyValueStore& store() { return jb::KeyValueStore::shared(); }
+
+  bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+
+  void progress(int done) {
+    const int width = 40;
+    const int filled = width * done / std::max(1, o_.days);
+    std::fprintf(stderr, "\r%s [%.*s%*s] day %d/%d, %zu sessions", o_.policy.c_str(), filled,
+                 "########################################", width - filled, "", done, o_.days, rows_.size());
+    std::fflush(stderr);
+  }
+
+  // --- output ------------------------------------------------------------------------------------
+
+  int writeOutputs() {
+    const fs::path out(o_.outDir);
+    std::ofstream csv(out / "sessions.csv", std::ios::binary);
+    csv << "session,day,hour,money";
+    for (int k = 1; k <= 4; ++k) csv << ",item" << k;
+    for (int t = 1; t <= kTypes; ++t) csv << ",cans" << t;
+    for (int t = 1; t <= kTypes; ++t) csv << ",grown" << t;
+    csv << ",grown_total,plain,old,genes,towns,videos,shares,sold,lost,wait_genes,wait_money\n";
+    for (const auto& r : rows_) {
+      csv << r.session << ',' << r.day << ',' << r.hour << ',' << r.money;
+      for (int k = 1; k <= 4; ++k) csv << ',' << r.items[size_t(k)];
+      for (int t = 1; t <= kTypes; ++t) csv << ',' << r.cans[size_t(t)];
+      int total = 0;
+      for (int t = 1; t <= kTypes; ++t) csv << ',' << r.grown[size_t(t)], total += r.grown[size_t(t)];
+      csv << ',' << total << ',' << r.plain << ',' << r.old << ',' << r.genes << ',' << r.towns << ',' << r.videos
+          << ',' << r.shares << ',' << r.sold << ',' << r.lost << ',' << int(r.waitGenes) << ',' << int(r.waitMoney)
+          << '\n';
+    }
+    csv.close();
+    if (!csv) {
+      std::fprintf(stderr, "jarbloom-tool simulate: cannot write %s\n", (out / "sessions.csv").c_str());
+      return 5;
+    }
+
+    const std::string font = (fs::path(o_.contentDir) / "fonts" / "rounded-mplus-1c-heavy.ttf").string();
+    auto day = [](const Row& r) { return r.day + r.hour / 24.0; };
+    Series money{o_.policy + " money", {}, {}}, grown{o_.policy + " girls grown", {}, {}},
+        lost{o_.policy + " lost to aging", {}, {}}, towns{o_.policy + " towns open", {}, {}};
+    for (const auto& r : rows_) {
+      int total = 0;
+      for (int t = 1; t <= kTypes; ++t) total += r.grown[size_t(t)];
+      money.x.push_back(day(r)), money.y.push_back(r.money);
+      grown.x.push_back(day(r)), grown.y.push_back(total);
+      lost.x.push_back(day(r)), lost.y.push_back(r.lost);
+      towns.x.push_back(day(r)), towns.y.push_back(r.towns);
+    }
+    bool ok = writePlot({"money", "day", "yen", {money}}, (out / "money.png").string(), font);
+    ok &= writePlot({"girls", "day", "girls", {grown, lost}}, (out / "girls.png").string(), font);
+    ok &= writePlot({"towns", "day", "towns open", {towns}}, (out / "towns.png").string(), font);
+    ok &= writeSummary(out / "summary.txt");
+    return ok ? 0 : 5;
+  }
+
+  bool writeSummary(const fs::path& path) {
+    std::ostringstream s;
+    s << "jarbloom balance simulation: policy " << o_.policy << ", " << o_.days << " days, seed " << o_.seed
+      << ", tables " << o_.contentDir << "/CSV\n\n";
+    s << "sessions played: " << rows_.size() << "\n";
+    int lastTowns = townsBefore_;
+    s << "towns open after the first game: " << townsBefore_ << "\n";
+    for (const auto& r : rows_) {
+      if (r.towns > lastTowns) s << "town " << r.towns << " opened on day " << r.day + 1 << "\n";
+      lastTowns = std::max(lastTowns, r.towns);
+    }
+    std::map<int, std::pair<bool, bool>> waits;
+    for (const auto& r : rows_) {
+      waits[r.day].first |= r.waitGenes;
+      waits[r.day].second |= r.waitMoney;
+    }
+    int genesDays = 0, moneyDays = 0;
+    for (const auto& [d, w] : waits) genesDays += w.first, moneyDays += w.second;
+    s << "days waiting on genes: " << genesDays << "\ndays waiting on money: " << moneyDays << "\n";
+    int grownTotal = 0;
+    if (!rows_.empty())
+      for (int t = 1; t <= kTypes; ++t) grownTotal += rows_.back().grown[size_t(t)];
+    const int lost = rows_.empty() ? 0 : rows_.back().lost;
+    s << "girls grown: " << grownTotal << ", sold: " << sold_ << ", cans made: " << made_ << "\n";
+    s << "plain-looking or old (lost to aging): " << lost;
+    if (grownTotal + lost > 0) s << " (" << (100 * lost / std::max(1, grownTotal + lost)) << "% of faces raised)";
+    s << "\nvideos watched: " << videos_ << ", shares: " << shares_ << "\n";
+    if (!rows_.empty()) s << "money at the end: " << rows_.back().money << "\n";
+    std::ofstream f(path, std::ios::binary);
+    f << s.str();
+    return bool(f);
+  }
+
+  static constexpr const char* kItemNames[] = {"", "开罐器", "护手霜", "化妆品"};
+
+  SimOptions o_;
+  Policy policy_;
+  std::mt19937_64 rng_;
+  std::string saveDir_;
+  GameApp app_;
+  std::shared_ptr<jb::DesktopHost> host_;
+  std::unique_ptr<jb::Runner> runner_;
+  std::vector<Row> rows_;
+  std::array<std::pair<int, int>, kSlots + 1> seen_{};
+  std::array<int, kTypes + 1> grown_{};
+  int lost_ = 0, grownPlain_ = 0, sold_ = 0, made_ = 0, videos_ = 0, shares_ = 0, townsBefore_ = 1;
+  double dayStart_ = kStartClock;
+};
+
+}  // namespace
+
+int simulate(const SimOptions& options) {
+  if (options.days < 1 || options.days > 3650) {
+    std::fprintf(stderr, "jarbloom-tool simulate: --days must be 1..3650 (got %d)\n", options.days);
+    return 2;
+  }
+  const auto& names = policyNames();
+  if (std::find(names.begin(), names.end(), options.policy) == names.end()) {
+    std::fprintf(stderr, "jarbloom-tool simulate: --policy must be careful, casual or absent (got \"%s\")\n",
+                 options.policy.c_str());
+    return 2;
+  }
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(options.contentDir) / "CSV", ec)) {
+    std::fprintf(stderr, "jarbloom-tool simulate: --content %s has no CSV folder\n", options.contentDir.c_str());
+    return 2;
+  }
+  if (!fs::is_regular_file(options.onboardingScript, ec)) {
+    std::fprintf(stderr, "jarbloom-tool simulate: the new player's script %s is missing\n",
+                 options.onboardingScript.c_str());
+    return 2;
+  }
+  fs::create_directories(options.outDir, ec);
+  if (!fs::is_directory(options.outDir, ec)) {
+    std::fprintf(stderr, "jarbloom-tool simulate: --out %s is not a folder that can be made\n", options.outDir.c_str());
+    return 2;
+  }
+  SimOptions absolute = options;
+  absolute.contentDir = fs::absolute(options.contentDir, ec).string();
+  absolute.outDir = fs::absolute(options.outDir, ec).string();
+  try {
+    return Simulation(absolute).run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "jarbloom-tool simulate: the game stopped: %s\n", e.what());
+    return 3;
+  }
+}
+
+}  // namespace jarbloom::sim
