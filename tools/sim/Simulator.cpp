@@ -256,7 +256,7 @@ class Simulation {
       if (runner_->findVisibleByPicture("buy_halfround.png")) tapPicture("close_yellow.png"), wait(0.4);
     }
     tapPicture("close_yellow.png");
-    wait(1.2);
+    wait(2.5);
     closeAdverts();
   }
 
@@ -280,7 +280,7 @@ class Simulation {
     }
     whyWaiting(row);
     tapPicture("close_yellow.png") || tapPicture("back.png");
-    wait(1.2);
+    wait(2.5);
     closeAdverts();
   }
 
@@ -344,6 +344,7 @@ class Simulation {
     auto room = RoomLayer::roomlayernode.lock();
     if (!room) return false;
     auto sprite = room->mainSpriteOf(slot);
+    if (std::getenv("JB_SIM_DEBUG")) std::fprintf(stderr, "  slot %d: %s\n", slot, sprite ? "shown" : "none");
     if (!sprite) return false;
     // The player pans the room to bring the slot into view.
     const jb::Vec2 shown = room->convertToWorldSpace(sprite->getPosition());
@@ -382,6 +383,7 @@ class Simulation {
 
   bool tapPicture(const std::string& picture) {
     auto node = runner_->findVisibleByPicture(picture);
+    if (std::getenv("JB_SIM_DEBUG")) std::fprintf(stderr, "  tap %s: %s\n", picture.c_str(), node ? "yes" : "no");
     if (!node) return false;
     runner_->tap(jb::Runner::centreOf(*node));
     runner_->stepFrames(2);
