@@ -72,6 +72,7 @@ struct Policy {
   bool restoreByVideo = false;
   bool preservative = false;
   bool buyItems = true;
+  bool videoLevelUp = std::getenv("JB_SIM_VIDEO_LEVELUP") != nullptr;
   double skipChance = 0;  // a day away
   int awayFrom = -1, awayTo = -1;  // whole days with no session
 };
@@ -169,6 +170,12 @@ class Simulation {
     row.day = day;
     row.hour = hour;
     observeSlots(true);
+    if (debug()) {
+      for (int slot = 1; slot <= kSlots; ++slot)
+        if (RoomLayer::emptyCan[size_t(slot)])
+          std::fprintf(stderr, "  slot %d level %d type %d aged %.0f\n", slot, RoomLayer::putCanLevel[size_t(slot)],
+                       RoomLayer::putCanType[size_t(slot)], double(RoomLayer::babatimer[size_t(slot)]));
+    }
     if (std::getenv("JB_SIM_DEBUG")) {
       std::fprintf(stderr, "session %d day %d clock %lld room %d:", row.session, day, (long long)jb::clock::now(), inRoom());
       jb::Runner::forEachVisibleNode([](const jb::NodePtr& n) {
@@ -200,9 +207,13 @@ class Simulation {
         const int before = level * 100 + type;
         if (level == 5 && policy_.restoreByVideo && store().getInt(K::key(K::dougaamount), 9) > 0) {
           if (!openPopup(slot) || !tapPicture("movie2_normal.png")) break;
+          wait(0.4);
+          if (!tapPicture("yes.png")) break;
           ++videos_;
-          wait(host_->isVideoPlaying() ? 6.5 : 1);
+          wait(7);
+          trace("after the restoring video");
           closeAdverts();
+          dismissRoomPopups();
         } else if (level >= 4 || type > kTypes) {
           if (!sell(slot)) break;
           ++sold_;
@@ -212,6 +223,7 @@ class Simulation {
           static const char* kItems[] = {"", "canopener.png", "handcream.png", "pancake.png"};
           if (!openPopup(slot) || !tapPicture(kItems[kind])) break;
           wait(level == 3 ? 4 : 2.5);
+          trace("after the item");
           dismissRoomPopups();
         }
         observeSlots(true);
@@ -240,17 +252,19 @@ class Simulation {
     closeAdverts();
     for (int kind = 1; kind <= 3; ++kind) {
       const int have = RoomLayer::amountItem[size_t(kind)];
-      if (have >= 3) continue;
+      if (have >= 2) continue;
       const std::string name = std::string(kItemNames[kind]) + "（" + std::to_string(have) + "）";
       auto label = runner_->findVisibleByText(name);
+      if (debug()) std::fprintf(stderr, "  shop row %s: %s\n", name.c_str(), label ? "found" : "none");
       if (!label) continue;
-      auto cell = runner_->findVisibleByPictureBeside("bg_listcell.png", *label);
+      auto cell = runner_->findVisibleByPictureBeside("buy.png", *label);
       const int money = RoomLayer::amountMoney;
-      if (!cell || money < 300) continue;
+      // Money for the next can is kept back.
+      if (!cell || money < 1000) continue;
       runner_->tap(jb::Runner::centreOf(*cell));
       wait(0.6);
       if (!runner_->findVisibleByPicture("buy_halfround.png")) continue;
-      for (int i = 0; i < 2; ++i) tapPicture("up.png");
+      tapPicture("up.png");
       tapPicture("buy_halfround.png");
       wait(0.6);
       if (runner_->findVisibleByPicture("buy_halfround.png")) tapPicture("close_yellow.png"), wait(0.4);
@@ -273,9 +287,12 @@ class Simulation {
       wait(5.8);
       tapPicture("ok.png");
       wait(0.5);
-      if (tapPicture("put.png")) ++made_;
-      wait(1.5);
-      closeAdverts();
+      if (tapPicture("put.png")) {
+        ++made_;
+        wait(1.5);
+        closeAdverts();
+        placeCan();
+      }
       return;
     }
     whyWaiting(row);
@@ -292,10 +309,27 @@ class Simulation {
     }
   }
 
+  // The can sent to the room waits in the middle of the screen until the finger carries it to a
+  // free place on the floor or the table.
+  void placeCan() {
+    static const jb::Vec2 kSpots[] = {{130, 200}, {200, 240}, {90, 300}, {230, 160}, {160, 360}, {70, 180},
+                                      {250, 320}, {120, 420}, {200, 120}, {160, 280}};
+    for (const auto& spot : kSpots) {
+      jb::NodePtr can;
+      jb::Runner::forEachVisibleNode([&](const jb::NodePtr& n) {
+        if (n->getName() == "offtouch") can = n;
+      });
+      if (!can) return;
+      runner_->drag(jb::Runner::centreOf(*can), spot, 1.0);
+      wait(0.8);
+      closeAdverts();
+    }
+  }
+
   void stir() {
     const jb::Vec2 centre{160, 344};
     runner_->touchDown(centre);
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 30; ++i) {
       for (int m = 0; m < 6; ++m) runner_->touchMove({m % 2 ? 210.f : 110.f, 344});
       runner_->stepFrames(1);
     }
@@ -320,6 +354,7 @@ class Simulation {
 
   // The town: its advert, sweeps of the street for the walkers' genes, and home.
   void town() {
+    trace("before the town");
     if (!inRoom() || !tapPicture("homemenu3.png")) return;
     wait(1.5);
     closeAdverts();
@@ -337,6 +372,16 @@ class Simulation {
   }
 
   // --- touching ----------------------------------------------------------------------------------
+
+  static bool debug() { return std::getenv("JB_SIM_DEBUG") != nullptr; }
+  void trace(const char* what) {
+    if (!debug()) return;
+    std::fprintf(stderr, "  %s:", what);
+    jb::Runner::forEachVisibleNode([](const jb::NodePtr& n) {
+      if (!n->pictureName().empty()) std::fprintf(stderr, " %s", n->pictureName().c_str());
+    });
+    std::fprintf(stderr, "\n");
+  }
 
   bool inRoom() { return bool(RoomLayer::roomlayernode.lock()) && runner_->findVisibleByPicture("homemenu1.png"); }
 
@@ -367,6 +412,21 @@ class Simulation {
     for (int i = 0; i < 6; ++i) {
       if (host_->isVideoPlaying()) {
         wait(6);
+        continue;
+      }
+      // The offer of a video to finish the growing. Declined by every policy for now: a girl
+      // finished by it was seen turning old as soon as the game went to the background (README,
+      // "The balance simulator"); `videoLevelUp` turns it back on to look at that.
+      if (runner_->findVisibleByPicture("movielevelup_normal.png")) {
+        if (policy_.videoLevelUp && store().getInt(K::key(K::dougaamount), 9) > 0) {
+          tapPicture("movielevelup_normal.png");
+          ++videos_;
+          wait(6.5);
+          trace("after the growing video");
+        } else {
+          tapPicture("continue_grow_normal.png");
+          wait(0.6);
+        }
         continue;
       }
       if (tapText("关闭") || tapPicture("next.png") || tapPicture("ok.png") || tapPicture("no.png")) {
@@ -410,9 +470,13 @@ class Simulation {
       const int type = occupied ? RoomLayer::putCanType[size_t(slot)] : 0;
       auto& seen = seen_[size_t(slot)];
       if (count && (seen.first != level || seen.second != type)) {
-        if (level == 4 && type >= 1 && type <= kTypes) ++grown_[size_t(type)];
-        if (level == 5 || type > kTypes) ++lost_;
-        if (level == 4 && type > kTypes && seen.first == 3) ++grownPlain_;
+        if (debug())
+          std::fprintf(stderr, "  slot %d: level %d type %d -> level %d type %d\n", slot, seen.first, seen.second, level, type);
+        // A restored old woman is no new girl: only a baby growing up counts.
+        if (level >= 4 && seen.first >= 1 && seen.first <= 3 && seen.second >= 1 && seen.second <= kTypes) ++grown_[size_t(seen.second)];
+        const bool lostNow = level == 5 || type > kTypes;
+        const bool lostBefore = seen.first == 5 || seen.second > kTypes;
+        if (lostNow && !lostBefore) ++lost_;
       }
       seen = {level, type};
     }
@@ -546,7 +610,7 @@ class Simulation {
   std::vector<Row> rows_;
   std::array<std::pair<int, int>, kSlots + 1> seen_{};
   std::array<int, kTypes + 1> grown_{};
-  int lost_ = 0, grownPlain_ = 0, sold_ = 0, made_ = 0, videos_ = 0, shares_ = 0, townsBefore_ = 1;
+  int lost_ = 0, sold_ = 0, made_ = 0, videos_ = 0, shares_ = 0, townsBefore_ = 1;
   double dayStart_ = kStartClock;
 };
 
