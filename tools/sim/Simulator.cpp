@@ -31,6 +31,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameApp.h"
+#include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
@@ -165,6 +166,8 @@ class Simulation {
     runner_->foreground();
     wait(0.5);
     closeAdverts();
+    wait(1.2);
+    dismissRoomPopups();  // the day's tips
     Row row;
     row.session = int(rows_.size()) + 1;
     row.day = day;
@@ -186,11 +189,16 @@ class Simulation {
 
     tendRoom(row);
     if (policy_.buyItems) shop();
+    backToRoom();
+    tendRoom(row);  // what the items bought can do
     workshop(row);
+    backToRoom();
+    if (policy_.buyItems) shop();
+    backToRoom();
+    tendRoom(row);  // the new can
     town();
     backToRoom();
-    tendRoom(row);  // the new can, and what the items bought can do
-    backToRoom();
+    tendRoom(row);
 
     runner_->background();
     fillRow(row);
@@ -222,7 +230,7 @@ class Simulation {
           if (RoomLayer::amountItem[size_t(kind)] <= 0) break;
           static const char* kItems[] = {"", "canopener.png", "handcream.png", "pancake.png"};
           if (!openPopup(slot) || !tapPicture(kItems[kind])) break;
-          wait(level == 3 ? 4 : 2.5);
+          wait(level == 3 ? 7 : 2.5);  // a girl's reveal comes after the shakes and the white flash
           trace("after the item");
           dismissRoomPopups();
         }
@@ -245,26 +253,49 @@ class Simulation {
     return !RoomLayer::emptyCan[size_t(slot)];
   }
 
-  // The shop: the item the room needs most, as many as half the money buys.
+  // Items still to be used on the cans in the room, of one kind (the tables say how many each
+  // level takes; the slot's count says how many went in already).
+  int itemsNeeded(int kind) {
+    int need = 0;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+      if (!RoomLayer::emptyCan[size_t(slot)]) continue;
+      const int level = RoomLayer::putCanLevel[size_t(slot)];
+      const int type = RoomLayer::putCanType[size_t(slot)];
+      if (level > kind || type < 1 || type > kTypes) continue;
+      int n = GetCSVdata::needlevelupitemcout(type, "NEEDLEVELUPITEM" + std::to_string(kind));
+      if (level == kind) n -= store().getInt(K::key(K::itemusing, slot), 0);
+      need += std::max(0, n);
+    }
+    return need;
+  }
+
+  // The shop: what the cans in the room still need, cheapest first, as far as the money goes.
   void shop() {
-    if (!inRoom() || !tapPicture("homemenu2.png")) return;
+    if (!inRoom()) return;
+    std::array<int, 4> buy{};
+    int total = 0;
+    for (int kind = 1; kind <= 3; ++kind) {
+      buy[size_t(kind)] = std::max(0, itemsNeeded(kind) - RoomLayer::amountItem[size_t(kind)]);
+      total += buy[size_t(kind)];
+    }
+    if (total == 0 || !tapPicture("homemenu2.png")) return;
     wait(1);
     closeAdverts();
     for (int kind = 1; kind <= 3; ++kind) {
+      const int price = std::max(1, GetCSVdata::itemPlice(kind, "ITEMPLICE1"));
+      const int count = std::min(buy[size_t(kind)], RoomLayer::amountMoney / price);
+      if (count <= 0) continue;
       const int have = RoomLayer::amountItem[size_t(kind)];
-      if (have >= 2) continue;
       const std::string name = std::string(kItemNames[kind]) + "（" + std::to_string(have) + "）";
       auto label = runner_->findVisibleByText(name);
-      if (debug()) std::fprintf(stderr, "  shop row %s: %s\n", name.c_str(), label ? "found" : "none");
+      if (debug()) std::fprintf(stderr, "  shop row %s: %s, buying %d\n", name.c_str(), label ? "found" : "none", count);
       if (!label) continue;
       auto cell = runner_->findVisibleByPictureBeside("buy.png", *label);
-      const int money = RoomLayer::amountMoney;
-      // Money for the next can is kept back.
-      if (!cell || money < 1000) continue;
+      if (!cell) continue;
       runner_->tap(jb::Runner::centreOf(*cell));
       wait(0.6);
       if (!runner_->findVisibleByPicture("buy_halfround.png")) continue;
-      tapPicture("up.png");
+      for (int i = 1; i < count; ++i) tapPicture("up.png");
       tapPicture("buy_halfround.png");
       wait(0.6);
       if (runner_->findVisibleByPicture("buy_halfround.png")) tapPicture("close_yellow.png"), wait(0.4);
@@ -278,9 +309,24 @@ class Simulation {
   // day is one waiting on genes or on money (what the cheapest locked-out type lacks).
   void workshop(Row& row) {
     if (!inRoom() || freeSlots() == 0 || !tapPicture("homemenu1.png")) return;
-    wait(0.6);
+    wait(1.5);
     closeAdverts();
-    if (auto create = runner_->findVisibleByPicture("create.png")) {
+    trace("in the workshop");
+    // The lowest create button on screen: later types are further down the list, and a type not
+    // grown yet is what opens the next town.
+    jb::NodePtr create;
+    jb::Runner::forEachVisibleNode([&](const jb::NodePtr& n) {
+      if (n->pictureName() != "create.png") return;
+      if (auto* b = dynamic_cast<jb::Button*>(n.get()); b && !b->isEnabled()) return;
+      if (!create || jb::Runner::centreOf(*n).y < jb::Runner::centreOf(*create).y) create = n;
+    });
+    // Better still, a type never made (its row says "new").
+    jb::Runner::forEachVisibleNode([&](const jb::NodePtr& n) {
+      if (n->pictureName() != "new.png") return;
+      auto beside = runner_->findVisibleByPictureBeside("create.png", *n);
+      if (beside && std::abs(jb::Runner::centreOf(*beside).y - jb::Runner::centreOf(*n).y) < 40) create = beside;
+    });
+    if (create) {
       runner_->tap(jb::Runner::centreOf(*create));
       wait(0.3);
       stir();
@@ -386,6 +432,9 @@ class Simulation {
   bool inRoom() { return bool(RoomLayer::roomlayernode.lock()) && runner_->findVisibleByPicture("homemenu1.png"); }
 
   bool openPopup(int slot) {
+    // A popup left open by the last item is closed first: a tap on a can while one is open only
+    // closes it.
+    closePopup();
     auto room = RoomLayer::roomlayernode.lock();
     if (!room) return false;
     auto sprite = room->mainSpriteOf(slot);
@@ -427,6 +476,11 @@ class Simulation {
           tapPicture("continue_grow_normal.png");
           wait(0.6);
         }
+        continue;
+      }
+      // The reveal of a new girl, closed with its back button.
+      if (tapPicture("back_264_normal.png")) {
+        wait(1);
         continue;
       }
       if (tapText("关闭") || tapPicture("next.png") || tapPicture("ok.png") || tapPicture("no.png")) {
