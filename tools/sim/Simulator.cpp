@@ -312,20 +312,40 @@ class Simulation {
     wait(1.5);
     closeAdverts();
     trace("in the workshop");
-    // The lowest create button on screen: later types are further down the list, and a type not
-    // grown yet is what opens the next town.
+    // Of the types that can be made now, the one grown least (a type not grown yet opens towns);
+    // among equals the later type. A create button's tag is its girl type. The list is scrolled
+    // down page by page to see every row, then back to the chosen one.
+    int bestGrown = 0, bestType = 0, bestPage = 0;
+    const int pages = 7;
+    for (int page = 0; page < pages; ++page) {
+      jb::Runner::forEachVisibleNode([&](const jb::NodePtr& n) {
+        if (n->pictureName() != "create.png") return;
+        auto* b = dynamic_cast<jb::Button*>(n.get());
+        if (!b || !b->isEnabled()) return;
+        const int type = n->getTag();
+        if (type < 1 || type > kTypes) return;
+        const int g = grown_[size_t(type)];
+        if (!bestType || g < bestGrown || (g == bestGrown && type > bestType)) bestGrown = g, bestType = type, bestPage = page;
+      });
+      if (debug()) {
+        std::fprintf(stderr, "  page %d:", page);
+        jb::Runner::forEachVisibleNode([&](const jb::NodePtr& n) {
+          if (n->pictureName().rfind("create", 0) == 0) std::fprintf(stderr, " %s/%d", n->pictureName().c_str(), n->getTag());
+        });
+        std::fprintf(stderr, "\n");
+      }
+      if (page + 1 < pages) scrollList(+1);
+    }
     jb::NodePtr create;
-    jb::Runner::forEachVisibleNode([&](const jb::NodePtr& n) {
-      if (n->pictureName() != "create.png") return;
-      if (auto* b = dynamic_cast<jb::Button*>(n.get()); b && !b->isEnabled()) return;
-      if (!create || jb::Runner::centreOf(*n).y < jb::Runner::centreOf(*create).y) create = n;
-    });
-    // Better still, a type never made (its row says "new").
-    jb::Runner::forEachVisibleNode([&](const jb::NodePtr& n) {
-      if (n->pictureName() != "new.png") return;
-      auto beside = runner_->findVisibleByPictureBeside("create.png", *n);
-      if (beside && std::abs(jb::Runner::centreOf(*beside).y - jb::Runner::centreOf(*n).y) < 40) create = beside;
-    });
+    // The pages back are not the pages down (the list stops at its end), so each is looked at.
+    for (int step = 0; step <= pages + 1 && bestType; ++step) {
+      jb::Runner::forEachVisibleNode([&](const jb::NodePtr& n) {
+        if (n->pictureName() == "create.png" && n->getTag() == bestType) create = n;
+      });
+      if (create) break;
+      scrollList(-1);
+    }
+    (void)bestPage;
     if (create) {
       runner_->tap(jb::Runner::centreOf(*create));
       wait(0.3);
@@ -345,6 +365,13 @@ class Simulation {
     tapPicture("close_yellow.png") || tapPicture("back.png");
     wait(2.5);
     closeAdverts();
+  }
+
+  // A page of the workshop's list, as a finger flicks it: +1 shows the rows below.
+  void scrollList(int direction) {
+    const float from = direction > 0 ? 150.f : 400.f, to = direction > 0 ? 400.f : 150.f;
+    runner_->drag({40, from}, {40, to}, 0.5);
+    wait(1.2);
   }
 
   // A screen the policy could not finish is left by its close button, as a player gives up.
@@ -404,6 +431,22 @@ class Simulation {
     if (!inRoom() || !tapPicture("homemenu3.png")) return;
     wait(1.5);
     closeAdverts();
+    // Each visit goes to the next open town in turn: each town's women carry other genes.
+    const int towns = store().getInt(K::key(K::townsLevel), 1);
+    const int want = 1 + townVisits_++ % std::max(1, towns);
+    if (want != store().getInt(K::key(K::pasttown), 1) && tapPicture("areachange.png")) {
+      wait(1.2);
+      auto area = runner_->findVisibleByPicture("area" + std::to_string(want) + ".png");
+      auto go = area ? runner_->findVisibleByPictureBeside("go.png", *area) : nullptr;
+      if (go) {
+        runner_->tap(jb::Runner::centreOf(*go));
+        wait(2);
+        closeAdverts();
+      } else {
+        tapPicture("close_gray.png");
+        wait(1.2);
+      }
+    }
     for (int round = 0; round < 3; ++round) {
       for (float y : {150.f, 180.f, 210.f, 240.f}) {
         const bool leftToRight = int(y) % 60 == 30;
@@ -664,6 +707,7 @@ class Simulation {
   std::vector<Row> rows_;
   std::array<std::pair<int, int>, kSlots + 1> seen_{};
   std::array<int, kTypes + 1> grown_{};
+  int townVisits_ = 0;
   int lost_ = 0, sold_ = 0, made_ = 0, videos_ = 0, shares_ = 0, townsBefore_ = 1;
   double dayStart_ = kStartClock;
 };
