@@ -346,6 +346,8 @@ class Simulation {
       scrollList(-1);
     }
     (void)bestPage;
+    // Nothing new to make: the player waits on what the next new type lacks.
+    if (!bestType || bestGrown > 0) whyWaiting(row);
     if (create) {
       runner_->tap(jb::Runner::centreOf(*create));
       wait(0.3);
@@ -409,10 +411,11 @@ class Simulation {
     runner_->touchUp(centre);
   }
 
+  // The first type not grown yet: short of genes (in this town or another) or of money.
   void whyWaiting(Row& row) {
     const int money = RoomLayer::amountMoney;
     for (int type = 1; type <= kTypes; ++type) {
-      if (RoomLayer::needmoney[size_t(type)] <= 0) continue;
+      if (grown_[size_t(type)] > 0 || store().getBool(K::key(K::unlockgirls, type), false)) continue;
       bool genesShort = false;
       for (int r = 1; r < RoomLayer::kGeneRows; ++r) {
         const int gene = RoomLayer::needgene[size_t(r)][size_t(type)];
@@ -421,7 +424,8 @@ class Simulation {
       }
       if (genesShort) row.waitGenes = true;
       else if (money < RoomLayer::needmoney[size_t(type)]) row.waitMoney = true;
-      return;  // the first type the player would make
+      if (debug()) std::fprintf(stderr, "  waiting for type %d: %s\n", type, genesShort ? "genes" : "money or else");
+      return;
     }
   }
 
@@ -436,8 +440,14 @@ class Simulation {
     const int want = 1 + townVisits_++ % std::max(1, towns);
     if (want != store().getInt(K::key(K::pasttown), 1) && tapPicture("areachange.png")) {
       wait(1.2);
-      auto area = runner_->findVisibleByPicture("area" + std::to_string(want) + ".png");
-      auto go = area ? runner_->findVisibleByPictureBeside("go.png", *area) : nullptr;
+      // The later towns are further down the list.
+      jb::NodePtr go;
+      for (int flick = 0; flick < 4 && !go; ++flick) {
+        auto area = runner_->findVisibleByPicture("area" + std::to_string(want) + ".png");
+        go = area ? runner_->findVisibleByPictureBeside("go.png", *area) : nullptr;
+        if (go && jb::Runner::shownRectOf(*go).size.height < 10) go = nullptr;  // half under the edge
+        if (!go) scrollList(+1);
+      }
       if (go) {
         runner_->tap(jb::Runner::centreOf(*go));
         wait(2);
