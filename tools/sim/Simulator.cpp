@@ -71,9 +71,8 @@ struct Row {
 struct Policy {
   std::vector<int> hours;  // session start hours of a day played
   bool restoreByVideo = false;
-  bool preservative = false;
   bool buyItems = true;
-  bool videoLevelUp = std::getenv("JB_SIM_VIDEO_LEVELUP") != nullptr;
+  bool videoLevelUp = false;  // takes the offer of a video to finish a baby
   double skipChance = 0;  // a day away
   int awayFrom = -1, awayTo = -1;  // whole days with no session
 };
@@ -83,7 +82,7 @@ Policy policyFor(const std::string& name) {
   if (name == "careful") {
     p.hours = {8, 12, 17, 21};
     p.restoreByVideo = true;
-    p.preservative = true;
+    p.videoLevelUp = true;
   } else if (name == "casual") {
     p.hours = {20};
     p.skipChance = 0.3;
@@ -516,14 +515,12 @@ class Simulation {
         wait(6);
         continue;
       }
-      // The offer of a video to finish the growing. Declined by every policy for now: a girl
-      // finished by it was seen turning old as soon as the game went to the background (README,
-      // "The balance simulator"); `videoLevelUp` turns it back on to look at that.
+      // The offer of a video to finish the growing (the day's videos are counted by the game).
       if (runner_->findVisibleByPicture("movielevelup_normal.png")) {
         if (policy_.videoLevelUp && store().getInt(K::key(K::dougaamount), 9) > 0) {
           tapPicture("movielevelup_normal.png");
           ++videos_;
-          wait(6.5);
+          wait(12);  // the video, then the shakes and the white flash before the reveal
           trace("after the growing video");
         } else {
           tapPicture("continue_grow_normal.png");
