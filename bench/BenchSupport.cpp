@@ -152,14 +152,7 @@ void runEngineOverRaw(benchmark::State& state, const Offscreen& target, const Ra
 }
 
 jb::RunnerOptions launchOptions(const std::string& saveDir) {
-  jb::RunnerOptions ro;
-  ro.headless = true;
-  ro.softwareRenderer = true;
-  ro.saveDir = saveDir;
-  ro.contentDir = JB_CONTENT_DIR;
-  ro.clock = kEpoch;
-  ro.seed = 12345;
-  return ro;
+  return jb::RunnerOptions::offscreen(saveDir, JB_CONTENT_DIR, kEpoch, 12345);
 }
 
 bool prepareSave(jb::Application& app, const jb::RunnerOptions& ro,

@@ -2,6 +2,7 @@
 // Command-line options shared by the desktop game and the headless runner.
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace jb {
 
@@ -20,6 +21,19 @@ struct RunnerOptions {
   bool renderAll = false;
   bool demo = false;  // the engine's own demo scene instead of the game
   bool softwareRenderer = false;
+
+  // The game run by a program rather than a player (benchmarks, the monkey, the simulator): no
+  // window, SDL's software renderer, the given save folder, content, wall clock and seed.
+  static RunnerOptions offscreen(std::string saveDir, std::string contentDir, double clock, long seed) {
+    RunnerOptions ro;
+    ro.headless = true;
+    ro.softwareRenderer = true;
+    ro.saveDir = std::move(saveDir);
+    ro.contentDir = std::move(contentDir);
+    ro.clock = clock;
+    ro.seed = seed;
+    return ro;
+  }
 };
 
 // Parses argv and checks every value by the rules of RunnerValues.h, and the paths as far as can

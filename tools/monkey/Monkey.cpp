@@ -183,13 +183,7 @@ class Monkey {
   // --- playing ---------------------------------------------------------------------------------
 
   int launchAndPlay() {
-    jb::RunnerOptions ro;
-    ro.headless = true;
-    ro.softwareRenderer = true;
-    ro.saveDir = saveDir_;
-    ro.contentDir = options_.contentDir;
-    ro.clock = launchClock_;
-    ro.seed = options_.seed;
+    const auto ro = jb::RunnerOptions::offscreen(saveDir_, options_.contentDir, launchClock_, options_.seed);
     app_ = std::make_unique<MonkeyApp>();
     app_->beforeLaunch = [this] {
       auto& store = jb::KeyValueStore::shared();

@@ -30,13 +30,7 @@ constexpr Slot kSlotsInRoom[] = {
 int prepareBusySave(const std::string& saveDir, const std::string& contentDir, double clock, int slots) {
   std::error_code ec;
   std::filesystem::create_directories(saveDir, ec);
-  jb::RunnerOptions ro;
-  ro.headless = true;
-  ro.softwareRenderer = true;
-  ro.saveDir = saveDir;
-  ro.contentDir = contentDir;
-  ro.clock = clock;
-  ro.seed = 1;
+  const auto ro = jb::RunnerOptions::offscreen(saveDir, contentDir, clock, 1);
   GameApp game;
   {
     jb::Runner runner(ro);

@@ -120,13 +120,7 @@ class Simulation {
 
  private:
   int play() {
-    jb::RunnerOptions ro;
-    ro.headless = true;
-    ro.softwareRenderer = true;
-    ro.saveDir = saveDir_;
-    ro.contentDir = o_.contentDir;
-    ro.clock = kStartClock;
-    ro.seed = o_.seed;
+    const auto ro = jb::RunnerOptions::offscreen(saveDir_, o_.contentDir, kStartClock, o_.seed);
     runner_ = std::make_unique<jb::Runner>(ro);
     if (!runner_->start(app_)) {
       std::fprintf(stderr, "jarbloom-tool simulate: the game did not start (exit %d)\n", runner_->exitCode());
