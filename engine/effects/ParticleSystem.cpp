@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 
 #include "engine/graphics/TextureCache.h"
@@ -55,6 +56,16 @@ ParticleSystem::Colour operator-(const ParticleSystem::Colour& a, const Particle
 
 ParticleSystem::Colour scaled(const ParticleSystem::Colour& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
 
+// Enum-like keys (GL blend factors, the position type) must be whole numbers an int holds; a
+// damaged file can carry anything, and converting a huge double to int is undefined.
+int readWholeNumber(const PropertyList& plist, const std::string& key, int fallback) {
+  const double value = plist.number(key, fallback);
+  if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) ||
+      value != std::trunc(value))
+    throw PropertyListError("key \"" + key + "\": " + std::to_string(value) + " is not a whole number");
+  return int(value);
+}
+
 void warnBadFile(const std::string& file, const std::string& what) {
   logWarningOnce("particles:" + file, "particle effect \"" + file + "\": " + what + "; it emits nothing");
 }
@@ -66,7 +77,7 @@ void warnBadFile(const std::string& file, const std::string& what) {
 ParticleSystem::Config ParticleSystem::Config::fromPropertyList(const PropertyList& plist) {
   Config c;
   const double maxParticles = plist.requireNumber("maxParticles");
-  if (maxParticles < 0 || maxParticles > kMostParticles)
+  if (!(maxParticles >= 0 && maxParticles <= kMostParticles))
     throw PropertyListError("maxParticles " + std::to_string(maxParticles) + " is outside 0.." +
                             std::to_string(kMostParticles));
   c.maxParticles = int(std::lround(maxParticles));
@@ -118,9 +129,9 @@ ParticleSystem::Config ParticleSystem::Config::fromPropertyList(const PropertyLi
 
   // GL blend factors: a destination of GL_ONE adds light (770/1, 1/1); everything else
   // (770/771, and 1/771 for premultiplied pictures) blends by alpha.
-  plist.number("blendFuncSource", 770);
-  c.blend = int(plist.number("blendFuncDestination", 771)) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
-  switch (int(plist.number("positionType", 0))) {
+  readWholeNumber(plist, "blendFuncSource", 770);
+  c.blend = readWholeNumber(plist, "blendFuncDestination", 771) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
+  switch (readWholeNumber(plist, "positionType", 0)) {
     case 1: c.positionType = PositionType::Relative; break;
     case 2: c.positionType = PositionType::Grouped; break;
     default: c.positionType = PositionType::Free; break;

@@ -449,6 +449,10 @@ TEST_F(ParticleTest, UnusableFilesWarnOnceNameTheProblemAndEmitNothing) {
       {"badnumber.plist", stillEmitter().raw("speed", "<real>fast</real>").xml(), "\"speed\""},
       {"wrongtype.plist", stillEmitter().raw("angle", "<array/>").xml(), "\"angle\""},
       {"badmode.plist", stillEmitter().num("emitterType", 7).xml(), "emitterType"},
+      {"hugeposition.plist", stillEmitter().raw("positionType", "<real>3.3e15</real>").xml(), "\"positionType\""},
+      {"halfblend.plist", stillEmitter().raw("blendFuncDestination", "<real>1.5</real>").xml(),
+       "\"blendFuncDestination\""},
+      {"nancount.plist", stillEmitter().raw("maxParticles", "<real>nan</real>").xml(), "maxParticles"},
       {"notplist.plist", "<html><body/></html>", "<plist><dict>"},
   };
   for (const Case& c : cases) {
