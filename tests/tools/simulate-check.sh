@@ -17,6 +17,11 @@ case "$policy" in
     first=$(awk -F, 'NR==1{for(i=1;i<=NF;i++) if($i=="money") k=i; next} NR==2{print $k}' "$out/sessions.csv")
     [ "$(col money)" -gt "$first" ] || fail "money did not go up ($first -> $(col money))"
     [ "$(col towns)" -ge 2 ] || fail "the second town did not open"
+    # The evening stays: the girls on show kept by preservative, the room's photo shared once a
+    # day, and nothing lost to aging by a player who sells before she leaves.
+    [ "$(col preserved)" -ge 1 ] || fail "no preservative used"
+    [ "$(col shares)" -eq 2 ] || fail "$(col shares) photos shared in two evenings"
+    [ "$(col lost)" -eq 0 ] || fail "$(col lost) girls lost to aging"
     ;;
   absent)
     "$tool" simulate --days 10 --policy absent --seed 3 --out "$out"
@@ -24,6 +29,10 @@ case "$policy" in
     days=$(awk -F, 'NR>1{print $2}' "$out/sessions.csv" | sort -n | uniq | tr '\n' ' ')
     [ "$days" = "0 8 9 " ] || fail "sessions on days: $days"
     [ "$(col grown_total)" -ge 1 ] || fail "no girls grown"
+    # The girls left on show age while she is away: the first session back finds them old.
+    at() { awk -F, -v c="$1" -v d="$2" 'NR==1{for(i=1;i<=NF;i++) if($i==c) k=i; next} $2==d{print $k}' "$out/sessions.csv"; }
+    [ "$(at lost 0 | tail -1)" -eq 0 ] || fail "lost to aging before the week away"
+    [ "$(at lost 8 | head -1)" -ge 1 ] || fail "nothing aged during the week away"
     ;;
   *) fail "unknown policy" ;;
 esac

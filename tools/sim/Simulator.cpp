@@ -31,6 +31,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameApp.h"
+#include "game/data/Amountdata.h"
 #include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
 #include "game/room/RoomLayer.h"
@@ -64,7 +65,7 @@ struct Row {
   std::array<int, kTypes + 1> cans{};
   std::array<int, kTypes + 1> grown{};
   int plain = 0, old = 0, genes = 0, towns = 0, videos = 0, shares = 0;
-  int sold = 0, lost = 0;
+  int sold = 0, lost = 0, preserved = 0;
   bool waitGenes = false, waitMoney = false;
 };
 
@@ -75,6 +76,13 @@ struct Policy {
   bool videoLevelUp = false;  // takes the offer of a video to finish a baby
   double skipChance = 0;  // a day away
   int awayFrom = -1, awayTo = -1;  // whole days with no session
+  // The day's last session is a longer look at the room: the girls stay on show for this many
+  // minutes, kept beautiful with preservative (bought in the shop) or sold before they age, and
+  // photographed and shared before the player leaves.
+  int eveningStayMinutes = 0;
+  int preservativesWanted = 0;  // held in stock
+  bool sharePhoto = false;
+  bool leaveGirlsBeforeAway = false;  // the last session before the time away sells nothing
 };
 
 Policy policyFor(const std::string& name) {
@@ -83,12 +91,16 @@ Policy policyFor(const std::string& name) {
     p.hours = {8, 12, 17, 21};
     p.restoreByVideo = true;
     p.videoLevelUp = true;
+    p.eveningStayMinutes = 15;
+    p.preservativesWanted = 2;
+    p.sharePhoto = true;
   } else if (name == "casual") {
     p.hours = {20};
     p.skipChance = 0.3;
-  } else {  // absent: the first day played carefully, a week away, then back every evening
+  } else {  // absent: the first day played, the girls left on show, a week away, then back every evening
     p.hours = {9, 20};
     p.restoreByVideo = true;
+    p.leaveGirlsBeforeAway = true;
     p.awayFrom = 1;
     p.awayTo = 7;
   }
@@ -143,7 +155,10 @@ class Simulation {
       const bool away = (day >= policy_.awayFrom && day <= policy_.awayTo) ||
                         (policy_.skipChance > 0 && day > 0 && chance(policy_.skipChance));
       if (!away)
-        for (int hour : policy_.hours) session(day, hour);
+        for (size_t i = 0; i < policy_.hours.size(); ++i) {
+          const bool last = i + 1 == policy_.hours.size();
+          session(day, policy_.hours[i], last, last && policy_.leaveGirlsBeforeAway && day + 1 == policy_.awayFrom);
+        }
       if (o_.progress) progress(day + 1);
     }
     if (o_.progress) std::fprintf(stderr, "\n");
@@ -152,7 +167,7 @@ class Simulation {
 
   // --- one session -------------------------------------------------------------------------------
 
-  void session(int day, int hour) {
+  void session(int day, int hour, bool lastOfDay, bool leavingForLong) {
     const double at = dayStart_ + day * kDay + hour * 3600.0;
     const double now = double(jb::clock::now());
     if (at > now) jb::clock::advance(at - now);
@@ -180,26 +195,35 @@ class Simulation {
       std::fprintf(stderr, "\n");
     }
 
-    tendRoom(row);
+    // Leaving for a long time, the player shows off her girls and lets them be; the evening's
+    // longer look at the room keeps them on show until she leaves.
+    const bool stays = lastOfDay && policy_.eveningStayMinutes > 0;
+    const bool sellGrown = !leavingForLong && !stays;
+    tendRoom(sellGrown);
     if (policy_.buyItems) shop();
     backToRoom();
-    tendRoom(row);  // what the items bought can do
+    tendRoom(sellGrown);  // what the items bought can do
     workshop(row);
     backToRoom();
     if (policy_.buyItems) shop();
     backToRoom();
-    tendRoom(row);  // the new can
+    tendRoom(sellGrown);  // the new can
     town();
     backToRoom();
-    tendRoom(row);
+    if (stays) {
+      stayInRoom(policy_.eveningStayMinutes);
+      if (policy_.sharePhoto) sharePhoto();
+    }
+    tendRoom(!leavingForLong);  // sold before they age while she is away
 
     runner_->background();
     fillRow(row);
     rows_.push_back(row);
   }
 
-  // Every slot, from the first: sell the grown and the spoilt, feed the cans.
-  void tendRoom(Row& row) {
+  // Every slot, from the first: sell the grown (unless they are kept on show) and the spoilt,
+  // feed the cans.
+  void tendRoom(bool sellGrown) {
     if (!inRoom()) return;
     for (int slot = 1; slot <= kSlots; ++slot) {
       for (int guard = 0; guard < 12 && RoomLayer::emptyCan[size_t(slot)]; ++guard) {
@@ -207,7 +231,7 @@ class Simulation {
         const int type = RoomLayer::putCanType[size_t(slot)];
         const int before = level * 100 + type;
         if (level == 5 && policy_.restoreByVideo && store().getInt(K::key(K::dougaamount), 9) > 0) {
-          if (!openPopup(slot) || !tapPicture("movie2_normal.png")) break;
+          if (!openPopup(slot) || !tapInPopup("movie2_normal.png")) break;
           wait(0.4);
           if (!tapPicture("yes.png")) break;
           ++videos_;
@@ -215,6 +239,8 @@ class Simulation {
           trace("after the restoring video");
           closeAdverts();
           dismissRoomPopups();
+        } else if (level == 4 && type <= kTypes && !sellGrown) {
+          break;
         } else if (level >= 4 || type > kTypes) {
           if (!sell(slot)) break;
           ++sold_;
@@ -222,7 +248,7 @@ class Simulation {
           const int kind = level;  // 1 opener, 2 hand cream, 3 cosmetics
           if (RoomLayer::amountItem[size_t(kind)] <= 0) break;
           static const char* kItems[] = {"", "canopener.png", "handcream.png", "pancake.png"};
-          if (!openPopup(slot) || !tapPicture(kItems[kind])) break;
+          if (!openPopup(slot) || !tapInPopup(kItems[kind])) break;
           wait(level == 3 ? 7 : 2.5);  // a girl's reveal comes after the shakes and the white flash
           trace("after the item");
           dismissRoomPopups();
@@ -235,11 +261,52 @@ class Simulation {
       }
       closePopup();
     }
-    (void)row;
+  }
+
+  // Minutes in the room with the girls on show. A girl whose beauty has fallen to a third gets
+  // a preservative, or is sold while she still fetches her price when there is none.
+  void stayInRoom(int minutes) {
+    if (!inRoom()) return;
+    const float spoilsAt = float(GetCSVdata::babacount(1, "BABATIMER"));
+    for (int minute = 0; minute < minutes && inRoom(); ++minute) {
+      wait(60);
+      closeAdverts();
+      dismissRoomPopups();
+      observeSlots(true);
+      for (int slot = 1; slot <= kSlots; ++slot) {
+        if (!RoomLayer::emptyCan[size_t(slot)] || RoomLayer::putCanLevel[size_t(slot)] != 4 ||
+            RoomLayer::putCanType[size_t(slot)] > kTypes || RoomLayer::babatimer[size_t(slot)] < spoilsAt * 2 / 3)
+          continue;
+        if (RoomLayer::amountItem[4] > 0) {
+          const float before = RoomLayer::babatimer[size_t(slot)];
+          if (openPopup(slot) && tapInPopup("preservative.png")) {
+            wait(0.5);
+            if (RoomLayer::babatimer[size_t(slot)] < before) ++preserved_;
+          }
+          closePopup();
+        } else if (sell(slot)) {
+          ++sold_;
+        }
+      }
+      tendRoom(false);  // the babies still get their items
+    }
+  }
+
+  // The room's photo, posted through the host (the reward is the game's: once a reward day).
+  void sharePhoto() {
+    closeAdverts();
+    if (!inRoom() || !tapPicture("capture_screen.png")) return;
+    wait(0.6);
+    if (tapPicture("twitter.png")) {
+      ++shares_;
+      wait(1);
+    }
+    if (runner_->findVisibleByPicture("photoframe.png")) closePopup();
+    dismissRoomPopups();
   }
 
   bool sell(int slot) {
-    if (!openPopup(slot) || !tapPicture("sale_can.png")) return false;
+    if (!openPopup(slot) || !tapInPopup("sale_can.png")) return false;
     wait(0.3);
     if (!tapPicture("yes.png")) return false;
     wait(1.2);
@@ -265,18 +332,26 @@ class Simulation {
   // The shop: what the cans in the room still need, cheapest first, as far as the money goes.
   void shop() {
     if (!inRoom()) return;
-    std::array<int, 4> buy{};
+    std::array<int, 5> buy{};
     int total = 0;
     for (int kind = 1; kind <= 3; ++kind) {
       buy[size_t(kind)] = std::max(0, itemsNeeded(kind) - RoomLayer::amountItem[size_t(kind)]);
       total += buy[size_t(kind)];
     }
+    // Preservative is bought last, from money the cans do not need.
+    const int preservativePrice = std::max(1, GetCSVdata::itemPlice(4, "ITEMPLICE1"));
+    if (policy_.preservativesWanted > RoomLayer::amountItem[4] &&
+        RoomLayer::amountMoney >= preservativePrice + kMoneyKeptForCans) {
+      buy[4] = policy_.preservativesWanted - RoomLayer::amountItem[4];
+      total += buy[4];
+    }
     if (total == 0 || !tapPicture("homemenu2.png")) return;
     wait(1);
     closeAdverts();
-    for (int kind = 1; kind <= 3; ++kind) {
+    for (int kind = 1; kind <= 4; ++kind) {
       const int price = std::max(1, GetCSVdata::itemPlice(kind, "ITEMPLICE1"));
-      const int count = std::min(buy[size_t(kind)], RoomLayer::amountMoney / price);
+      const int spendable = RoomLayer::amountMoney - (kind == 4 ? kMoneyKeptForCans : 0);
+      const int count = std::min(buy[size_t(kind)], std::max(0, spendable) / price);
       if (count <= 0) continue;
       const int have = RoomLayer::amountItem[size_t(kind)];
       const std::string name = std::string(kItemNames[kind]) + "（" + std::to_string(have) + "）";
@@ -478,8 +553,9 @@ class Simulation {
   bool inRoom() { return bool(RoomLayer::roomlayernode.lock()) && runner_->findVisibleByPicture("homemenu1.png"); }
 
   bool openPopup(int slot) {
-    // A popup left open by the last item is closed first: a tap on a can while one is open only
-    // closes it.
+    // An advert that came up covers the room; a popup left open by the last item is closed
+    // first: a tap on a can while one is open only closes it.
+    closeAdverts();
     closePopup();
     auto room = RoomLayer::roomlayernode.lock();
     if (!room) return false;
@@ -497,10 +573,38 @@ class Simulation {
   }
 
   void closePopup() {
-    if (auto close = runner_->findVisibleByPicture("close_yellow.png")) {
-      runner_->tap(jb::Runner::centreOf(*close));
-      wait(0.4);
+    if (tapInPopup("close_yellow.png")) wait(0.4);
+  }
+
+  // A button of the girl's popup is tapped once it is clear of the header, the advert banner
+  // over it and the menu bar: the popup of a tall girl opens above her, under the header and the
+  // banner, where a tap lands on them. The player drags the room until the button is in view.
+  bool tapInPopup(const std::string& picture) {
+    closeAdverts();  // an interstitial may have come up over the popup
+    auto node = runner_->findVisibleByPicture(picture);
+    if (!node) return false;
+    auto room = RoomLayer::roomlayernode.lock();
+    auto menu = runner_->findVisibleByPicture("homemenu1.png");
+    if (room && menu) {
+      // Screen y grows upwards: the clear band runs from the menu bar's top to the foot of the
+      // lowest thing at the top of the screen.
+      float ceiling = 1e9f;
+      for (const char* top : {"bg_header_yellow.png", "flame_ad.png"})
+        if (auto bar = runner_->findVisibleByPicture(top)) ceiling = std::min(ceiling, jb::Runner::shownRectOf(*bar).minY());
+      const float floor = jb::Runner::shownRectOf(*menu).maxY();
+      const jb::Rect r = jb::Runner::shownRectOf(*node);
+      float shift = 0;
+      if (r.maxY() > ceiling) shift = ceiling - r.maxY() - 4;
+      else if (r.minY() < floor) shift = floor - r.minY() + 4;
+      if (shift != 0) {
+        room->setPosition(room->getPosition() + jb::Vec2{0, shift});
+        runner_->stepFrames(1);
+      }
     }
+    if (debug()) std::fprintf(stderr, "  tap %s in the popup\n", picture.c_str());
+    runner_->tap(jb::Runner::centreOf(*node));
+    runner_->stepFrames(2);
+    return true;
   }
 
   void dismissRoomPopups() {
@@ -588,9 +692,10 @@ class Simulation {
 
   void fillRow(Row& row) {
     auto& s = store();
-    row.money = s.getInt(K::key(K::AmountMoney), 0);
-    for (int k = 1; k <= 4; ++k) row.items[size_t(k)] = s.getInt(K::key(K::amountItem, k), 0);
-    for (int t = 1; t <= kTypes; ++t) row.cans[size_t(t)] = s.getInt(K::key(K::amountCan, t), 0);
+    // Read as the game reads them: a count never written yet is the table's starting count.
+    row.money = Amountdata::amountMoney();
+    for (int k = 1; k <= 4; ++k) row.items[size_t(k)] = Amountdata::amountItem(k);
+    for (int t = 1; t <= kTypes; ++t) row.cans[size_t(t)] = Amountdata::amountCan(t);
     row.grown = grown_;
     for (int slot = 1; slot <= kSlots; ++slot) {
       if (!s.getBool(K::key(K::emptyCan, slot), false)) continue;
@@ -598,12 +703,13 @@ class Simulation {
       if (type >= 34 && type <= 36) ++row.plain;
       if (type >= 41 && type <= 43) ++row.old;
     }
-    for (int g = 1; g <= 10; ++g) row.genes += s.getInt(K::key(K::amountGene, g), 0);
+    for (int g = 1; g <= 10; ++g) row.genes += Amountdata::amountGene(g);
     row.towns = s.getInt(K::key(K::townsLevel), 1);
     row.videos = videos_;
     row.shares = shares_;
     row.sold = sold_;
     row.lost = lost_;
+    row.preserved = preserved_;
   }
 
   jb::KeyValueStore& store() { return jb::KeyValueStore::shared(); }
@@ -627,7 +733,7 @@ class Simulation {
     for (int k = 1; k <= 4; ++k) csv << ",item" << k;
     for (int t = 1; t <= kTypes; ++t) csv << ",cans" << t;
     for (int t = 1; t <= kTypes; ++t) csv << ",grown" << t;
-    csv << ",grown_total,plain,old,genes,towns,videos,shares,sold,lost,wait_genes,wait_money\n";
+    csv << ",grown_total,plain,old,genes,towns,videos,shares,sold,lost,preserved,wait_genes,wait_money\n";
     for (const auto& r : rows_) {
       csv << r.session << ',' << r.day << ',' << r.hour << ',' << r.money;
       for (int k = 1; k <= 4; ++k) csv << ',' << r.items[size_t(k)];
@@ -635,7 +741,7 @@ class Simulation {
       int total = 0;
       for (int t = 1; t <= kTypes; ++t) csv << ',' << r.grown[size_t(t)], total += r.grown[size_t(t)];
       csv << ',' << total << ',' << r.plain << ',' << r.old << ',' << r.genes << ',' << r.towns << ',' << r.videos
-          << ',' << r.shares << ',' << r.sold << ',' << r.lost << ',' << int(r.waitGenes) << ',' << int(r.waitMoney)
+          << ',' << r.shares << ',' << r.sold << ',' << r.lost << ',' << r.preserved << ',' << int(r.waitGenes) << ',' << int(r.waitMoney)
           << '\n';
     }
     csv.close();
@@ -689,14 +795,15 @@ class Simulation {
     s << "girls grown: " << grownTotal << ", sold: " << sold_ << ", cans made: " << made_ << "\n";
     s << "plain-looking or old (lost to aging): " << lost;
     if (grownTotal + lost > 0) s << " (" << (100 * lost / std::max(1, grownTotal + lost)) << "% of faces raised)";
-    s << "\nvideos watched: " << videos_ << ", shares: " << shares_ << "\n";
+    s << "\npreservatives used: " << preserved_ << "\nvideos watched: " << videos_ << ", shares: " << shares_ << "\n";
     if (!rows_.empty()) s << "money at the end: " << rows_.back().money << "\n";
     std::ofstream f(path, std::ios::binary);
     f << s.str();
     return bool(f);
   }
 
-  static constexpr const char* kItemNames[] = {"", "开罐器", "护手霜", "化妆品"};
+  static constexpr const char* kItemNames[] = {"", "开罐器", "护手霜", "化妆品", "防腐剂"};
+  static constexpr int kMoneyKeptForCans = 1000;
 
   SimOptions o_;
   Policy policy_;
@@ -709,7 +816,7 @@ class Simulation {
   std::array<std::pair<int, int>, kSlots + 1> seen_{};
   std::array<int, kTypes + 1> grown_{};
   int townVisits_ = 0;
-  int lost_ = 0, sold_ = 0, made_ = 0, videos_ = 0, shares_ = 0, townsBefore_ = 1;
+  int lost_ = 0, sold_ = 0, made_ = 0, videos_ = 0, shares_ = 0, preserved_ = 0, townsBefore_ = 1;
   double dayStart_ = kStartClock;
 };
 
