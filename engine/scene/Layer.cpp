@@ -9,6 +9,12 @@ namespace jb {
 
 std::shared_ptr<Scene> Scene::create() { return std::make_shared<Scene>(); }
 
+std::shared_ptr<Scene> Scene::createWith(const NodePtr& layer) {
+  auto scene = create();
+  if (layer) scene->addChild(layer);
+  return scene;
+}
+
 Scene::Scene() {
   setAnchorPoint({0, 0});
   setContentSize(View::shared().visibleSize());

@@ -7,6 +7,9 @@ namespace jb {
 class Scene : public Node {
  public:
   static std::shared_ptr<Scene> create();
+  // A scene holding one layer, as a screen's createScene() makes it; a layer that failed to
+  // build (null) leaves the scene empty rather than crashing the director.
+  static std::shared_ptr<Scene> createWith(const NodePtr& layer);
   Scene();
 };
 using ScenePtr = std::shared_ptr<Scene>;

@@ -14,12 +14,7 @@
 #include <cmath>
 #include <string>
 
-jb::ScenePtr TopScroll::createScene() {
-  auto scene = jb::Scene::create();
-  auto layer = create();
-  if (layer) scene->addChild(layer);
-  return scene;
-}
+jb::ScenePtr TopScroll::createScene() { return jb::Scene::createWith(create()); }
 
 std::shared_ptr<TopScroll> TopScroll::create() { return jb::createNode<TopScroll>(); }
 

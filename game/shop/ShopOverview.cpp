@@ -78,11 +78,7 @@ std::string canPictureOf(int type, bool made) { return made ? jarbloom::canPictu
 
 }  // namespace
 
-jb::ScenePtr ShopOverview::createScene() {
-  auto scene = jb::Scene::create();
-  if (auto layer = create()) scene->addChild(layer);
-  return scene;
-}
+jb::ScenePtr ShopOverview::createScene() { return jb::Scene::createWith(create()); }
 
 std::shared_ptr<ShopOverview> ShopOverview::create() { return jb::createNode<ShopOverview>(); }
 

@@ -43,11 +43,7 @@ constexpr float kTextX = 20;
 constexpr float kTextTop = 180;
 }  // namespace
 
-jb::ScenePtr StoryLayer::createScene() {
-  auto scene = jb::Scene::create();
-  if (auto layer = create()) scene->addChild(layer);
-  return scene;
-}
+jb::ScenePtr StoryLayer::createScene() { return jb::Scene::createWith(create()); }
 
 std::shared_ptr<StoryLayer> StoryLayer::create() { return jb::createNode<StoryLayer>(); }
 

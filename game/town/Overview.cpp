@@ -32,11 +32,7 @@ jb::Button::Callback forward(const std::shared_ptr<Overview>& screen, Handler ha
 
 }  // namespace
 
-jb::ScenePtr Overview::createScene() {
-  auto scene = jb::Scene::create();
-  if (auto layer = create()) scene->addChild(layer);
-  return scene;
-}
+jb::ScenePtr Overview::createScene() { return jb::Scene::createWith(create()); }
 
 std::shared_ptr<Overview> Overview::create() { return jb::createNode<Overview>(); }
 

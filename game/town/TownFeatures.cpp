@@ -22,14 +22,13 @@
 #include "game/town/TownLayer.h"
 #include "game/town/TownText.h"
 #include "game/widgets/PopupAnimation.h"
+#include "game/widgets/TextColours.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::townFormat;
 
 namespace {
 
-constexpr jb::Color3B kTutorialBrown{108, 71, 0};
-constexpr jb::Color3B kRed{255, 0, 0};
 constexpr jb::Color3B kOrange{255, 127, 0};
 constexpr jb::Color3B kGreen{0, 150, 0};
 
@@ -152,7 +151,7 @@ void TownLayer::openPerfumePopup() {
     perfumePopupLabels.push_back(l);
   };
   label("黄金香水可以使用！", 18, jb::Color3B::black(), {f.x, f.y + 20}, true);
-  label("黄金香水", 18, kRed, {f.x - 51, f.y + 20}, true);
+  label("黄金香水", 18, jarbloom::kAlertRed, {f.x - 51, f.y + 20}, true);
   label("大量女孩子会出现在城镇上！", 18, jb::Color3B::black(), {f.x, f.y}, true);
   if (video) {
     const jb::Vec2 v = video->getPosition();
@@ -341,7 +340,7 @@ void TownLayer::openTutorialPopup(const std::string& text, int nextTag) {
   addChild(next, kTutorialZ + 2);
   dialogs.nextButtons.push_back(next);
 
-  auto label = gameLabel(text, 15, kTutorialBrown);
+  auto label = gameLabel(text, 15, jarbloom::kDialogBrown);
   label->setWidth(fs.width - 20);
   label->setHorizontalAlignment(jb::TextHAlignment::Center);
   label->setPosition(W / 2, frame->getPositionY() + fs.height / 2 - 50);
@@ -458,7 +457,7 @@ void TownLayer::touchEventcamera() {
   for (const auto& label : perfumePopupLabels) label->setVisible(false);
   Multi::destroyNazimaseAD();
   jb::Audio::shared().playEffect("select.mp3");
-  auto label = gameLabel("给朋友看看城镇吧！", 17, kTutorialBrown);
+  auto label = gameLabel("给朋友看看城镇吧！", 17, jarbloom::kDialogBrown);
   label->setPosition(W / 2, H / 2 + 20);
   label->setVisible(false);
   addChild(label, kShareLabelZ);

@@ -69,11 +69,7 @@ jarbloom::ScreenLifecycle& TownLayer::lifecycle() {
   return lifecycle;
 }
 
-jb::ScenePtr TownLayer::createScene() {
-  auto scene = jb::Scene::create();
-  if (auto layer = create()) scene->addChild(layer);
-  return scene;
-}
+jb::ScenePtr TownLayer::createScene() { return jb::Scene::createWith(create()); }
 
 std::shared_ptr<TownLayer> TownLayer::create() { return jb::createNode<TownLayer>(); }
 

@@ -25,6 +25,7 @@
 #include "game/widgets/ScrollBarView.h"
 #include "game/workshop/CanRecipe.h"
 #include "game/workshop/GeneOverview.h"
+#include "game/widgets/TextColours.h"
 
 namespace keys = jarbloom::keys;
 
@@ -78,11 +79,7 @@ void setPicture(jb::Node* node, const std::string& picture) {
 
 }  // namespace
 
-jb::ScenePtr CreateCanOverview::createScene() {
-  auto scene = jb::Scene::create();
-  if (auto layer = create()) scene->addChild(layer);
-  return scene;
-}
+jb::ScenePtr CreateCanOverview::createScene() { return jb::Scene::createWith(create()); }
 
 std::shared_ptr<CreateCanOverview> CreateCanOverview::create() { return jb::createNode<CreateCanOverview>(); }
 
@@ -711,7 +708,6 @@ void CreateCanOverview::keepInStorage() {
 void CreateCanOverview::tutorealPopup() {
   const float W = win_.width, H = win_.height;
   sellTip.close();
-  const jb::Color3B brown{108, 71, 0};
   auto frame = jb::Sprite::create("tutorialpopup.png");
   frame->setTag(SellTip::kFrame);
   frame->setPosition(W / 2, H / 2 + 20);
@@ -734,12 +730,12 @@ void CreateCanOverview::tutorealPopup() {
   picture->setVisible(false);
   addChild(picture, kPopupZ + 11);
   sellTip.pieces.add(picture);
-  auto title = label("罐头可以卖掉！", 20, brown);
+  auto title = label("罐头可以卖掉！", 20, jarbloom::kDialogBrown);
   title->setPosition(W / 2, f.y + fs.height / 2 - 30);
   title->setVisible(false);
   addChild(title, kPopupZ + 11);
   sellTip.labels.add(title);
-  auto text = label("想赚钱，就制作罐头然后卖掉吧！\n在商店页面可以卖出。", 15, brown);
+  auto text = label("想赚钱，就制作罐头然后卖掉吧！\n在商店页面可以卖出。", 15, jarbloom::kDialogBrown);
   text->setPosition(W / 2, f.y - 90);
   text->setVisible(false);
   addChild(text, kPopupZ + 11);

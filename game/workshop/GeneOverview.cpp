@@ -22,11 +22,7 @@ std::shared_ptr<jb::Label> smallBlackLabel(const std::string& text) {
 
 }  // namespace
 
-jb::ScenePtr GeneOverview::createScene() {
-  auto scene = jb::Scene::create();
-  if (auto layer = create()) scene->addChild(layer);
-  return scene;
-}
+jb::ScenePtr GeneOverview::createScene() { return jb::Scene::createWith(create()); }
 
 std::shared_ptr<GeneOverview> GeneOverview::create() { return jb::createNode<GeneOverview>(); }
 

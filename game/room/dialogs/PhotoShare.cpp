@@ -28,6 +28,7 @@
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
+#include "game/widgets/TextColours.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::emptyGroup;
@@ -36,7 +37,6 @@ using jarbloom::setScrollTouch;
 namespace {
 
 constexpr const char* kScreenName = "标题滚动画面";
-const jb::Color3B kBrown{108, 71, 0};
 
 void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }
 
@@ -46,7 +46,7 @@ void showBlack(bool on) {
 
 std::shared_ptr<jb::Label> brownLabel(const std::string& text, float size) {
   auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, jb::TextHAlignment::Center);
-  label->setTextColor(kBrown);
+  label->setTextColor(jarbloom::kDialogBrown);
   return label;
 }
 

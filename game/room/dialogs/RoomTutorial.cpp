@@ -21,15 +21,14 @@
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
+#include "game/widgets/TextColours.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::setScrollTouch;
 
 namespace {
 
-constexpr jb::Color3B kBrown{108, 71, 0};
 constexpr jb::Color3B kWhite{255, 255, 255};
-constexpr jb::Color3B kRed{255, 0, 0};
 constexpr int kScreenZ = 1;
 constexpr uint8_t kOverlayOpacity = 120;
 constexpr float kBobSeconds = 0.75f;
@@ -156,7 +155,7 @@ void RoomLayer::tutorialM2(float) {
   std::vector<std::shared_ptr<jb::Node>> pieces{picture, next};
   for (const Line& line : {Line{"欢迎来到”星瓶。”", y + h / 2 - 30, 1.0f}, Line{"从罐头中培育美女，", y - h / 2 + 60, 0.7f},
                            Line{"建造全是美女的房间吧。", y - h / 2 + 40, 0.7f}}) {
-    auto label = textLabel(line.text, 20, kBrown);
+    auto label = textLabel(line.text, 20, jarbloom::kDialogBrown);
     label->setPosition(W / 2, line.y);
     label->setScale(line.scale);
     tutorialPieces.labels.push_back(label);
@@ -189,7 +188,7 @@ void RoomLayer::tutorialM3(float) {
   const jb::Size size = background->getContentSize();
   auto next = nextButton(*background, W);
   next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNextbutton2));
-  auto label = textLabel("我们这就开始培育美女！", 15, kBrown, size.width - 20);
+  auto label = textLabel("我们这就开始培育美女！", 15, jarbloom::kDialogBrown, size.width - 20);
   label->setPosition(W / 2, y + size.height / 2 - 50);
   tutorialPieces.labels.push_back(label);
   tutorialPieces.buttons.push_back(next);
@@ -291,16 +290,16 @@ void RoomLayer::tutorialM6(float, int page) {
   auto picture = jb::Sprite::create(tips.picture);
   picture->setPosition(W / 2, y + 20);
   tutorialPieces.sprites.push_back(picture);
-  auto title = textLabel(tips.title, 20, kBrown);
+  auto title = textLabel(tips.title, 20, jarbloom::kDialogBrown);
   title->setPosition(W / 2, y + size.height / 2 - 30);
   tutorialPieces.labels.push_back(title);
-  auto body = textLabel(tips.body, 15, kBrown, size.width - 20);
+  auto body = textLabel(tips.body, 15, jarbloom::kDialogBrown, size.width - 20);
   body->setPosition(W / 2, y - size.height / 2 + 70);
   body->setScale(tips.bodyScale);
   tutorialPieces.labels.push_back(body);
   std::vector<std::shared_ptr<jb::Node>> pieces{picture, title, body, next};
   if (page == 1) {
-    auto warning = textLabel("老太婆不能卖出，请注意。", 13, kRed);
+    auto warning = textLabel("老太婆不能卖出，请注意。", 13, jarbloom::kAlertRed);
     warning->setPosition(W / 2, y - size.height / 2 + 40);
     tutorialPieces.labels.push_back(warning);
     pieces.push_back(warning);
