@@ -11,24 +11,21 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <random>
-#include <sstream>
 
 #include "desktop/DesktopHost.h"
 #include "desktop/Runner.h"
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/GameClock.h"
-#include "engine/system/Log.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/system/Log.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameApp.h"
 #include "game/data/Amountdata.h"
@@ -36,7 +33,7 @@
 #include "game/data/SaveKeys.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
-#include "tools/sim/Plot.h"
+#include "tools/sim/Report.h"
 
 namespace jarbloom::sim {
 namespace fs = std::filesystem;
@@ -54,20 +51,6 @@ constexpr int kSlots = RoomLayer::kSlots;
 constexpr double kDay = 24 * 3600;
 
 void quietSink(std::string_view) {}
-
-// One row of the CSV: the state after a session.
-struct Row {
-  int session = 0;
-  int day = 0;
-  int hour = 0;
-  int money = 0;
-  std::array<int, 5> items{};
-  std::array<int, kTypes + 1> cans{};
-  std::array<int, kTypes + 1> grown{};
-  int plain = 0, old = 0, genes = 0, towns = 0, videos = 0, shares = 0;
-  int sold = 0, lost = 0, preserved = 0;
-  bool waitGenes = false, waitMoney = false;
-};
 
 struct Policy {
   std::vector<int> hours;  // session start hours of a day played
@@ -126,7 +109,7 @@ class Simulation {
     jb::KeyValueStore::closeShared();
     HostBridge::install(nullptr);
     jb::setLogSink(nullptr);
-    if (code == 0) code = writeOutputs();
+    if (code == 0) code = writeReport(o_, rows_, {made_, townsBefore_});
     return code;
   }
 
@@ -176,7 +159,7 @@ class Simulation {
     closeAdverts();
     wait(1.2);
     dismissRoomPopups();  // the day's tips
-    Row row;
+    SessionRow row;
     row.session = int(rows_.size()) + 1;
     row.day = day;
     row.hour = hour;
@@ -187,7 +170,7 @@ class Simulation {
           std::fprintf(stderr, "  slot %d level %d type %d aged %.0f\n", slot, RoomLayer::putCanLevel[size_t(slot)],
                        RoomLayer::putCanType[size_t(slot)], double(RoomLayer::babatimer[size_t(slot)]));
     }
-    if (std::getenv("JB_SIM_DEBUG")) {
+    if (debug()) {
       std::fprintf(stderr, "session %d day %d clock %lld room %d:", row.session, day, (long long)jb::clock::now(), inRoom());
       jb::Runner::forEachVisibleNode([](const jb::NodePtr& n) {
         if (!n->pictureName().empty()) std::fprintf(stderr, " %s", n->pictureName().c_str());
@@ -375,7 +358,7 @@ class Simulation {
 
   // The workshop: the first can that can be made, stirred and put in the room. When none can, the
   // day is one waiting on genes or on money (what the cheapest locked-out type lacks).
-  void workshop(Row& row) {
+  void workshop(SessionRow& row) {
     if (!inRoom() || freeSlots() == 0 || !tapPicture("homemenu1.png")) return;
     wait(1.5);
     closeAdverts();
@@ -480,7 +463,7 @@ class Simulation {
   }
 
   // The first type not grown yet: short of genes (in this town or another) or of money.
-  void whyWaiting(Row& row) {
+  void whyWaiting(SessionRow& row) {
     const int money = RoomLayer::amountMoney;
     for (int type = 1; type <= kTypes; ++type) {
       if (grown_[size_t(type)] > 0 || store().getBool(K::key(K::unlockgirls, type), false)) continue;
@@ -560,7 +543,7 @@ class Simulation {
     auto room = RoomLayer::roomlayernode.lock();
     if (!room) return false;
     auto sprite = room->mainSpriteOf(slot);
-    if (std::getenv("JB_SIM_DEBUG")) std::fprintf(stderr, "  slot %d: %s\n", slot, sprite ? "shown" : "none");
+    if (debug()) std::fprintf(stderr, "  slot %d: %s\n", slot, sprite ? "shown" : "none");
     if (!sprite) return false;
     // The player pans the room to bring the slot into view.
     const jb::Vec2 shown = room->convertToWorldSpace(sprite->getPosition());
@@ -645,7 +628,7 @@ class Simulation {
 
   bool tapPicture(const std::string& picture) {
     auto node = runner_->findVisibleByPicture(picture);
-    if (std::getenv("JB_SIM_DEBUG")) std::fprintf(stderr, "  tap %s: %s\n", picture.c_str(), node ? "yes" : "no");
+    if (debug()) std::fprintf(stderr, "  tap %s: %s\n", picture.c_str(), node ? "yes" : "no");
     if (!node) return false;
     runner_->tap(jb::Runner::centreOf(*node));
     runner_->stepFrames(2);
@@ -690,7 +673,7 @@ class Simulation {
     return n;
   }
 
-  void fillRow(Row& row) {
+  void fillRow(SessionRow& row) {
     auto& s = store();
     // Read as the game reads them: a count never written yet is the table's starting count.
     row.money = Amountdata::amountMoney();
@@ -724,84 +707,6 @@ class Simulation {
     std::fflush(stderr);
   }
 
-  // --- output ------------------------------------------------------------------------------------
-
-  int writeOutputs() {
-    const fs::path out(o_.outDir);
-    std::ofstream csv(out / "sessions.csv", std::ios::binary);
-    csv << "session,day,hour,money";
-    for (int k = 1; k <= 4; ++k) csv << ",item" << k;
-    for (int t = 1; t <= kTypes; ++t) csv << ",cans" << t;
-    for (int t = 1; t <= kTypes; ++t) csv << ",grown" << t;
-    csv << ",grown_total,plain,old,genes,towns,videos,shares,sold,lost,preserved,wait_genes,wait_money\n";
-    for (const auto& r : rows_) {
-      csv << r.session << ',' << r.day << ',' << r.hour << ',' << r.money;
-      for (int k = 1; k <= 4; ++k) csv << ',' << r.items[size_t(k)];
-      for (int t = 1; t <= kTypes; ++t) csv << ',' << r.cans[size_t(t)];
-      int total = 0;
-      for (int t = 1; t <= kTypes; ++t) csv << ',' << r.grown[size_t(t)], total += r.grown[size_t(t)];
-      csv << ',' << total << ',' << r.plain << ',' << r.old << ',' << r.genes << ',' << r.towns << ',' << r.videos
-          << ',' << r.shares << ',' << r.sold << ',' << r.lost << ',' << r.preserved << ',' << int(r.waitGenes) << ',' << int(r.waitMoney)
-          << '\n';
-    }
-    csv.close();
-    if (!csv) {
-      std::fprintf(stderr, "jarbloom-tool simulate: cannot write %s\n", (out / "sessions.csv").c_str());
-      return 5;
-    }
-
-    const std::string font = (fs::path(o_.contentDir) / "fonts" / "rounded-mplus-1c-heavy.ttf").string();
-    auto day = [](const Row& r) { return r.day + r.hour / 24.0; };
-    Series money{o_.policy + " money", {}, {}}, grown{o_.policy + " girls grown", {}, {}},
-        lost{o_.policy + " lost to aging", {}, {}}, towns{o_.policy + " towns open", {}, {}};
-    for (const auto& r : rows_) {
-      int total = 0;
-      for (int t = 1; t <= kTypes; ++t) total += r.grown[size_t(t)];
-      money.x.push_back(day(r)), money.y.push_back(r.money);
-      grown.x.push_back(day(r)), grown.y.push_back(total);
-      lost.x.push_back(day(r)), lost.y.push_back(r.lost);
-      towns.x.push_back(day(r)), towns.y.push_back(r.towns);
-    }
-    bool ok = writePlot({"money", "day", "yen", {money}}, (out / "money.png").string(), font);
-    ok &= writePlot({"girls", "day", "girls", {grown, lost}}, (out / "girls.png").string(), font);
-    ok &= writePlot({"towns", "day", "towns open", {towns}}, (out / "towns.png").string(), font);
-    ok &= writeSummary(out / "summary.txt");
-    return ok ? 0 : 5;
-  }
-
-  bool writeSummary(const fs::path& path) {
-    std::ostringstream s;
-    s << "jarbloom balance simulation: policy " << o_.policy << ", " << o_.days << " days, seed " << o_.seed
-      << ", tables " << o_.contentDir << "/CSV\n\n";
-    s << "sessions played: " << rows_.size() << "\n";
-    int lastTowns = townsBefore_;
-    s << "towns open after the first game: " << townsBefore_ << "\n";
-    for (const auto& r : rows_) {
-      if (r.towns > lastTowns) s << "town " << r.towns << " opened on day " << r.day + 1 << "\n";
-      lastTowns = std::max(lastTowns, r.towns);
-    }
-    std::map<int, std::pair<bool, bool>> waits;
-    for (const auto& r : rows_) {
-      waits[r.day].first |= r.waitGenes;
-      waits[r.day].second |= r.waitMoney;
-    }
-    int genesDays = 0, moneyDays = 0;
-    for (const auto& [d, w] : waits) genesDays += w.first, moneyDays += w.second;
-    s << "days waiting on genes: " << genesDays << "\ndays waiting on money: " << moneyDays << "\n";
-    int grownTotal = 0;
-    if (!rows_.empty())
-      for (int t = 1; t <= kTypes; ++t) grownTotal += rows_.back().grown[size_t(t)];
-    const int lost = rows_.empty() ? 0 : rows_.back().lost;
-    s << "girls grown: " << grownTotal << ", sold: " << sold_ << ", cans made: " << made_ << "\n";
-    s << "plain-looking or old (lost to aging): " << lost;
-    if (grownTotal + lost > 0) s << " (" << (100 * lost / std::max(1, grownTotal + lost)) << "% of faces raised)";
-    s << "\npreservatives used: " << preserved_ << "\nvideos watched: " << videos_ << ", shares: " << shares_ << "\n";
-    if (!rows_.empty()) s << "money at the end: " << rows_.back().money << "\n";
-    std::ofstream f(path, std::ios::binary);
-    f << s.str();
-    return bool(f);
-  }
-
   static constexpr const char* kItemNames[] = {"", "开罐器", "护手霜", "化妆品", "防腐剂"};
   static constexpr int kMoneyKeptForCans = 1000;
 
@@ -812,7 +717,7 @@ class Simulation {
   GameApp app_;
   std::shared_ptr<jb::DesktopHost> host_;
   std::unique_ptr<jb::Runner> runner_;
-  std::vector<Row> rows_;
+  std::vector<SessionRow> rows_;
   std::array<std::pair<int, int>, kSlots + 1> seen_{};
   std::array<int, kTypes + 1> grown_{};
   int townVisits_ = 0;
