@@ -112,4 +112,15 @@ class Button : public Node {
   Color3B titleColour_ = Color3B::white();
 };
 
+// A button callback that calls a member of `owner` only while the owner lives: a button kept on
+// another node (the main screen, say) can outlast the layer that made it by a frame during a
+// scene change.
+template <class T>
+Button::Callback callbackTo(const std::shared_ptr<T>& owner, void (T::*handler)(Button*, TouchEventType)) {
+  std::weak_ptr<T> weak = owner;
+  return [weak, handler](Button* sender, TouchEventType type) {
+    if (auto o = weak.lock()) ((*o).*handler)(sender, type);
+  };
+}
+
 }  // namespace jb

@@ -41,17 +41,6 @@ std::string format(const char* pattern, int value) {
   return buffer;
 }
 
-
-// A button callback that reaches the room only while it exists: the buttons live on the main
-// screen, which may outlast a room layer by a frame during a scene change.
-using Handler = void (RoomLayer::*)(jb::Button*, jb::TouchEventType);
-jb::Button::Callback forward(const std::shared_ptr<RoomLayer>& room, Handler handler) {
-  std::weak_ptr<RoomLayer> weak = room;
-  return [weak, handler](jb::Button* sender, jb::TouchEventType type) {
-    if (auto r = weak.lock()) ((*r).*handler)(sender, type);
-  };
-}
-
 }  // namespace
 
 bool RoomLayer::init() {
@@ -161,7 +150,7 @@ bool RoomLayer::init() {
       button->setTag(tag++);
       button->setVisible(false);
       button->setTouchEnabled(false);
-      button->addTouchEventListener(forward(self, &RoomLayer::touchEventRoomExtension));
+      button->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventRoomExtension));
       screen->addChild(button);
       extensionButtons.push_back(button);
     }
@@ -493,7 +482,7 @@ void RoomLayer::createScreenControls() {
   adFrame->setPosition(0, H - adFrame->getContentSize().height - 55);
   screen->addChild(adFrame);
 
-  const Handler menuHandlers[] = {&RoomLayer::touchEvent0, &RoomLayer::touchEvent1, &RoomLayer::touchEvent2,
+  const ButtonHandler menuHandlers[] = {&RoomLayer::touchEvent0, &RoomLayer::touchEvent1, &RoomLayer::touchEvent2,
                                   &RoomLayer::touchEvent3};
   float x = 0;
   for (int i = 0; i < 4; ++i) {
@@ -503,7 +492,7 @@ void RoomLayer::createScreenControls() {
     button->setTag(i);
     button->setPressedActionEnabled(false);
     button->setTouchEnabled(menusOn);
-    button->addTouchEventListener(forward(self, menuHandlers[i]));
+    button->addTouchEventListener(jb::callbackTo(self, menuHandlers[i]));
     screen->addChild(button);
     homeMenuButtons.push_back(button);
     x += button->getContentSize().width;
@@ -525,13 +514,13 @@ void RoomLayer::createScreenControls() {
   canListClose->setPosition(W - canListClose->getContentSize().width, canListClose->getContentSize().height);
   canListClose->setVisible(false);
   canListClose->setTouchEnabled(tutorialDoneThrough(4));
-  canListClose->addTouchEventListener(forward(self, &RoomLayer::touchEventclose));
+  canListClose->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventclose));
   screen->addChild(canListClose);
 
   cameraButton = jb::Button::create("capture_screen.png", "capture_screen_tap.png");
   cameraButton->setPosition(W - cameraButton->getContentSize().width - 5, H - cameraButton->getContentSize().height - 65);
   cameraButton->setTouchEnabled(menusOn && tutorial6);
-  cameraButton->addTouchEventListener(forward(self, &RoomLayer::touchEventcamera));
+  cameraButton->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventcamera));
   screen->addChild(cameraButton);
 
   screenBlackLayer = jb::LayerColor::create({0, 0, 0, 120});
@@ -547,16 +536,16 @@ void RoomLayer::createScreenControls() {
   sharePopupClose = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
   sharePopupClose->setPosition(W / 2 + popup.width / 2 - 15, H / 2 + popup.height / 2 - 15);
   sharePopupClose->setVisible(false);
-  sharePopupClose->addTouchEventListener(forward(self, &RoomLayer::touchEventpopupclose));
+  sharePopupClose->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventpopupclose));
   screen->addChild(sharePopupClose);
   const char* services[] = {"twitter", "facebook", "line"};
-  const Handler shareHandlers[] = {&RoomLayer::touchEventtwitter, &RoomLayer::touchEventfacebook,
+  const ButtonHandler shareHandlers[] = {&RoomLayer::touchEventtwitter, &RoomLayer::touchEventfacebook,
                                    &RoomLayer::touchEventline};
   for (int i = 0; i < 3; ++i) {
     auto button = jb::Button::create(std::string(services[i]) + ".png", std::string(services[i]) + "_tap.png");
     button->setPosition(W / 2 + float(i - 1) * 80, H / 2 - popup.height / 2 + 40);
     button->setVisible(false);
-    button->addTouchEventListener(forward(self, shareHandlers[i]));
+    button->addTouchEventListener(jb::callbackTo(self, shareHandlers[i]));
     screen->addChild(button);
     shareButtons.push_back(button);
   }

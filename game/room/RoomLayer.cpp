@@ -34,10 +34,7 @@ void RoomLayer::comebackBackGround() {
 }
 
 std::function<void(jb::Button*, jb::TouchEventType)> RoomLayer::buttonHandler(ButtonHandler handler) {
-  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  return [weak, handler](jb::Button* sender, jb::TouchEventType type) {
-    if (auto room = weak.lock()) ((*room).*handler)(sender, type);
-  };
+  return jb::callbackTo(std::static_pointer_cast<RoomLayer>(shared_from_this()), handler);
 }
 
 void RoomLayer::createRoom(bool atTop) {

@@ -360,6 +360,7 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   // A button callback that reaches this room only while it exists: the room's buttons live on
   // the main screen, which may outlast the room layer by a frame during a scene change.
   using ButtonHandler = void (RoomLayer::*)(jb::Button*, jb::TouchEventType);
+  // The room's member as a button callback, dropped once the room is gone.
   std::function<void(jb::Button*, jb::TouchEventType)> buttonHandler(ButtonHandler handler);
   RoomMenus menus;
   RoomExtension extension;

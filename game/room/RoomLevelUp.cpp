@@ -341,19 +341,12 @@ void RoomLayer::levelup3() {
     screen->addChild(text, 1);
     TopScroll::displayspritearray.push_back(text);
 
-    std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-    using Handler = void (RoomLayer::*)(jb::Button*, jb::TouchEventType);
-    auto forward = [weak](Handler handler) {
-      return [weak, handler](jb::Button* sender, jb::TouchEventType kind) {
-        if (auto room = weak.lock()) ((*room).*handler)(sender, kind);
-      };
-    };
     float backY = 130;
     if (tutorial6) {
       auto share = jb::Button::create("share2.png", "share_tap2.png");
       share->setPosition(W / 2, 130);
       share->setTag(1);
-      share->addTouchEventListener(forward(&RoomLayer::touchEventtomodachi));
+      share->addTouchEventListener(buttonHandler(&RoomLayer::touchEventtomodachi));
       screen->addChild(share, 1);
       TopScroll::displaybuttonarray.push_back(share);
       auto probe = jb::Sprite::create("back_264_normal.png");
@@ -362,7 +355,7 @@ void RoomLayer::levelup3() {
     auto back = jb::Button::create("back_264_normal.png", "back_264_tap.png");
     back->setPosition(W / 2, backY);
     back->setTag(0);
-    back->addTouchEventListener(forward(&RoomLayer::touchEventDisplayClose));
+    back->addTouchEventListener(buttonHandler(&RoomLayer::touchEventDisplayClose));
     screen->addChild(back, 1);
     TopScroll::displaybuttonarray.push_back(back);
   }

@@ -20,18 +20,6 @@
 
 namespace keys = jarbloom::keys;
 
-namespace {
-
-using Handler = void (Overview::*)(jb::Button*, jb::TouchEventType);
-jb::Button::Callback forward(const std::shared_ptr<Overview>& screen, Handler handler) {
-  std::weak_ptr<Overview> weak = screen;
-  return [weak, handler](jb::Button* sender, jb::TouchEventType type) {
-    if (auto s = weak.lock()) ((*s).*handler)(sender, type);
-  };
-}
-
-}  // namespace
-
 jb::ScenePtr Overview::createScene() { return jb::Scene::createWith(create()); }
 
 std::shared_ptr<Overview> Overview::create() { return jb::createNode<Overview>(); }
@@ -89,7 +77,7 @@ bool Overview::init() {
   closeButton = jb::Button::create("close_gray.png", "close_gray.png");
   const jb::Size close = closeButton->getContentSize();
   closeButton->setPosition(W - close.width, H - close.height / 2 - 12.5f);
-  closeButton->addTouchEventListener(forward(self, &Overview::touchEventClose));
+  closeButton->addTouchEventListener(jb::callbackTo(self, &Overview::touchEventClose));
   addChild(closeButton);
   auto frame = jb::Sprite::create("photoframe2.png");
   frame->setAnchorPoint({0, 0});
@@ -172,7 +160,7 @@ void Overview::fillRow(jb::TableViewCell& cell, int town) {
     go->setPressedActionEnabled(false);
   } else {
     go->setPressedActionEnabled(true);
-    go->addTouchEventListener(forward(std::static_pointer_cast<Overview>(shared_from_this()), &Overview::touchEvent1));
+    go->addTouchEventListener(jb::callbackTo(std::static_pointer_cast<Overview>(shared_from_this()), &Overview::touchEvent1));
   }
 }
 

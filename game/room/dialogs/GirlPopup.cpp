@@ -139,13 +139,6 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
   const jb::Size bs = background->getContentSize();
   const float rowY = below ? at.y : at.y + 15;
 
-  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  using Handler = void (RoomLayer::*)(jb::Button*, jb::TouchEventType);
-  auto forward = [weak](Handler handler) {
-    return [weak, handler](jb::Button* sender, jb::TouchEventType kind) {
-      if (auto room = weak.lock()) ((*room).*handler)(sender, kind);
-    };
-  };
   auto addLabel = [&](const std::string& text, float size, int tag, jb::Vec2 p) {
     auto label = blackLabel(text, size);
     label->setPosition(p);
@@ -163,7 +156,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
     itemButton->setName(item.name);
     itemButton->setTag(1);
     itemButton->setPosition(tutorial5 ? at.x - 50 : at.x, rowY);
-    itemButton->addTouchEventListener(forward(&RoomLayer::touchEventGirlsFrame));
+    itemButton->addTouchEventListener(buttonHandler(&RoomLayer::touchEventGirlsFrame));
     addChild(itemButton, kPopupZ + 1);
     girlPopup.buttons.push_back(itemButton);
   }
@@ -173,7 +166,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
     sale->setName("sale_can");
     sale->setTag(2);
     sale->setPosition(oneBlock ? at.x : at.x + 50, rowY);
-    sale->addTouchEventListener(forward(&RoomLayer::touchEventGirlsFrame));
+    sale->addTouchEventListener(buttonHandler(&RoomLayer::touchEventGirlsFrame));
     addChild(sale, kPopupZ + 1);
     girlPopup.buttons.push_back(sale);
     if (oldWithVideo) {
@@ -181,7 +174,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
       auto video = jb::Button::create("movie2_normal.png", "movie2_tap.png");
       video->setTag(100);
       video->setPosition(at.x - 80, rowY);
-      video->addTouchEventListener(forward(&RoomLayer::touchEventRestoreVideo));
+      video->addTouchEventListener(buttonHandler(&RoomLayer::touchEventRestoreVideo));
       addChild(video, kPopupZ + 1);
       girlPopup.buttons.push_back(video);
       addLabel("看动画变年轻", 12, 100, {video->getPositionX(), video->getPositionY() - 38});
@@ -189,7 +182,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
     auto close = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
     close->setTag(3);
     close->setPosition(at.x + bs.width / 2 - (oneBlock ? 20 : 0), at.y + bs.height / 2 - (below ? 10 : 0));
-    close->addTouchEventListener(forward(&RoomLayer::touchEventGirlsFrame));
+    close->addTouchEventListener(buttonHandler(&RoomLayer::touchEventGirlsFrame));
     addChild(close, kPopupZ + 1);
     girlPopup.buttons.push_back(close);
     addLabel("卖掉罐头", 12, 1, {sale->getPositionX(), sale->getPositionY() - 30});
