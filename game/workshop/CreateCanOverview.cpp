@@ -105,7 +105,9 @@ bool CreateCanOverview::init() {
   listener->onTouchBegan = [this](jb::Touch& t) { return onTouchBegan(t); };
   listener->onTouchMoved = [this](jb::Touch& t) { onTouchMoved(t); };
   listener->onTouchEnded = [this](jb::Touch& t) { onTouchEnded(t); };
-  listener->onTouchCancelled = [this](jb::Touch& t) { onTouchEnded(t); };
+  // A cancelled touch (a scene change, a second finger) is no release: it only lets go of the
+  // pressed pictures.
+  listener->onTouchCancelled = [this](jb::Touch&) { restorePressedPictures(); };
   addTouchListener(listener);
 
   auto background = jb::Sprite::create("bg_whitewall.png");
@@ -521,16 +523,20 @@ void CreateCanOverview::onTouchMoved(jb::Touch& touch) {
   if (stirring.shakeCount >= StirringState::kShakesPerCan) makeCan();
 }
 
+void CreateCanOverview::restorePressedPictures() {
+  setPicture(stirring.pieces.byTag(0), "back.png");
+  setPicture(detail.pieces.byTag(DetailPopup::kClose), "close_yellow.png");
+  setPicture(made.pieces.byTag(MadeCan::kPut), "put.png");
+  setPicture(made.pieces.byTag(MadeCan::kStorage), "strage.png");
+}
+
 void CreateCanOverview::onTouchEnded(jb::Touch& touch) {
   const jb::Vec2 p = touch.getLocation();
   jb::Node* back = stirring.pieces.byTag(0);
   jb::Node* detailClose = detail.pieces.byTag(DetailPopup::kClose);
   jb::Node* put = made.pieces.byTag(MadeCan::kPut);
   jb::Node* storage = made.pieces.byTag(MadeCan::kStorage);
-  setPicture(back, "back.png");
-  setPicture(detailClose, "close_yellow.png");
-  setPicture(put, "put.png");
-  setPicture(storage, "strage.png");
+  restorePressedPictures();
 
   if (hits(*this, back, p)) {
     backFromStirring();

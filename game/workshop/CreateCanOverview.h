@@ -77,6 +77,7 @@ class CreateCanOverview : public jb::Layer, public jb::TableViewDataSource, publ
   bool onTouchBegan(jb::Touch& touch);
   void onTouchMoved(jb::Touch& touch);
   void onTouchEnded(jb::Touch& touch);
+  void restorePressedPictures();
 
   // One row's pieces, built once and rebuilt when a made can changes what the rows show.
   struct Row {

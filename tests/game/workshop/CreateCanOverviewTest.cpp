@@ -326,6 +326,23 @@ TEST_F(Workshop, PutCarriesTheCanToTheRoomsTable) {
   EXPECT_EQ(onDiskInt(K::amountCan, {1}), 4) << "stored until it is put down";
 }
 
+TEST_F(Workshop, APressOnPutThatIsCancelledPutsNothing) {
+  open({}, shopWindowSave);
+  makeCan(1);
+  // The finger rests on the put button when the touch is cancelled (a scene change or a
+  // second finger does that): only a release puts the can.
+  runner().touchDown(jb::Runner::centreOf(*madePiece(MadeCan::kPut)));
+  h_->frames(1);
+  jb::Director::shared().touchCancelled();
+  h_->frames(2);
+  EXPECT_EQ(running<CreateCanOverview>(), ws_) << "the workshop was left";
+  EXPECT_FALSE(onDiskBool(K::putcanimmydeswich));
+  ASSERT_TRUE(madePiece(MadeCan::kPut)) << "the made can's buttons are gone";
+  EXPECT_EQ(madePiece(MadeCan::kPut)->pictureName(), "put.png") << "the pressed picture stays";
+  tapNode(*madePiece(MadeCan::kPut));
+  EXPECT_EQ(RoomLayer::putcanimmydetype, 1) << "a release still puts it";
+}
+
 TEST_F(Workshop, WithFortyCansOnTheTableThereIsOnlyStorage) {
   open({}, [](jb::KeyValueStore& s) {
     shopWindowSave(s);
