@@ -49,9 +49,9 @@ void TownLayer::createWalker(bool inside, bool bySpray, int slot) {
   // A town none of whose kinds walks here gets no walker, and so takes no slot either.
   if (townKinds.empty()) return;
 
-  // 1. The slot: the fever's walkers keep to the first ten.
+  // 1. The slot: the fever's walkers take the first ten, however many the town holds.
   if (slot < 0) {
-    const int last = feverActive ? std::min(TownWalkers::kFeverSlots, girlsCapacity) : girlsCapacity;
+    const int last = feverActive ? TownWalkers::kFeverSlots : girlsCapacity;
     for (int s = 0; s < last; ++s) {
       if (!walkers.slotAlive[size_t(s)]) {
         slot = s;

@@ -170,13 +170,13 @@ Problem compareShopWithSave(jb::KeyValueStore& store) {
 Problem checkTownWalkers() {
   auto town = showingScreen<TownLayer>();
   if (!town) return std::nullopt;
-  int alive = 0;
-  for (bool taken : town->walkers.slotAlive) alive += taken;
-  // A fever pours its own ten in, into the first slots, whatever the town holds otherwise.
-  const int most = town->feverActive ? std::max(town->girlsCapacity, TownWalkers::kFeverSlots) : town->girlsCapacity;
-  if (alive > most)
-    return std::to_string(alive) + " walkers in town " + std::to_string(TownLayer::stage) + ", which holds " +
-           std::to_string(most);
+  // A fever pours its own ten into the first ten slots, whatever the town holds otherwise, and
+  // they walk on after it: past the town's own slots only those ten may be taken.
+  const int most = std::max(town->girlsCapacity, TownWalkers::kFeverSlots);
+  for (int s = most; s < TownWalkers::kSlots; ++s)
+    if (town->walkers.slotAlive[size_t(s)])
+      return "a walker in slot " + std::to_string(s) + " of town " + std::to_string(TownLayer::stage) +
+             ", which holds " + std::to_string(town->girlsCapacity);
   if (town->girlsCapacity < 0 || town->girlsCapacity > TownWalkers::kSlots)
     return "town capacity " + std::to_string(town->girlsCapacity);
   return std::nullopt;

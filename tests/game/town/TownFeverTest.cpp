@@ -403,8 +403,11 @@ TEST_F(TownFeverTest, AFeverIsNotRebuiltAwayOnReturnFromTheBackgroundAndLeavesAF
   seconds(1);
   EXPECT_EQ(towntest::settled<TownLayer>(), town_);
   EXPECT_TRUE(town_->feverActive);
-  // The shipped town holds eight: the fever fills it.
-  ASSERT_EQ(int(walkers().size()), town_->girlsCapacity);
+  // The shipped town holds eight; the fever's walkers take its slots 0..9 all the same, so ten
+  // walk and the spray stays off after it.
+  ASSERT_EQ(town_->girlsCapacity, 8);
+  ASSERT_EQ(int(walkers().size()), TownWalkers::kFeverSlots);
+  for (const auto& w : walkers()) EXPECT_LT(w->getTag(), TownWalkers::kFeverSlots);
   seconds(15);
   ASSERT_FALSE(town_->feverActive);
   EXPECT_TRUE(town_->sprayButton->isVisible());
