@@ -176,7 +176,9 @@ void Overview::touchEventClose(jb::Button* sender, jb::TouchEventType type) {
   jb::Audio::shared().playEffect("select.mp3");
   sender->stopAllActions();
   sender->setScale(1.0f);
-  jb::Director::shared().replaceScene(jb::transitionProgressVertical(0.25f, TownLayer::createScene()));
+  // The closing is one commit: the town's build joins it, and the count of closed dialogs is
+  // raised after the build has read it for its interstitial.
   jarbloom::SaveTransaction save;
+  jb::Director::shared().replaceScene(jb::transitionProgressVertical(0.25f, TownLayer::createScene()));
   keys::writeInt(keys::modalinter, {}, keys::readInt(keys::modalinter) + 1);
 }

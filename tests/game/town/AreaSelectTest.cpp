@@ -8,6 +8,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
+#include "game/data/SaveTransaction.h"
 #include "tests/game/town/TownTestSupport.h"
 
 namespace {
@@ -121,7 +122,12 @@ TEST_F(AreaSelectTest, ClosingReturnsToTheSameTownAndCountsOneClosedDialog) {
     SCOPED_TRACE(visit);
     auto select = openAreaSelect();
     ASSERT_TRUE(select);
+    // The closing and the town it builds are one commit.
+    int commits = 0;
+    jarbloom::store().setCommitObserver([&] { ++commits; });
     runner().tap(select->closeButton->getPosition());
+    jarbloom::store().setCommitObserver({});
+    EXPECT_EQ(commits, 1);
     frames(30);
     auto town = towntest::settled<TownLayer>();
     ASSERT_TRUE(town);
