@@ -41,6 +41,7 @@ bool Audio::open(bool withDevice) {
     return false;
   }
   Mix_AllocateChannels(24);
+  Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
   device_ = true;
   return true;
 }
@@ -132,7 +133,7 @@ int Audio::playEffect(const std::string& file, bool loop, float /*pitch*/, float
   if (!chunk) return -1;
   int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0) return -1;
-  Mix_Volume(channel, muted_ ? 0 : int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  Mix_Volume(channel, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
   float p = std::clamp(pan, -1.0f, 1.0f);
   Uint8 left = Uint8(std::lround(255 * std::min(1.0f, 1.0f - p)));
   Uint8 right = Uint8(std::lround(255 * std::min(1.0f, 1.0f + p)));
@@ -143,10 +144,10 @@ int Audio::playEffect(const std::string& file, bool loop, float /*pitch*/, float
 void Audio::setMuted(bool muted) {
   muted_ = muted;
   if (!device_) return;
-  // Music keeps playing silently, so unmuting brings it back where it has got to; effects already
-  // sounding go quiet now (their own gains come back with the next play).
+  // Music and effects keep playing silently, so unmuting brings them back where they have got
+  // to; the master volume leaves each effect its own gain (a looping sound comes back too).
   Mix_VolumeMusic(muted ? 0 : kMusicVolume);
-  if (muted) Mix_Volume(-1, 0);
+  Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void Audio::stopEffect(int channel) {
