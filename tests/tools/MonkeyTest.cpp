@@ -148,6 +148,13 @@ TEST_F(MonkeyJournalTest, AJournalThatContradictsItselfOrACutLastLine) {
   }
   EXPECT_EQ(monkey::judgeSaveAfterKill(save(), journal()), "");
 
+  // A whole last line that makes no sense was written and synced: it is no cut line.
+  fs::remove(journal());
+  appendLine("about " + state);
+  appendLine("committed " + state);
+  appendLine("about 12ab");
+  EXPECT_NE(monkey::judgeSaveAfterKill(save(), journal()).find("journal line 3 reads"), std::string::npos);
+
   fs::remove(journal());
   appendLine("about 0000000000000001");
   appendLine("committed " + state);

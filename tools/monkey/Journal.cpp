@@ -76,13 +76,14 @@ JournalVerdict readJournal(const std::filesystem::path& file) {
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    const bool last = in.peek() == std::char_traits<char>::eof();
+    // getline met the end before a newline: this is the line a kill cut short.
+    const bool cutShort = in.eof();
     const size_t space = line.find(' ');
     const std::string word = line.substr(0, space);
     const std::string hash = space == std::string::npos ? "" : line.substr(space + 1);
     if (hash.size() != 16 || (word != "about" && word != "committed")) {
       // The kill may cut the last line short: it was never synced, so nothing relied on it.
-      if (last && in.eof()) break;
+      if (cutShort) break;
       verdict.problem = "journal line " + std::to_string(number) + " reads \"" + line + "\"";
       return verdict;
     }

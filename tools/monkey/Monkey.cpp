@@ -128,6 +128,7 @@ class Monkey {
 
   int run() {
     gQuiet = options_.quiet;
+    gPictureWarnings.clear();  // a warning of an earlier run in this process is not this run's
     jb::setLogSink(monkeyLogSink);
     saveDir_ = options_.saveDir;
     if (saveDir_.empty()) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "desktop/Runner.h"
+#include "desktop/RunnerValues.h"
 #include "game/app/Version.h"
 #include "tools/monkey/Kills.h"
 #include "tools/monkey/Monkey.h"
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
 
   jarbloom::monkey::PlayOptions play;
   auto* playCommand = app.add_subcommand("play", "play FRAMES frames from the save in --save-dir (or an empty one)");
-  playCommand->add_option("--seed", play.seed, "the seed: the same seed plays the same game")->required();
+  // The seed is also the replay's --seed, which the runner takes in 0..kMaxSeed.
+  const auto seedRange = CLI::Range(0L, long(jb::values::kMaxSeed));
+  playCommand->add_option("--seed", play.seed, "the seed: the same seed plays the same game")->required()->check(seedRange);
   playCommand->add_option("--frames", play.frames, "frames to play")->check(CLI::Range(int64_t(1), int64_t(LLONG_MAX)));
   playCommand->add_option("--save-dir", play.saveDir, "the save folder (absent or empty: a new player)");
   playCommand->add_option("--journal", play.journal, "append the commit journal here (the kill soak reads it)");
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
 
   jarbloom::monkey::KillOptions kill;
   auto* killCommand = app.add_subcommand("kills", "play in a child process and kill it with SIGKILL, KILLS times");
-  killCommand->add_option("--seed", kill.seed, "the seed of the soak")->required();
+  killCommand->add_option("--seed", kill.seed, "the seed of the soak")->required()->check(seedRange);
   killCommand->add_option("--kills", kill.kills, "how many kills")->check(CLI::Range(1, INT_MAX));
   killCommand->add_option("--save-dir", kill.saveDir, "the save folder all the runs share (default: a new one)");
   killCommand->add_option("--max-delay-ms", kill.maxDelayMs, "a kill lands at most this long after a launch")
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
   prepareCommand->add_option("--save-dir", busyDir, "the save folder to prepare")->required();
   int busySlots = 8;
   prepareCommand->add_option("--slots", busySlots, "how many slots are occupied (40: a full room)")->check(CLI::Range(1, 40));
+  prepareCommand->add_option("--content", play.contentDir, "the content folder");
 
   CLI11_PARSE(app, argc, argv);
   if (play.contentDir.empty()) play.contentDir = jb::findContentDir(argv[0], JB_CONTENT_DIR).string();
