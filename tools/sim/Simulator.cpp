@@ -132,7 +132,7 @@ class Simulation {
     // Day 0 is the morning after the first game (which plays through its own later sessions).
     const double end = double(jb::clock::now());
     dayStart_ = kStartClock - 9 * 3600 + (std::floor((end - kStartClock + 9 * 3600) / kDay) + 1) * kDay;
-    townsBefore_ = store().getInt(K::key(K::townsLevel), 1);
+    townsBefore_ = K::readInt(K::townsLevel);
 
     for (int day = 0; day < o_.days; ++day) {
       const bool away = (day >= policy_.awayFrom && day <= policy_.awayTo) ||
@@ -213,7 +213,7 @@ class Simulation {
         const int level = RoomLayer::putCanLevel[size_t(slot)];
         const int type = RoomLayer::putCanType[size_t(slot)];
         const int before = level * 100 + type;
-        if (level == 5 && policy_.restoreByVideo && store().getInt(K::key(K::dougaamount), 9) > 0) {
+        if (level == 5 && policy_.restoreByVideo && K::readInt(K::dougaamount) > 0) {
           if (!openPopup(slot) || !tapInPopup("movie2_normal.png")) break;
           wait(0.4);
           if (!tapPicture("yes.png")) break;
@@ -306,7 +306,7 @@ class Simulation {
       const int type = RoomLayer::putCanType[size_t(slot)];
       if (level > kind || type < 1 || type > kTypes) continue;
       int n = GetCSVdata::needlevelupitemcout(type, "NEEDLEVELUPITEM" + std::to_string(kind));
-      if (level == kind) n -= store().getInt(K::key(K::itemusing, slot), 0);
+      if (level == kind) n -= K::readInt(K::itemusing, {slot});
       need += std::max(0, n);
     }
     return need;
@@ -366,7 +366,7 @@ class Simulation {
     // Of the types that can be made now, the one grown least (a type not grown yet opens towns);
     // among equals the later type. A create button's tag is its girl type. The list is scrolled
     // down page by page to see every row, then back to the chosen one.
-    int bestGrown = 0, bestType = 0, bestPage = 0;
+    int bestGrown = 0, bestType = 0;
     const int pages = 7;
     for (int page = 0; page < pages; ++page) {
       jb::Runner::forEachVisibleNode([&](const jb::NodePtr& n) {
@@ -376,7 +376,7 @@ class Simulation {
         const int type = n->getTag();
         if (type < 1 || type > kTypes) return;
         const int g = grown_[size_t(type)];
-        if (!bestType || g < bestGrown || (g == bestGrown && type > bestType)) bestGrown = g, bestType = type, bestPage = page;
+        if (!bestType || g < bestGrown || (g == bestGrown && type > bestType)) bestGrown = g, bestType = type;
       });
       if (debug()) {
         std::fprintf(stderr, "  page %d:", page);
@@ -396,7 +396,6 @@ class Simulation {
       if (create) break;
       scrollList(-1);
     }
-    (void)bestPage;
     // Nothing new to make: the player waits on what the next new type lacks.
     if (!bestType || bestGrown > 0) whyWaiting(row);
     if (create) {
@@ -466,12 +465,12 @@ class Simulation {
   void whyWaiting(SessionRow& row) {
     const int money = RoomLayer::amountMoney;
     for (int type = 1; type <= kTypes; ++type) {
-      if (grown_[size_t(type)] > 0 || store().getBool(K::key(K::unlockgirls, type), false)) continue;
+      if (grown_[size_t(type)] > 0 || K::readBool(K::unlockgirls, {type})) continue;
       bool genesShort = false;
       for (int r = 1; r < RoomLayer::kGeneRows; ++r) {
         const int gene = RoomLayer::needgene[size_t(r)][size_t(type)];
         const int count = RoomLayer::needgenecount[size_t(r)][size_t(type)];
-        if (gene >= 1 && gene <= 10 && count > store().getInt(K::key(K::amountGene, gene), 0)) genesShort = true;
+        if (gene >= 1 && gene <= 10 && count > Amountdata::amountGene(gene)) genesShort = true;
       }
       if (genesShort) row.waitGenes = true;
       else if (money < RoomLayer::needmoney[size_t(type)]) row.waitMoney = true;
@@ -487,9 +486,9 @@ class Simulation {
     wait(1.5);
     closeAdverts();
     // Each visit goes to the next open town in turn: each town's women carry other genes.
-    const int towns = store().getInt(K::key(K::townsLevel), 1);
+    const int towns = K::readInt(K::townsLevel);
     const int want = 1 + townVisits_++ % std::max(1, towns);
-    if (want != store().getInt(K::key(K::pasttown), 1) && tapPicture("areachange.png")) {
+    if (want != K::readInt(K::pasttown) && tapPicture("areachange.png")) {
       wait(1.2);
       // The later towns are further down the list.
       jb::NodePtr go;
@@ -598,7 +597,7 @@ class Simulation {
       }
       // The offer of a video to finish the growing (the day's videos are counted by the game).
       if (runner_->findVisibleByPicture("movielevelup_normal.png")) {
-        if (policy_.videoLevelUp && store().getInt(K::key(K::dougaamount), 9) > 0) {
+        if (policy_.videoLevelUp && K::readInt(K::dougaamount) > 0) {
           tapPicture("movielevelup_normal.png");
           ++videos_;
           wait(12);  // the video, then the shakes and the white flash before the reveal
@@ -674,28 +673,25 @@ class Simulation {
   }
 
   void fillRow(SessionRow& row) {
-    auto& s = store();
     // Read as the game reads them: a count never written yet is the table's starting count.
     row.money = Amountdata::amountMoney();
     for (int k = 1; k <= 4; ++k) row.items[size_t(k)] = Amountdata::amountItem(k);
     for (int t = 1; t <= kTypes; ++t) row.cans[size_t(t)] = Amountdata::amountCan(t);
     row.grown = grown_;
     for (int slot = 1; slot <= kSlots; ++slot) {
-      if (!s.getBool(K::key(K::emptyCan, slot), false)) continue;
-      const int type = s.getInt(K::key(K::putcantype, slot), 1);
+      if (!K::readBool(K::emptyCan, {slot})) continue;
+      const int type = K::readInt(K::putcantype, {slot});
       if (type >= 34 && type <= 36) ++row.plain;
       if (type >= 41 && type <= 43) ++row.old;
     }
     for (int g = 1; g <= 10; ++g) row.genes += Amountdata::amountGene(g);
-    row.towns = s.getInt(K::key(K::townsLevel), 1);
+    row.towns = K::readInt(K::townsLevel);
     row.videos = videos_;
     row.shares = shares_;
     row.sold = sold_;
     row.lost = lost_;
     row.preserved = preserved_;
   }
-
-  jb::KeyValueStore& store() { return jb::KeyValueStore::shared(); }
 
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
