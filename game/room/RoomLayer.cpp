@@ -1,5 +1,4 @@
-// The room layer's creation, the hooks other screens call into, and the calls whose bodies come
-// with the room's later features.
+// The room layer's creation and the hooks other screens call into.
 #include "game/room/RoomLayer.h"
 
 #include "game/data/Amountdata.h"

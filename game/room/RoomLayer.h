@@ -233,7 +233,7 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   // The loaded room scene file; its root's "Node_%d" children are the zones.
   jb::NodePtr sceneNodes;
 
-  // --- calls wired by the build whose bodies come with later features -----------------------
+  // --- steps the build schedules: the room tutorial's, and the video level-up offer ------------
   void tutorialM2(float dt);       // room tutorial
   void tutorialM3(float dt);
   void tutorialM4(float dt);

@@ -398,10 +398,7 @@ void RoomLayer::showNoItemMessage() {
   noItem.ok->setPosition(W / 2, H / 2 - size.height / 2 + noItem.ok->getContentSize().height / 2 + 12);
   noItem.ok->setVisible(false);
   noItem.ok->setTouchEnabled(false);
-  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  noItem.ok->addTouchEventListener([weak](jb::Button* sender, jb::TouchEventType kind) {
-    if (auto room = weak.lock()) room->touchEventNoItemOk(sender, kind);
-  });
+  noItem.ok->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNoItemOk));
   screen->addChild(noItem.ok, 1);
 
   std::weak_ptr<jb::Label> text = noItem.text;

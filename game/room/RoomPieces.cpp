@@ -37,6 +37,10 @@ void emptyGroup(std::vector<std::shared_ptr<jb::Node>>& group) {
   group.clear();
 }
 
+void showScreenDim(bool on) {
+  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(on);
+}
+
 void setScrollTouch(bool on) {
   if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(on);
 }

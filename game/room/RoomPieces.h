@@ -30,6 +30,9 @@ jb::ActionPtr pulseForever();
 // Takes every piece of a group off the screen and forgets them.
 void emptyGroup(std::vector<std::shared_ptr<jb::Node>>& group);
 
+// The main screen's black layer, dimming the room under a dialog.
+void showScreenDim(bool on);
+
 // The room's panning and zooming, off while a sprite is held or a dialog covers the room.
 void setScrollTouch(bool on);
 // The same, and the main screen's own touches with it.

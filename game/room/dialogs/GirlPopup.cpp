@@ -409,10 +409,7 @@ void RoomLayer::openSaleConfirmation() {
 
   const jb::Vec2 b = background->getPosition();
   const jb::Size bs = background->getContentSize();
-  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  auto handler = [weak](jb::Button* sender, jb::TouchEventType kind) {
-    if (auto room = weak.lock()) room->touchEventGirlsFrame2(sender, kind);
-  };
+  auto handler = buttonHandler(&RoomLayer::touchEventGirlsFrame2);
   auto yes = jb::Button::create("yes.png");
   yes->setPosition(b.x - yes->getContentSize().width / 2 - 5, b.y - 20);
   yes->setTag(1);

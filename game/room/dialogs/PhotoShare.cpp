@@ -40,9 +40,6 @@ constexpr const char* kScreenName = "标题滚动画面";
 
 void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }
 
-void showBlack(bool on) {
-  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(on);
-}
 
 std::shared_ptr<jb::Label> brownLabel(const std::string& text, float size) {
   auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, jb::TextHAlignment::Center);
@@ -388,7 +385,7 @@ void RoomLayer::createDirectSNS(float) {
   auto screen = TopScroll::selfnode.lock();
   if (!screen || photo.isPromptOpen()) return;
   setScrollTouch(false);
-  showBlack(true);
+  jarbloom::showScreenDim(true);
   dialogOpen = true;
   {
     jarbloom::SaveTransaction save;
@@ -457,7 +454,7 @@ void RoomLayer::touchEventRoomDirectSNS(jb::Button*, jb::TouchEventType type) {
     if (!room) return;
     setScrollTouch(true);
     room->dialogOpen = false;
-    showBlack(false);
+    jarbloom::showScreenDim(false);
     if (room->adFrame) room->adFrame->setVisible(true);
     Multi::showNazimaseAD(true);
     room->photo.clearPrompt();
@@ -481,11 +478,8 @@ void RoomLayer::createBijoPopupdestroyframe(bool sharing) {
   auto& audio = jb::Audio::shared();
   audio.stopAllEffects();
   audio.playEffect("select.mp3");
-  for (auto* group : {&TopScroll::displayspritearray, &TopScroll::displaybuttonarray, &TopScroll::displayParticlearray}) {
-    for (auto& node : *group)
-      if (node) node->removeFromParent();
-    group->clear();
-  }
+  for (auto* group : {&TopScroll::displayspritearray, &TopScroll::displaybuttonarray, &TopScroll::displayParticlearray})
+    jarbloom::emptyGroup(*group);
   audio.playBackgroundMusic("room.mp3", true);
 
   if (newTownFlag && !sharing) {
@@ -496,7 +490,7 @@ void RoomLayer::createBijoPopupdestroyframe(bool sharing) {
   if (!tutorial6) {
     tutorialM6(0, 0);
   } else {
-    showBlack(false);
+    jarbloom::showScreenDim(false);
     dialogOpen = false;
   }
 }
@@ -505,7 +499,7 @@ void RoomLayer::openNewTownNotice() {
   auto screen = TopScroll::selfnode.lock();
   if (!screen || photo.isNoticeOpen()) return;
   // After a shared photo the reveal display's dimming is gone: the notice brings its own.
-  showBlack(true);
+  jarbloom::showScreenDim(true);
   dialogOpen = true;
   const float W = visibleSize.width, H = visibleSize.height;
   auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, photo.noticeSprites);
@@ -559,7 +553,7 @@ void RoomLayer::PopupAnimetionClose2() {
 
 void RoomLayer::destroypopup2() {
   photo.clearNotice();
-  showBlack(false);
+  jarbloom::showScreenDim(false);
   // The photo popup, should one still be up, keeps its own hold on the room.
   if (photo.popup != PhotoShare::Popup::Hidden) return;
   dialogOpen = false;

@@ -25,6 +25,7 @@
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/room/RoomPieces.h"
+#include "game/widgets/TextColours.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::emptyGroup;
@@ -33,9 +34,6 @@ using jarbloom::setScreenTouch;
 namespace {
 
 
-void showBlack(bool on) {
-  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(on);
-}
 
 }  // namespace
 
@@ -55,16 +53,14 @@ void RoomLayer::openRestoreConfirmation() {
   if (!screen) return;
   jb::Audio::shared().playEffect("select.mp3");
   setScreenTouch(false);
-  showBlack(true);
+  jarbloom::showScreenDim(true);
 
   const float W = visibleSize.width, H = visibleSize.height;
   auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, restore.sprites);
   const float bw = background->getContentSize().width;
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  auto handler = [weak](jb::Button* sender, jb::TouchEventType kind) {
-    if (auto room = weak.lock()) room->touchEventRestoreFrame(sender, kind);
-  };
+  auto handler = buttonHandler(&RoomLayer::touchEventRestoreFrame);
   auto yes = jb::Button::create("yes.png");
   yes->setPosition(W / 2 - bw / 2 - 5, H / 2 - 30);
   yes->setTag(1);
@@ -83,7 +79,7 @@ void RoomLayer::openRestoreConfirmation() {
   question->setTextColor(jb::Color3B::black());
   question->setPosition(W / 2, H / 2 + 30);
   auto warning = jb::Label::createWithTTF("※美女的价值会降低。", jarbloom::kGameFont, 10, {}, jb::TextHAlignment::Center);
-  warning->setTextColor(jb::Color3B{255, 0, 0});
+  warning->setTextColor(jarbloom::kAlertRed);
   warning->setPosition(W / 2, H / 2 + 5);
   for (auto& label : {question, warning}) {
     label->setVisible(false);
@@ -140,7 +136,7 @@ void RoomLayer::closeRestoreConfirmation() {
     room->restore.clear();
     room->girlPopup.setButtonsTouchable(true);
     setScreenTouch(true);
-    showBlack(false);
+    jarbloom::showScreenDim(false);
   };
   bool first = true;
   for (auto& sprite : restore.sprites) {

@@ -33,9 +33,6 @@ constexpr float kToNewRoomSeconds = 0.5f;
 
 void playSound(const char* file) { jb::Audio::shared().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
-void showBlack(bool on) {
-  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(on);
-}
 
 // Row 4 + n of the item table is the extension that follows room level n.
 int extensionPrice() { return GetCSVdata::itemPlice(TopScroll::roomlevel + 4, "ITEMPLICE1"); }
@@ -79,7 +76,7 @@ void RoomLayer::createRoomFrame() {
 
   dialogOpen = true;
   setScreenTouch(false);
-  showBlack(true);
+  jarbloom::showScreenDim(true);
 
   const float W = visibleSize.width, H = visibleSize.height;
   auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, extension.sprites, 1);
@@ -134,7 +131,7 @@ void RoomLayer::touchEventCreateRoomYesNo(jb::Button* sender, jb::TouchEventType
     playSound("select.mp3");
     // This screen's touches come back before the next one is made: the statics then name it.
     setScreenTouch(true);
-    showBlack(false);
+    jarbloom::showScreenDim(false);
     dialogOpen = false;
     jb::ScenePtr next;
     {
@@ -154,7 +151,7 @@ void RoomLayer::touchEventCreateRoomYesNo(jb::Button* sender, jb::TouchEventType
   if (sender->getTag() == 2) {
     playSound("select.mp3");
     setScreenTouch(true);
-    showBlack(false);
+    jarbloom::showScreenDim(false);
     dialogOpen = false;
     extension.showContents(false);
     std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());

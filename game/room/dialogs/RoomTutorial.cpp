@@ -37,9 +37,6 @@ bool released(jb::TouchEventType type) { return type == jb::TouchEventType::Ende
 
 void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }
 
-void showBlackLayer(bool on) {
-  if (auto black = TopScroll::blacklayer.lock()) black->setVisible(on);
-}
 
 std::shared_ptr<jb::Label> textLabel(const std::string& text, float size, jb::Color3B colour, float wrap = 0) {
   auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {wrap, 0}, jb::TextHAlignment::Center);
@@ -83,7 +80,7 @@ constexpr int kTipsPages = int(sizeof kTips / sizeof kTips[0]);
 
 // The dimmed room, still, with one of the tutorial's popups growing in its middle.
 std::shared_ptr<jb::Sprite> beginPopup(RoomLayer& room, jb::Node& screen, const char* picture) {
-  showBlackLayer(true);
+  jarbloom::showScreenDim(true);
   setScrollTouch(false);
   room.dialogOpen = true;
   room.tutorialPieces.clear();
@@ -119,7 +116,7 @@ std::shared_ptr<jb::Button> nextButton(const jb::Sprite& background, float W) {
 // which the finger points at and which alone takes touches.
 void pointAtMenuButton(RoomLayer& room, jb::Node& screen, const char* overlayPicture, jb::Vec2 fingerAt, int menuTag) {
   room.tutorialPieces.clear();
-  showBlackLayer(false);
+  jarbloom::showScreenDim(false);
   room.dialogOpen = false;
   auto back = overlay(overlayPicture);
   screen.addChild(back, kScreenZ);
@@ -266,7 +263,7 @@ void RoomLayer::tutorialM6(float, int page) {
   // The tips may open on a room whose menus are already on (the first girl was completed before
   // the last start): they stay off, with the camera, until the last page is closed.
   dialogOpen = true;
-  showBlackLayer(true);
+  jarbloom::showScreenDim(true);
   for (auto& button : homeMenuButtons) button->setTouchEnabled(false);
   if (cameraButton) cameraButton->setTouchEnabled(false);
   if (canListClose) canListClose->setTouchEnabled(false);
@@ -326,17 +323,14 @@ void RoomLayer::touchEventNextbutton3(jb::Button* sender, jb::TouchEventType typ
     if (sprite->getTag() == 0) background = sprite;
     else sprite->setVisible(false);
   }
-  for (auto* group : {&tutorialPieces.labels, &tutorialPieces.buttons}) {
-    for (auto& node : *group) node->removeFromParent();
-    group->clear();
-  }
+  for (auto* group : {&tutorialPieces.labels, &tutorialPieces.buttons}) jarbloom::emptyGroup(*group);
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   auto finish = [weak] {
     auto room = weak.lock();
     if (!room) return;
     room->tutorialPieces.clear();
     setScrollTouch(true);
-    showBlackLayer(false);
+    jarbloom::showScreenDim(false);
     room->tutorial5 = room->tutorial6 = true;
     room->roomTutorial = {};
     room->dialogOpen = false;

@@ -1,11 +1,7 @@
 #include "game/room/dialogs/TutorialPieces.h"
 
-#include "engine/scene/Node.h"
+#include "game/room/RoomPieces.h"
 
 void TutorialPieces::clear() {
-  for (auto* group : {&sprites, &labels, &buttons}) {
-    for (auto& node : *group)
-      if (node) node->removeFromParent();
-    group->clear();
-  }
+  for (auto* group : {&sprites, &labels, &buttons}) jarbloom::emptyGroup(*group);
 }

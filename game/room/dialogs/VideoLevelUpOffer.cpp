@@ -25,6 +25,7 @@
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/room/RoomPieces.h"
+#include "game/widgets/TextColours.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::emptyGroup;
@@ -90,13 +91,11 @@ void RoomLayer::directMovie(int) {
   const float secondY = b.y - 60 - first->getContentSize().height + 15;
   auto second = line("看动画可以立刻升级！", jb::Color3B::black());
   second->setPosition(b.x, secondY);
-  auto third = line("看动画立刻升级", jb::Color3B{255, 0, 0});
+  auto third = line("看动画立刻升级", jarbloom::kAlertRed);
   third->setPosition(b.x - 34, secondY);
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  auto handler = [weak](jb::Button* sender, jb::TouchEventType kind) {
-    if (auto room = weak.lock()) room->touchEventMovieFrame(sender, kind);
-  };
+  auto handler = buttonHandler(&RoomLayer::touchEventMovieFrame);
   auto watch = jb::Button::create("movielevelup_normal.png", "movielevelup_tap.png");
   watch->setTag(0);
   watch->setPosition(b.x, third->getPositionY() - third->getContentSize().height - 5);
