@@ -100,7 +100,6 @@ void Overview::scrollViewDidScroll(jb::ScrollView*) {
 jb::TableViewCellPtr Overview::tableCellAtIndex(jb::TableView* table, ssize_t idx) {
   jb::TableViewCellPtr cell = table->dequeueCell();
   if (!cell) cell = jb::TableViewCell::create();
-  std::erase_if(goButtons, [&](const std::shared_ptr<jb::Button>& b) { return b->getParent() == cell.get(); });
   cell->removeAllChildren();
   fillRow(*cell, int(idx) + 1);
   return cell;
@@ -118,7 +117,6 @@ void Overview::fillRow(jb::TableViewCell& cell, int town) {
   go->setPosition(W - go->getContentSize().width, 40);
   go->setTag(town);
   cell.addChild(go);
-  goButtons.push_back(go);
 
   auto picture = jb::Sprite::create(locked[size_t(town)] ? "area_unlock.png" : "area" + std::to_string(town) + ".png");
   picture->setAnchorPoint({0, 0});

@@ -40,7 +40,6 @@ class Overview : public jb::Layer, public jb::TableViewDataSource, public jb::Ta
   std::array<bool, jarbloom::kTowns + 1> locked{};  // "townsLevel" < t
   std::shared_ptr<jb::TableView> list;
   std::shared_ptr<ScrollBarView> scrollBar;
-  std::vector<std::shared_ptr<jb::Button>> goButtons;  // tag = town number
   std::shared_ptr<jb::Button> closeButton;
 
  private:

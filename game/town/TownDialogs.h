@@ -24,8 +24,7 @@ struct TownDialogs {
   // The closing popup was opened (the six women are gone).
   bool catchingDone = false;
 
-  std::vector<std::shared_ptr<jb::Node>> sharePictures;
-  std::vector<std::shared_ptr<jb::Node>> shareLabels;
+  std::vector<std::shared_ptr<jb::Node>> shareLabels;  // the share dialog's texts
 
   // The fever's particle effects still on screen.
   std::vector<std::shared_ptr<jb::Node>> feverEffects;

@@ -311,8 +311,7 @@ void TownLayer::feverFinished() {
   feverHalo->setVisible(false);
   jb::Audio::shared().stopBackgroundMusic();
   jb::Audio::shared().playBackgroundMusic(townFormat("stage%d.mp3", stage), true);
-  for (const auto& effect : dialogs.feverEffects) effect->removeFromParent();
-  dialogs.feverEffects.clear();
+  jarbloom::emptyGroup(dialogs.feverEffects);
 }
 
 // ==============================================================================================
@@ -387,8 +386,7 @@ void TownLayer::touchEventNextbutton(int tag) {
   }
   for (const auto& b : dialogs.nextButtons) b->removeFromParent();
   dialogs.nextButtons.clear();
-  for (const auto& l : dialogs.tutorialLabels) l->removeFromParent();
-  dialogs.tutorialLabels.clear();
+  jarbloom::emptyGroup(dialogs.tutorialLabels);
   PopupAnimetionClose2();
   if (tag != 2) return;
 
@@ -423,8 +421,7 @@ void TownLayer::PopupAnimetionClose2() {
 
 void TownLayer::destroypopup() {
   tutorialDim->setVisible(false);
-  for (const auto& piece : dialogs.tutorialPictures) piece->removeFromParent();
-  dialogs.tutorialPictures.clear();
+  jarbloom::emptyGroup(dialogs.tutorialPictures);
   tutorialNoTap = false;
 }
 
@@ -483,7 +480,6 @@ void TownLayer::spriteMoveFinished() {
     x += b->getContentSize().width + 10;
     b->setVisible(true);
   }
-  for (const auto& piece : dialogs.sharePictures) piece->setVisible(true);
   for (const auto& label : dialogs.shareLabels) label->setVisible(true);
   shareClose->setPosition(visibleSize.width - shareClose->getContentSize().width,
                           shareFrame->getContentSize().height + 200);
@@ -519,10 +515,7 @@ void TownLayer::touchEventpopupclose() {
 void TownLayer::closeShareDialog() {
   for (const auto& b : shareButtons) b->setVisible(false);
   shareClose->setVisible(false);
-  for (auto* group : {&dialogs.sharePictures, &dialogs.shareLabels}) {
-    for (const auto& piece : *group) piece->removeFromParent();
-    group->clear();
-  }
+  jarbloom::emptyGroup(dialogs.shareLabels);
   PopupAnimetionClose(1);
 }
 

@@ -423,10 +423,11 @@ void TownLayer::interstitialAtEntry() {
 bool TownLayer::onTouchBegan(jb::Touch& touch) {
   const jb::Vec2 p = touch.getLocation();
   if (perfumePopupTouchBegan(p)) return true;
-  const bool popupShown = popupOpen || perfumePopupShown();
-  if (!popupShown && perfumeButtonsTouchBegan(p)) return true;
-  if (!popupShown) catchWalkerAt(p);
-  if (!popupShown) footerTouchBegan(p);
+  // The perfume popup, while open, took the touch above.
+  if (popupOpen) return true;
+  if (perfumeButtonsTouchBegan(p)) return true;
+  catchWalkerAt(p);
+  footerTouchBegan(p);
   return true;
 }
 
@@ -437,15 +438,9 @@ void TownLayer::onTouchMoved(jb::Touch& touch) {
 void TownLayer::onTouchEnded(jb::Touch& touch) {
   const jb::Vec2 p = touch.getLocation();
   if (perfumePopupTouchEnded(p)) return;
-  if (popupOpen || perfumePopupShown()) return;
+  if (popupOpen) return;
   if (perfumeButtonsTouchEnded(p)) return;
   footerTouchEnded(p);
-}
-
-bool TownLayer::perfumePopupShown() const {
-  for (const auto& piece : perfumePopup)
-    if (piece->isVisible()) return true;
-  return false;
 }
 
 std::shared_ptr<jb::Sprite> TownLayer::footerButton(int tag) const {

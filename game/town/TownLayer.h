@@ -189,7 +189,6 @@ class TownLayer : public jb::Layer {
   bool onTouchBegan(jb::Touch& touch);
   void onTouchMoved(jb::Touch& touch);
   void onTouchEnded(jb::Touch& touch);
-  bool perfumePopupShown() const;
   void footerTouchBegan(jb::Vec2 point);
   void footerTouchEnded(jb::Vec2 point);
   void openGeneList();
