@@ -2,7 +2,6 @@
 // order of the steps matters (the catch-up needs "gametimer" before it is rewritten, the zone test
 // needs the scene file and the slot sprites, the extension shift needs the sprites, the tutorial
 // and advert decisions need the tutorial flags), so init() reads top to bottom as the sequence.
-#include <cstdio>
 
 #include "game/data/Amountdata.h"
 #include "game/data/GetCSVdata.h"
@@ -28,20 +27,11 @@
 #include "game/workshop/CreateCanOverview.h"
 #include "game/data/SaveTransaction.h"
 #include "game/room/RoomPieces.h"
+#include "game/widgets/Formatted.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::canPicture;
 using jarbloom::openCanPicture;
-
-namespace {
-
-std::string format(const char* pattern, int value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, pattern, value);
-  return buffer;
-}
-
-}  // namespace
 
 bool RoomLayer::init() {
   auto self = std::static_pointer_cast<RoomLayer>(shared_from_this());
@@ -226,12 +216,12 @@ void RoomLayer::layoutRoom() {
   float x = 0;
   float y = float(int(1278 - roomYOffset));
   for (int i = 0; i < 16; ++i) {
-    auto tile = jb::Sprite::create(format("room%d.png", i));
+    auto tile = jb::Sprite::create(jarbloom::formatted("room%d.png", i));
     tile->setAnchorPoint({0, 0});
     tile->setPosition(x, y);
     addChild(tile, -2000);
     roomTiles.push_back(tile);
-    auto place = jb::Sprite::create(format("room_place%d.png", i));
+    auto place = jb::Sprite::create(jarbloom::formatted("room_place%d.png", i));
     place->setAnchorPoint({0, 0});
     place->setPosition(x, y);
     place->setOpacity(120);
@@ -330,9 +320,9 @@ void RoomLayer::buildSlot(int slot) {
   // Level 2 and up: one overlay (hand, baby, girl or old woman body), for girls also the face.
   std::string overlayPicture;
   if (level == 2) overlayPicture = "hand.png";
-  else if (level == 3) overlayPicture = format("z_0%d.png", Amountdata::babyType(slot));
+  else if (level == 3) overlayPicture = jarbloom::formatted("z_0%d.png", Amountdata::babyType(slot));
   else if (level == 4) overlayPicture = girlPrefix(type) + "_base.png";
-  else overlayPicture = format("bba%d_base2.png", type);
+  else overlayPicture = jarbloom::formatted("bba%d_base2.png", type);
   auto overlay = jb::Sprite::create(overlayPicture);
   overlay->setAnchorPoint({0.5f, 0});
   if (level >= 4) {
@@ -367,12 +357,12 @@ void RoomLayer::buildSlot(int slot) {
     eyeSprites.push_back(eyes);
     mouthSprites.push_back(face(girlPrefix(type) + "_mouth_01.png"));
   } else {
-    eyeSprites.push_back(face(format("bba%d_parts01.png", type)));
+    eyeSprites.push_back(face(jarbloom::formatted("bba%d_parts01.png", type)));
   }
 }
 
 jb::Rect RoomLayer::zoneRect(int zone) {
-  auto node = sceneNodes ? sceneNodes->getChildByName(format("Node_%d", zone)) : nullptr;
+  auto node = sceneNodes ? sceneNodes->getChildByName(jarbloom::formatted("Node_%d", zone)) : nullptr;
   if (!node) return {};
   node->setContentSize({50 * node->getScaleX(), 50 * node->getScaleY()});
   node->setAnchorPoint({0.5f, 0.5f});
@@ -486,7 +476,7 @@ void RoomLayer::createScreenControls() {
                                   &RoomLayer::touchEvent3};
   float x = 0;
   for (int i = 0; i < 4; ++i) {
-    auto button = jb::Button::create(format("homemenu%d.png", i), format("homemenu_tap%d.png", i));
+    auto button = jb::Button::create(jarbloom::formatted("homemenu%d.png", i), jarbloom::formatted("homemenu_tap%d.png", i));
     button->setAnchorPoint({0, 0});
     button->setPosition(x, 50);
     button->setTag(i);

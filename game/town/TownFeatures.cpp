@@ -20,12 +20,12 @@
 #include "game/host/Multi.h"
 #include "game/room/RoomPieces.h"
 #include "game/town/TownLayer.h"
-#include "game/town/TownText.h"
+#include "game/widgets/Formatted.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
 
 namespace keys = jarbloom::keys;
-using jarbloom::townFormat;
+using jarbloom::formatted;
 
 namespace {
 
@@ -104,7 +104,7 @@ bool TownLayer::perfumeButtonsTouchEnded(jb::Vec2 point) {
 
 void TownLayer::showPerfumeCount() {
   perfumeCount = perfumeSum();
-  perfumeCountLabel->setString(townFormat("%d", perfumeCount));
+  perfumeCountLabel->setString(formatted("%d", perfumeCount));
 }
 
 void TownLayer::openPerfumePopup() {
@@ -156,11 +156,11 @@ void TownLayer::openPerfumePopup() {
   if (video) {
     const jb::Vec2 v = video->getPosition();
     label("看动画GET!", 17, kOrange, {v.x, v.y + 10}, false);
-    label(townFormat("还有%d次（1天可使用9次）", keys::readInt(keys::dougaamount)), 14, kOrange, {v.x, v.y - 10}, false);
+    label(formatted("还有%d次（1天可使用9次）", keys::readInt(keys::dougaamount)), 14, kOrange, {v.x, v.y - 10}, false);
   }
   const jb::Vec2 s = share->getPosition();
   label("分享给朋友并取得！", 17, kGreen, {s.x, s.y + 10}, false);
-  label(townFormat("还有%d次（1天可使用1次）", keys::readInt(keys::snsamount)), 14, kGreen, {s.x, s.y - 10}, false);
+  label(formatted("还有%d次（1天可使用1次）", keys::readInt(keys::snsamount)), 14, kGreen, {s.x, s.y - 10}, false);
 
   PopupAnimetion(0);
 }
@@ -310,7 +310,7 @@ void TownLayer::feverFinished() {
   feverLayer->setVisible(false);
   feverHalo->setVisible(false);
   jb::Audio::shared().stopBackgroundMusic();
-  jb::Audio::shared().playBackgroundMusic(townFormat("stage%d.mp3", stage), true);
+  jb::Audio::shared().playBackgroundMusic(formatted("stage%d.mp3", stage), true);
   jarbloom::emptyGroup(dialogs.feverEffects);
 }
 

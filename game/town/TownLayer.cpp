@@ -4,7 +4,7 @@
 // walkers that the footer and the spray must know about), so init() reads top to bottom as the
 // sequence. Also here: the footer, leaving the town and the hooks other screens call.
 #include "game/town/TownLayer.h"
-#include "game/town/TownText.h"
+#include "game/widgets/Formatted.h"
 
 #include <algorithm>
 
@@ -32,7 +32,7 @@
 #include "game/workshop/GeneOverview.h"
 
 namespace keys = jarbloom::keys;
-using jarbloom::townFormat;
+using jarbloom::formatted;
 
 namespace {
 
@@ -237,7 +237,7 @@ bool TownLayer::init() {
   addChild(photoFrame2, 700);
 
   // 29.
-  jb::Audio::shared().playBackgroundMusic(townFormat("stage%d.mp3", n), true);
+  jb::Audio::shared().playBackgroundMusic(formatted("stage%d.mp3", n), true);
 
   // 30.
   interstitialAtEntry();
@@ -267,7 +267,7 @@ void TownLayer::buildPieces() {
   const float W = visibleSize.width, H = visibleSize.height;
 
   // 11.
-  background = bottomLeft(townFormat("back-%d.png", n), 0, 0);
+  background = bottomLeft(formatted("back-%d.png", n), 0, 0);
   addChild(background, -1000);
 
   // 12. The fever's darkening and halo, shown only while it lasts.
@@ -288,7 +288,7 @@ void TownLayer::buildPieces() {
   header->setPosition(0, H - header->getContentSize().height);
   header->setVisible(false);
   addChild(header);
-  townTitle = jb::Sprite::create(townFormat("text_back%d.png", n));
+  townTitle = jb::Sprite::create(formatted("text_back%d.png", n));
   townTitle->setAnchorPoint({0, 0});
   townTitle->setPosition(0, H - header->getContentSize().height - townTitle->getContentSize().height - 5);
   addChild(townTitle);
@@ -346,7 +346,7 @@ void TownLayer::buildPerfume() {
   const jb::Vec2 at = perfumeButton->getPosition();
   perfumeBadge->setPosition(at.x - button.width / 2 + 10, at.y + button.height / 2 - 30);
   addChild(perfumeBadge);
-  perfumeCountLabel = jb::Label::createWithTTF(townFormat("%d", perfumeCount), jarbloom::kGameFont, 15);
+  perfumeCountLabel = jb::Label::createWithTTF(formatted("%d", perfumeCount), jarbloom::kGameFont, 15);
   perfumeCountLabel->setTextColor(jb::Color3B::white());
   perfumeCountLabel->setPosition(perfumeBadge->getPosition());
   addChild(perfumeCountLabel);
@@ -452,7 +452,7 @@ std::shared_ptr<jb::Sprite> TownLayer::footerButton(int tag) const {
 namespace {
 std::string footerPicture(int tag, bool pressed) {
   if (tag == 1) return pressed ? "areachange_tap.png" : "areachange.png";
-  return townFormat(pressed ? "townfooter_tap%d.png" : "townfooter%d.png", tag);
+  return formatted(pressed ? "townfooter_tap%d.png" : "townfooter%d.png", tag);
 }
 }  // namespace
 

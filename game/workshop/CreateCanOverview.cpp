@@ -1,6 +1,5 @@
 #include "game/workshop/CreateCanOverview.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/Action.h"
@@ -26,6 +25,7 @@
 #include "game/workshop/CanRecipe.h"
 #include "game/workshop/GeneOverview.h"
 #include "game/widgets/TextColours.h"
+#include "game/widgets/Formatted.h"
 
 namespace keys = jarbloom::keys;
 
@@ -44,15 +44,10 @@ constexpr int kTutorialZ = 500;
 constexpr float kTransitionSeconds = 0.25f;
 constexpr int kHintBlinks = 1000;
 
-std::string format(const char* pattern, int n) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, pattern, n);
-  return buffer;
-}
 
 // The prefix of a type's picture names: "bijo0" up to 9, "bijo" from 10.
 std::string girlPicture(int type, const char* suffix) {
-  return (type <= 9 ? "bijo0" : "bijo") + format(suffix, type);
+  return (type <= 9 ? "bijo0" : "bijo") + jarbloom::formatted(suffix, type);
 }
 
 std::shared_ptr<jb::Label> label(const std::string& text, float size, jb::Color3B colour) {
@@ -244,7 +239,7 @@ void CreateCanOverview::buildRow(Row& r, int type) {
 
   const jb::Vec2 at(ajustmentPositionX(type), ajustmentPositionY(type));
   const float scale = ajustmentScale(type);
-  r.portrait = jb::Button::create(unlocked[t] ? girlPicture(type, "%d_base.png") : format("bijo%d_sil.png", type));
+  r.portrait = jb::Button::create(unlocked[t] ? girlPicture(type, "%d_base.png") : jarbloom::formatted("bijo%d_sil.png", type));
   r.eyes = jb::Sprite::create(girlPicture(type, "%d_eye_01.png"));
   r.mouth = jb::Sprite::create(girlPicture(type, "%d_mouth_01.png"));
   for (jb::Node* part : {static_cast<jb::Node*>(r.portrait.get()), static_cast<jb::Node*>(r.eyes.get()),
@@ -281,7 +276,7 @@ void CreateCanOverview::buildRow(Row& r, int type) {
   moneyIcon->setPosition(r.name->getPositionX() + 10, r.name->getPositionY() - 25);
   moneyIcon->setVisible(false);
   r.cell->addChild(moneyIcon);
-  auto price = label(format("%d円", RoomLayer::needmoney[t]), 20, jb::Color3B::black());
+  auto price = label(jarbloom::formatted("%d円", RoomLayer::needmoney[t]), 20, jb::Color3B::black());
   price->setScale(0.7f);
   price->setAnchorPoint({0, 0.5f});
   price->setPosition(moneyIcon->getPositionX() + moneyIcon->getContentSize().width / 2 + 2, moneyIcon->getPositionY());
@@ -293,10 +288,10 @@ void CreateCanOverview::buildRow(Row& r, int type) {
     const int g = RoomLayer::needgene[size_t(k)][t];
     if (g == 0) continue;
     const int count = RoomLayer::needgenecount[size_t(k)][t];
-    auto icon = jb::Sprite::create(format("geneicon%d.png", g));
+    auto icon = jb::Sprite::create(jarbloom::formatted("geneicon%d.png", g));
     icon->setPosition(x, moneyIcon->getPositionY() - icon->getContentSize().height + 20);
     r.cell->addChild(icon);
-    auto times = label(format("×%d", count), 20, jb::Color3B::black());
+    auto times = label(jarbloom::formatted("×%d", count), 20, jb::Color3B::black());
     times->setScale(0.5f);
     times->setPosition(icon->getPositionX() + 20, icon->getPositionY());
     r.cell->addChild(times);
@@ -515,7 +510,7 @@ void CreateCanOverview::onTouchMoved(jb::Touch& touch) {
   auto* can = dynamic_cast<jb::Sprite*>(stirring.pieces.byTag(1));
   if (!can || !rectForSprite(*can).containsPoint(touch.getLocation())) return;
   if (stirring.countMove() == StirringState::Stir::Counted) return;
-  const std::string picture = format("tubo%d", stirring.picture);
+  const std::string picture = jarbloom::formatted("tubo%d", stirring.picture);
   can->setTexture(picture + ".png");
   can->setName(picture);
   jb::Audio::shared().stopAllEffects();
