@@ -218,7 +218,14 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
   for (const RenderBatch& batch : batches) {
     if (batch.indexCount == 0 || !batch.texture) continue;
     const bool sheeted = TextureSheet::sheetFor(*batch.texture) != nullptr;
-    if (sheeted ? ready(batch.texture) : !batch.texture->needsUpload(renderer_)) continue;
+    if (sheeted) {
+      if (ready(batch.texture)) continue;
+    } else if (!batch.texture->needsUpload(renderer_)) {
+      // Drawn from the copy it has: a finer decode it asked for before a zoom went back out is
+      // not waited for, and once done it is let go.
+      batch.texture->dropFinishedDecode();
+      continue;
+    }
     if (std::find(pending_.begin(), pending_.end(), batch.texture) == pending_.end()) pending_.push_back(batch.texture);
   }
   if (!pending_.empty()) uploadPending();

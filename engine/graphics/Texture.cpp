@@ -150,6 +150,10 @@ bool Texture::takeDecoded() {
   return true;
 }
 
+void Texture::dropFinishedDecode() {
+  if (job_ && job_->done.load(std::memory_order_acquire)) dropJob();
+}
+
 SDL_Surface* Texture::surface() const {
   decodeNow();
   return surface_;

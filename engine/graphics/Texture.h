@@ -116,6 +116,9 @@ class Texture {
   void setDecodeJob(std::shared_ptr<DecodeJob> job) { job_ = std::move(job); }
   // Moves a finished decode's pixels in; false while it is still under way or there is none.
   bool takeDecoded();
+  // Lets go of a finished decode whose pixels are no longer wanted (a finer copy asked for by a
+  // zoom that went back out before it arrived), so that it holds no room in the loader.
+  void dropFinishedDecode();
 
   // The sheet this picture is drawn from (TextureSheet), or null when drawn alone.
   TextureSheet* sheet() const { return sheet_; }

@@ -244,3 +244,45 @@ TEST(PictureDetail, TransparentPixelsDoNotDarkenTheEdgesOfAReducedPicture) {
   EXPECT_EQ(o[2], 255);
   EXPECT_EQ(o[3], 64) << "a quarter covered";
 }
+
+TEST(PictureDetail, AFinerCopyNoLongerWantedIsLetGoAndHoldsNoRoomInTheLoader) {
+  jbtest::TempDir content;
+  savePng(content, "large.png", noisePicture(1200, 800, 4).get());
+  TextureCache::shared().removeAll();
+  jbtest::SceneApp app([] { return oneSprite("large.png", 0.3f); });
+  jbtest::BootOptions options;
+  options.contentDir = content.str();
+  jbtest::Headless game(app, options);
+  ASSERT_TRUE(game.started());
+  game.frames(1);
+  SdlRenderBackend stream(game.runner().renderer(), SdlRenderBackend::Pictures::Stream);
+  auto draw = [&] {
+    RenderQueue queue;
+    Director::shared().drawScene(queue);
+    stream.submit(queue);
+  };
+  for (int frame = 0; frame < 100; ++frame) {
+    PictureLoader::shared().drain();
+    draw();
+    if (stream.lastLeftOut() == 0 && PictureLoader::shared().outstanding() == 0) break;
+  }
+  TexturePtr t = TextureCache::shared().find("large.png");
+  ASSERT_TRUE(t && t->hasGpuCopy(game.runner().renderer()));
+  ASSERT_EQ(t->gpuDetail(), 1);
+
+  // A pinch in asks for the full copy; the pinch out comes before it is decoded.
+  auto picture = Director::shared().getRunningScene()->getChildByName("picture");
+  const float small = picture->getScale();
+  picture->setScale(small / 0.3f);
+  draw();
+  ASSERT_EQ(PictureLoader::shared().outstanding(), 1u) << "the full copy was not asked for";
+  picture->setScale(small);
+  PictureLoader::shared().drain();
+  for (int frame = 0; frame < 3; ++frame) draw();
+  // The decode that came too late is taken and let go: it must not hold the loader's room, which
+  // a few such pictures would fill, turning every other picture away.
+  EXPECT_EQ(PictureLoader::shared().outstanding(), 0u);
+  EXPECT_FALSE(t->hasPixels()) << "the decoded copy nobody draws is still in memory";
+  EXPECT_EQ(t->gpuDetail(), 1);
+  TextureCache::shared().removeAll();
+}
