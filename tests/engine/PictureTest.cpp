@@ -432,3 +432,45 @@ TEST(Pictures, APictureHalfOffTheScreenShowsTheHalfThatIsOnIt) {
   EXPECT_EQ(at(halfW + 4, mid), (std::array<int, 3>{0, 0, 0})) << "nothing past the picture's right edge";
   TextureCache::shared().removeAll();
 }
+
+TEST(Pictures, ATurnedPictureHalfOffTheScreenShowsWhatItShowsWhollyOnIt) {
+  // Turned a quarter or a half, the texture runs across the quad another way; the cut part must
+  // show the same texels as the picture drawn whole in the middle of the screen.
+  for (const float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    SCOPED_TRACE("turned " + std::to_string(int(turn)));
+    auto shotAt = [&](float x) {
+      TextureCache::shared().removeAll();
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGBA32);
+      for (int q = 0; q < 4; ++q) {
+        SDL_Rect r{(q % 2) * 400, (q / 2) * 300, 400, 300};
+        SDL_FillRect(s, &r, SDL_MapRGBA(s->format, q & 1 ? 255 : 0, q & 2 ? 255 : 0, q == 0 ? 255 : 0, 255));
+      }
+      auto picture = std::make_shared<Texture>("quadrants", s);
+      jbtest::SceneApp app([&] {
+        auto scene = Scene::create();
+        auto sprite = Sprite::createWithTexture(picture);
+        sprite->setPosition(x, Director::shared().getVisibleSize().height / 2);
+        sprite->setRotation(turn);
+        scene->addChild(sprite);
+        return scene;
+      });
+      jbtest::Headless game(app);
+      EXPECT_TRUE(game.started());
+      game.frames(1);
+      return jbtest::screenshotPixels(game);
+    };
+    jbtest::SurfacePtr whole = shotAt(Director::shared().getVisibleSize().width / 2);
+    jbtest::SurfacePtr cut = shotAt(0);
+    ASSERT_TRUE(whole && cut);
+    const int mid = cut->h / 2, centre = whole->w / 2;
+    const int reach = int(300 * View::shared().scaleX() / View::shared().contentScaleFactor());
+    auto at = [](const SDL_Surface& shot, int x, int y) {
+      const auto* p = static_cast<const uint8_t*>(shot.pixels) + y * shot.pitch + x * 4;
+      return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    for (int dx : {3, reach / 2, reach - 4})
+      for (int dy : {-reach / 2, reach / 2})
+        EXPECT_EQ(at(*cut, dx, mid + dy), at(*whole, centre + dx, mid + dy)) << "at " << dx << ", " << dy;
+  }
+  TextureCache::shared().removeAll();
+}
