@@ -176,6 +176,7 @@ Runner::~Runner() {
   Audio::shared().close();
   // Decodes still under way use SDL_image, which is shut down below.
   PictureLoader::shared().drain();
+  backend_.reset();
   if (renderer_) {
     Texture::forgetRenderer(renderer_);
     SDL_DestroyRenderer(renderer_);
@@ -217,6 +218,7 @@ bool Runner::createRenderer() {
 }
 
 bool Runner::recreateRenderer() {
+  backend_.reset();
   if (renderer_) {
     Texture::forgetRenderer(renderer_);
     SDL_DestroyRenderer(renderer_);
@@ -417,9 +419,11 @@ void Runner::renderFrame(bool complete) {
   SDL_RenderClear(renderer_);
   queue_.clear();
   Director::shared().drawScene(queue_);
-  SdlRenderBackend backend(renderer_, complete ? SdlRenderBackend::Pictures::Complete : SdlRenderBackend::Pictures::Stream);
-  backend.submit(queue_);
-  lastDrawCalls_ = backend.lastDrawCalls();
+  // One backend for the renderer's life: its lists keep their room from frame to frame.
+  if (!backend_) backend_ = std::make_unique<SdlRenderBackend>(renderer_);
+  backend_->setPictures(complete ? SdlRenderBackend::Pictures::Complete : SdlRenderBackend::Pictures::Stream);
+  backend_->submit(queue_);
+  lastDrawCalls_ = backend_->lastDrawCalls();
 }
 
 bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {

@@ -19,6 +19,8 @@
 
 namespace jb {
 
+class SdlRenderBackend;
+
 class Runner {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -134,6 +136,7 @@ class Runner {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* softwareTarget_ = nullptr;
   RenderQueue queue_;
+  std::unique_ptr<SdlRenderBackend> backend_;  // made for renderer_ on its first frame
   int exitCode_ = 0;
   int lastDrawCalls_ = 0;
   bool inBackground_ = false;

@@ -34,6 +34,7 @@ class SdlRenderBackend : public RenderBackend {
   int lastLeftOut() const { return leftOut_; }
   // Stream: the bytes of decoded pictures uploaded per submit (at least one picture goes).
   void setUploadBudget(size_t bytes) { uploadBudget_ = bytes; }
+  void setPictures(Pictures pictures) { pictures_ = pictures; }
   // Solid colour quads go out without a texture (SDL's software renderer), each run its own call.
   bool drawsColourUntextured() const { return software_; }
 
