@@ -45,10 +45,8 @@ constexpr float kTransitionSeconds = 0.25f;
 constexpr int kHintBlinks = 1000;
 
 
-// The prefix of a type's picture names: "bijo0" up to 9, "bijo" from 10.
-std::string girlPicture(int type, const char* suffix) {
-  return (type <= 9 ? "bijo0" : "bijo") + jarbloom::formatted(suffix, type);
-}
+// A type's picture: "bijo01_base.png", "bijo12_eye_01.png" (the room's own prefix).
+std::string girlPicture(int type, const char* suffix) { return RoomLayer::girlPrefix(type) + suffix; }
 
 std::shared_ptr<jb::Label> label(const std::string& text, float size, jb::Color3B colour) {
   auto l = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, jb::TextHAlignment::Center);
@@ -239,9 +237,9 @@ void CreateCanOverview::buildRow(Row& r, int type) {
 
   const jb::Vec2 at(ajustmentPositionX(type), ajustmentPositionY(type));
   const float scale = ajustmentScale(type);
-  r.portrait = jb::Button::create(unlocked[t] ? girlPicture(type, "%d_base.png") : jarbloom::formatted("bijo%d_sil.png", type));
-  r.eyes = jb::Sprite::create(girlPicture(type, "%d_eye_01.png"));
-  r.mouth = jb::Sprite::create(girlPicture(type, "%d_mouth_01.png"));
+  r.portrait = jb::Button::create(unlocked[t] ? girlPicture(type, "_base.png") : jarbloom::formatted("bijo%d_sil.png", type));
+  r.eyes = jb::Sprite::create(girlPicture(type, "_eye_01.png"));
+  r.mouth = jb::Sprite::create(girlPicture(type, "_mouth_01.png"));
   for (jb::Node* part : {static_cast<jb::Node*>(r.portrait.get()), static_cast<jb::Node*>(r.eyes.get()),
                          static_cast<jb::Node*>(r.mouth.get())}) {
     part->setAnchorPoint({0, 0});
@@ -397,11 +395,11 @@ void CreateCanOverview::onTapGirlsButton(int type) {
   setListTouchable(false);
   detail.close();
 
-  auto base = jb::Sprite::create(girlPicture(type, "%d_base.png"));
+  auto base = jb::Sprite::create(girlPicture(type, "_base.png"));
   const float portraitScale = type > kTypes ? 1.2f : 1.5f;
   const jb::Vec2 at(W / 2, H / 2 + base->getContentSize().height / 2);
   int tag = DetailPopup::kBase;
-  for (const char* suffix : {"%d_base.png", "%d_eye_01.png", "%d_mouth_01.png"}) {
+  for (const char* suffix : {"_base.png", "_eye_01.png", "_mouth_01.png"}) {
     auto part = tag == DetailPopup::kBase ? base : jb::Sprite::create(girlPicture(type, suffix));
     part->setPosition(at);
     part->setScale(portraitScale);
@@ -434,7 +432,7 @@ void CreateCanOverview::onTapGirlsButton(int type) {
   addChild(explain, kPopupZ + 1);
   detail.labels.add(explain);
 
-  auto whole = jb::Sprite::create(girlPicture(type, "%d.png"));
+  auto whole = jb::Sprite::create(jarbloom::canPicture(type));
   whole->setTag(DetailPopup::kWhole);
   whole->setPosition(50, frame->getPositionY());
   whole->setScale(1.5f);
@@ -604,7 +602,7 @@ void CreateCanOverview::makeCan() {
     auto shine = jb::Sprite::create("shine.png");
     shine->setPosition(W / 2, H / 2 + 60);
     appear(shine, MadeCan::kShine, made.pieces);
-    auto girl = jb::Sprite::create(girlPicture(type, "%d.png"));
+    auto girl = jb::Sprite::create(jarbloom::canPicture(type));
     girl->setPosition(W / 2, H / 2 + 70);
     girl->setScale(2);
     girl->setRotation(-45);
