@@ -23,6 +23,7 @@
 #include "game/widgets/Formatted.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
+#include "game/widgets/TutorialPointer.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::formatted;
@@ -391,16 +392,9 @@ void TownLayer::touchEventNextbutton(int tag) {
   if (tag != 2) return;
 
   const float W = visibleSize.width;
-  dialogs.tutorialShade = jb::Sprite::create("tutorialback2.png");
-  dialogs.tutorialShade->setAnchorPoint({0, 0});
-  dialogs.tutorialShade->setPosition(0, 0);
-  dialogs.tutorialShade->setOpacity(120);
+  dialogs.tutorialShade = jarbloom::tutorialShade("tutorialback2.png");
   addChild(dialogs.tutorialShade, kTutorialZ);
-  dialogs.tutorialFinger = jb::Sprite::create("tutorialfinger.png");
-  dialogs.tutorialFinger->setPosition(W - 130, 150);
-  dialogs.tutorialFinger->setRotation(120);
-  dialogs.tutorialFinger->runAction(jb::RepeatForever::create(
-      jb::Sequence::create(jb::MoveBy::create(0.75f, {-20, 20}), jb::MoveBy::create(0.75f, {20, -20}))));
+  dialogs.tutorialFinger = jarbloom::bobbingFinger({W - 130, 150}, 120, {-20, 20});
   addChild(dialogs.tutorialFinger, kTutorialZ + 1);
   tutorialNoLeave = false;
 }

@@ -26,6 +26,7 @@
 #include "game/workshop/GeneOverview.h"
 #include "game/widgets/TextColours.h"
 #include "game/widgets/Formatted.h"
+#include "game/widgets/TutorialPointer.h"
 
 namespace keys = jarbloom::keys;
 
@@ -162,16 +163,9 @@ bool CreateCanOverview::init() {
   addChild(frame, kFrameZ);
 
   if (!tutorialDone) {
-    tutorialOverlay = jb::Sprite::create("tutorialback4.png");
-    tutorialOverlay->setAnchorPoint({0, 0});
-    tutorialOverlay->setPosition(0, 0);
-    tutorialOverlay->setOpacity(120);
+    tutorialOverlay = jarbloom::tutorialShade("tutorialback4.png");
     addChild(tutorialOverlay, kTutorialZ);
-    tutorialPointer = jb::Sprite::create("tutorialfinger.png");
-    tutorialPointer->setPosition(W - 120, H - 180);
-    tutorialPointer->setRotation(30);
-    tutorialPointer->runAction(jb::RepeatForever::create(
-        jb::Sequence::create(jb::MoveBy::create(0.75f, {-20, -20}), jb::MoveBy::create(0.75f, {20, 20}))));
+    tutorialPointer = jarbloom::bobbingFinger({W - 120, H - 180}, 30, {-20, -20});
     addChild(tutorialPointer, kTutorialZ);
   }
 

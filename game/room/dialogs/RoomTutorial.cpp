@@ -22,6 +22,7 @@
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
+#include "game/widgets/TutorialPointer.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::setScrollTouch;
@@ -30,8 +31,6 @@ namespace {
 
 constexpr jb::Color3B kWhite{255, 255, 255};
 constexpr int kScreenZ = 1;
-constexpr uint8_t kOverlayOpacity = 120;
-constexpr float kBobSeconds = 0.75f;
 
 bool released(jb::TouchEventType type) { return type == jb::TouchEventType::Ended; }
 
@@ -42,25 +41,6 @@ std::shared_ptr<jb::Label> textLabel(const std::string& text, float size, jb::Co
   auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {wrap, 0}, jb::TextHAlignment::Center);
   label->setTextColor(colour);
   return label;
-}
-
-// The finger that points at the one thing to press, bobbing by `by` and back, forever.
-std::shared_ptr<jb::Sprite> bobbingFinger(jb::Vec2 at, float rotation, jb::Vec2 by) {
-  auto finger = jb::Sprite::create("tutorialfinger.png");
-  finger->setPosition(at);
-  finger->setRotation(rotation);
-  finger->runAction(jb::RepeatForever::create(
-      jb::Sequence::create(jb::MoveBy::create(kBobSeconds, by), jb::MoveBy::create(kBobSeconds, -by))));
-  return finger;
-}
-
-// The dimming picture with its one clear window, over the whole screen.
-std::shared_ptr<jb::Sprite> overlay(const std::string& picture) {
-  auto back = jb::Sprite::create(picture);
-  back->setAnchorPoint({0, 0});
-  back->setPosition(0, 0);
-  back->setOpacity(kOverlayOpacity);
-  return back;
 }
 
 struct TipsPage {
@@ -118,10 +98,10 @@ void pointAtMenuButton(RoomLayer& room, jb::Node& screen, const char* overlayPic
   room.tutorialPieces.clear();
   jarbloom::showScreenDim(false);
   room.dialogOpen = false;
-  auto back = overlay(overlayPicture);
+  auto back = jarbloom::tutorialShade(overlayPicture);
   screen.addChild(back, kScreenZ);
   room.tutorialPieces.sprites.push_back(back);
-  auto finger = bobbingFinger(fingerAt, 120, {-20, 20});
+  auto finger = jarbloom::bobbingFinger(fingerAt, 120, {-20, 20});
   screen.addChild(finger, kScreenZ);
   room.tutorialPieces.sprites.push_back(finger);
   for (auto& button : room.homeMenuButtons) button->setTouchEnabled(button->getTag() == menuTag);
@@ -217,11 +197,11 @@ void RoomLayer::showItemStep(bool fromDrop) {
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
   const float W = visibleSize.width, H = visibleSize.height;
-  auto back = overlay("tutorialback5.png");
+  auto back = jarbloom::tutorialShade("tutorialback5.png");
   back->setTag(0);
   screen->addChild(back, kScreenZ);
   tutorialPieces.sprites.push_back(back);
-  auto finger = bobbingFinger({W / 2 - 50, 380}, 180, {0, 20});
+  auto finger = jarbloom::bobbingFinger({W / 2 - 50, 380}, 180, {0, 20});
   finger->setTag(1);
   screen->addChild(finger, kScreenZ);
   tutorialPieces.sprites.push_back(finger);
