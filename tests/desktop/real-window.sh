@@ -124,6 +124,16 @@ shows() {
   fail "the window does not show the $screen (nearest: $seen)"
 }
 
+# Waits (up to 10 s) until the desktop settings file holds `pattern`.
+settings_say() {
+  local pattern="$1"
+  for _ in $(seq 20); do
+    grep -q "$pattern" "$save/desktop.json" 2>/dev/null && return 0
+    sleep 0.5
+  done
+  fail "$2: $(cat "$save/desktop.json")"
+}
+
 shows story
 sleep 2.5  # the story's picture stands alone before its text, as in the headless run
 click 270 536
@@ -192,10 +202,9 @@ shows room
 # Full screen and back (F11, then Alt+Enter): the window's place is the one from before. (With no
 # window manager, the X server leaves the window's size alone; only what the game keeps is checked.)
 xdotool key F11
-sleep 0.5
-grep -q '"fullscreen": true' "$save/desktop.json" || fail "F11 did not go full screen: $(cat "$save/desktop.json")"
+settings_say '"fullscreen": true' "F11 did not go full screen"
 xdotool key alt+Return
-sleep 0.5
+settings_say '"fullscreen": false' "Alt+Enter did not leave full screen"
 stop_game game2.log
 grep -q '"muted": true' "$save/desktop.json" || fail "the mute was lost: $(cat "$save/desktop.json")"
 grep -q '"fullscreen": false' "$save/desktop.json" || fail "Alt+Enter did not leave full screen: $(cat "$save/desktop.json")"
