@@ -99,32 +99,48 @@ TEST(PictureDetail, ALargePictureGoesUpWithAsManyPixelsAsItIsDrawnAtAndNoFewer) 
   TextureCache::shared().removeAll();
 }
 
-TEST(PictureDetail, APictureZoomedIntoIsDrawnFromItsCoarseCopyUntilTheFineOneArrives) {
-  jbtest::TempDir content;
-  savePng(content, "large.png", noisePicture(1200, 800, 2).get());
-  TextureCache::shared().removeAll();
-  jbtest::SceneApp app([] { return oneSprite("large.png", 0.3f); });
-  jbtest::BootOptions options;
-  options.contentDir = content.str();
-  jbtest::Headless game(app, options);
-  ASSERT_TRUE(game.started());
-  game.frames(1);
-  SdlRenderBackend stream(game.runner().renderer(), SdlRenderBackend::Pictures::Stream);
-  auto draw = [&] {
+// A large picture drawn at 0.3 of its size, and frames drawn as the desktop window draws them
+// (pictures streamed in as they decode), one draw() at a time.
+class PictureZoom : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savePng(content_, "large.png", noisePicture(1200, 800, 2).get());
+    TextureCache::shared().removeAll();
+    options_.contentDir = content_.str();
+    game_ = std::make_unique<jbtest::Headless>(app_, options_);
+    ASSERT_TRUE(game_->started());
+    game_->frames(1);
+    stream_ = std::make_unique<SdlRenderBackend>(renderer(), SdlRenderBackend::Pictures::Stream);
+  }
+  void TearDown() override { TextureCache::shared().removeAll(); }
+
+  void draw() {
     RenderQueue queue;
     Director::shared().drawScene(queue);
-    stream.submit(queue);
-  };
+    stream_->submit(queue);
+  }
+  SDL_Renderer* renderer() { return game_->runner().renderer(); }
+  std::shared_ptr<Node> picture() { return Director::shared().getRunningScene()->getChildByName("picture"); }
+
+  jbtest::TempDir content_;
+  jbtest::SceneApp app_{[] { return oneSprite("large.png", 0.3f); }};
+  jbtest::BootOptions options_;
+  std::unique_ptr<jbtest::Headless> game_;
+  std::unique_ptr<SdlRenderBackend> stream_;
+};
+
+TEST_F(PictureZoom, APictureZoomedIntoIsDrawnFromItsCoarseCopyUntilTheFineOneArrives) {
+  SdlRenderBackend& stream = *stream_;
   draw();
   for (int frame = 0; frame < 100 && stream.lastLeftOut() > 0; ++frame) {
     PictureLoader::shared().drain();
     draw();
   }
   TexturePtr t = TextureCache::shared().find("large.png");
-  ASSERT_TRUE(t && t->hasGpuCopy(game.runner().renderer()));
+  ASSERT_TRUE(t && t->hasGpuCopy(renderer()));
   EXPECT_EQ(t->gpuDetail(), 1);
 
-  auto picture = Director::shared().getRunningScene()->getChildByName("picture");
+  auto picture = this->picture();
   const float screenScale = picture->getScale() / 0.3f;  // the sprite scale drawn at 1:1
   picture->setScale(screenScale);
   draw();
@@ -136,14 +152,13 @@ TEST(PictureDetail, APictureZoomedIntoIsDrawnFromItsCoarseCopyUntilTheFineOneArr
     EXPECT_EQ(stream.lastLeftOut(), 0);
   }
   EXPECT_EQ(t->gpuDetail(), 0) << "the full copy arrives within a few frames";
-  EXPECT_EQ(gpuSize(*t, game.runner().renderer()).width, 1200.f);
+  EXPECT_EQ(gpuSize(*t, renderer()).width, 1200.f);
 
   // Drawn small again, it keeps the finer copy it has: nothing is decoded or uploaded again.
   picture->setScale(screenScale * 0.3f);
   draw();
   EXPECT_EQ(stream.lastUploads(), 0);
   EXPECT_EQ(t->gpuDetail(), 0);
-  TextureCache::shared().removeAll();
 }
 
 TEST(PictureDetail, TheReducedCopyDrawnSmallLooksLikeTheFullPictureDrawnSmall) {
@@ -245,33 +260,19 @@ TEST(PictureDetail, TransparentPixelsDoNotDarkenTheEdgesOfAReducedPicture) {
   EXPECT_EQ(o[3], 64) << "a quarter covered";
 }
 
-TEST(PictureDetail, AFinerCopyNoLongerWantedIsLetGoAndHoldsNoRoomInTheLoader) {
-  jbtest::TempDir content;
-  savePng(content, "large.png", noisePicture(1200, 800, 4).get());
-  TextureCache::shared().removeAll();
-  jbtest::SceneApp app([] { return oneSprite("large.png", 0.3f); });
-  jbtest::BootOptions options;
-  options.contentDir = content.str();
-  jbtest::Headless game(app, options);
-  ASSERT_TRUE(game.started());
-  game.frames(1);
-  SdlRenderBackend stream(game.runner().renderer(), SdlRenderBackend::Pictures::Stream);
-  auto draw = [&] {
-    RenderQueue queue;
-    Director::shared().drawScene(queue);
-    stream.submit(queue);
-  };
+TEST_F(PictureZoom, AFinerCopyNoLongerWantedIsLetGoAndHoldsNoRoomInTheLoader) {
+  SdlRenderBackend& stream = *stream_;
   for (int frame = 0; frame < 100; ++frame) {
     PictureLoader::shared().drain();
     draw();
     if (stream.lastLeftOut() == 0 && PictureLoader::shared().outstanding() == 0) break;
   }
   TexturePtr t = TextureCache::shared().find("large.png");
-  ASSERT_TRUE(t && t->hasGpuCopy(game.runner().renderer()));
+  ASSERT_TRUE(t && t->hasGpuCopy(renderer()));
   ASSERT_EQ(t->gpuDetail(), 1);
 
   // A pinch in asks for the full copy; the pinch out comes before it is decoded.
-  auto picture = Director::shared().getRunningScene()->getChildByName("picture");
+  auto picture = this->picture();
   const float small = picture->getScale();
   picture->setScale(small / 0.3f);
   draw();
@@ -284,5 +285,4 @@ TEST(PictureDetail, AFinerCopyNoLongerWantedIsLetGoAndHoldsNoRoomInTheLoader) {
   EXPECT_EQ(PictureLoader::shared().outstanding(), 0u);
   EXPECT_FALSE(t->hasPixels()) << "the decoded copy nobody draws is still in memory";
   EXPECT_EQ(t->gpuDetail(), 1);
-  TextureCache::shared().removeAll();
 }
