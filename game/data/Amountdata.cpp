@@ -42,7 +42,10 @@ void saveFloat(const std::string& key, float f) {
 
 using namespace jarbloom::keys;
 
-int Amountdata::stagelevel() { return store().getInt(key(keys::stagelevel), keys::stagelevel.intDefault); }
+// The room has pictures and sizes for levels 1..4 only; another saved level shows the nearest one.
+int Amountdata::stagelevel() {
+  return keys::readIntWithin(keys::stagelevel, {}, {1, jarbloom::kRoomLevels}, "room level");
+}
 void Amountdata::stagelevelSave(int n) { saveInt(key(keys::stagelevel), n); }
 
 int Amountdata::amountMoney() {

@@ -6,6 +6,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/Log.h"
+#include "game/data/SavedCount.h"
 #include "game/data/SaveTransaction.h"
 
 namespace jarbloom::keys {
@@ -162,6 +163,15 @@ void writeInt(const KeySpec& keySpec, std::initializer_list<int> indices, int va
 }
 void writeFloat(const KeySpec& keySpec, std::initializer_list<int> indices, float value) {
   store().setFloat(key(checkedType(keySpec, Type::Float), indices), value);
+}
+int readIntWithin(const KeySpec& keySpec, std::initializer_list<int> indices, ValueRange range,
+                  std::string_view what) {
+  return savedWithin(key(keySpec, indices), readInt(keySpec, indices), range.lo, range.hi, what);
+}
+int addToInt(const KeySpec& keySpec, std::initializer_list<int> indices, long long amount) {
+  const int value = addCapped(readInt(keySpec, indices), amount);
+  writeInt(keySpec, indices, value);
+  return value;
 }
 void writeText(const KeySpec& keySpec, std::initializer_list<int> indices, std::string_view value) {
   store().setString(key(checkedType(keySpec, Type::Text), indices), value);

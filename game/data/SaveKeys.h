@@ -209,6 +209,12 @@ void writeBool(const KeySpec& keySpec, std::initializer_list<int> indices, bool 
 void writeInt(const KeySpec& keySpec, std::initializer_list<int> indices, int value);
 void writeFloat(const KeySpec& keySpec, std::initializer_list<int> indices, float value);
 void writeText(const KeySpec& keySpec, std::initializer_list<int> indices, std::string_view value);
+// readInt within `range`: a saved value outside it (only a damaged or edited save holds one) reads
+// as the nearest end, with one warning naming the key and `what` the value is ("price").
+int readIntWithin(const KeySpec& keySpec, std::initializer_list<int> indices, ValueRange range,
+                  std::string_view what);
+// Adds `amount` to a saved count, stopping at the top of an int instead of wrapping; the new value.
+int addToInt(const KeySpec& keySpec, std::initializer_list<int> indices, long long amount);
 
 std::string_view typeName(Type type);  // "bool", "int", "float", "text"
 

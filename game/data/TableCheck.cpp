@@ -49,11 +49,11 @@ std::vector<Layout> layouts() {
     c.push_back({"GIRLSNAME", Kind::Name, 0, 0, 1, g});
     c.push_back({"GIRLSEXPLAIN", Kind::Name, 0, 0, 1, g});
     c.push_back({"GIRLSCANEXPLAIN", Kind::Name, 0, 0, 1, g});
-    c.push_back({"NEEDMONEY", Kind::Number, 0, INT_MAX, 1, g});
-    numbered(c, "NEEDDNA", 1, 4, 0, kGenes, 1, g);  // 0: no gene in that slot
-    numbered(c, "NEEDDNACOUNT", 1, 4, 0, INT_MAX, 1, g);
-    c.push_back({"EYECOUNT", Kind::Number, 1, INT_MAX, 1, g});
-    c.push_back({"MOUTHCOUNT", Kind::Number, 1, INT_MAX, 1, g});
+    c.push_back({"NEEDMONEY", Kind::Number, kCostRange.lo, kCostRange.hi, 1, g});
+    numbered(c, "NEEDDNA", 1, 4, kGeneSlotRange.lo, kGeneSlotRange.hi, 1, g);  // 0: no gene in that slot
+    numbered(c, "NEEDDNACOUNT", 1, 4, kCostRange.lo, kCostRange.hi, 1, g);
+    c.push_back({"EYECOUNT", Kind::Number, kEyePauseRange.lo, kEyePauseRange.hi, 1, g});
+    c.push_back({"MOUTHCOUNT", Kind::Number, kEyePauseRange.lo, kEyePauseRange.hi, 1, g});
     numbered(c, "NEEDLEVELUPITEM", 1, 3, 1, INT_MAX, 1, g);
     c.push_back({"SALEPLICE", Kind::Number, 0, INT_MAX, 1, g});
     c.push_back({"CLOSECANPLICE", Kind::Number, 0, INT_MAX, 1, g});

@@ -122,6 +122,9 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   static std::string IntToString(int value);
   // True when t lies on another local calendar day than now.
   static bool isOneDayCourse(std::time_t t);
+  // True when today's local calendar date is later than that of time t: a new reward day. A clock
+  // moved back earns nothing until it passes the last rewarded date again.
+  static bool isLaterCalendarDay(std::time_t t);
   // The node's box from position, anchor and content size; scale is deliberately not applied.
   static jb::Rect rectForSprite(const jb::Node& node);
   // "bijo0%d" below 10, "bijo%d" from 10: the prefix of a girl type's picture names.
@@ -183,6 +186,8 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   bool tutorial2 = false, tutorial3 = false, tutorial4 = false, tutorial5 = false, tutorial6 = false;
   // True when the room tutorial's steps 2..`step` are all done (steps run in order).
   bool tutorialDoneThrough(int step) const;
+  // Reads the five flags at the build, put back in step when a damaged save broke their order.
+  void readTutorialFlags();
 
   CanTouchState canTouch;
   bool videoFlag = false;   // a video level-up or restore is being watched

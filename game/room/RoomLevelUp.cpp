@@ -148,8 +148,11 @@ void RoomLayer::levelUP(int kind, bool free) {
 
   if (level + 1 != 4) return;
   jb::Audio::shared().stopBackgroundMusic();
-  tutorial5 = true;
-  keys::writeBool(keys::tutorial5, {}, true);
+  // The first girl ends the girl step; the flag is never saved ahead of the steps before it.
+  if (tutorialDoneThrough(4)) {
+    tutorial5 = true;
+    keys::writeBool(keys::tutorial5, {}, true);
+  }
   tutorialPieces.clear();
   if (type >= 1 && type <= kGirlTypes) Amountdata::unlockgirlsSave(type, true);
   auto& kv = jarbloom::store();
@@ -255,7 +258,7 @@ void RoomLayer::levelUP2(int kind, std::shared_ptr<jb::Sprite> main) {
   if (adFrame) adFrame->setVisible(false);
   for (auto& button : girlPopup.buttons)
     if (auto b = std::dynamic_pointer_cast<jb::Button>(button)) b->setTouchEnabled(false);
-  keys::writeInt(keys::directSNS, {}, keys::readInt(keys::directSNS) + 1);
+  keys::addToInt(keys::directSNS, {}, 1);
 }
 
 jb::ActionPtr RoomLayer::canCreateAnimation() {

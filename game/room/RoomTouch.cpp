@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/data/Amountdata.h"
 #include "game/data/SaveKeys.h"
+#include "game/data/SavedCount.h"
 #include "game/data/SaveTransaction.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
@@ -166,12 +167,9 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
       if (putCanType[i] < 30 && putCanLevel[i] == 4 && allDone && !revealFlag)
         playVoice(slot, std::atoi(name.c_str()));
       if (allDone) {
-        int count = keys::readInt(keys::bijointer) + 1;
-        if (count > 4) {
+        if (keys::addToInt(keys::bijointer, {}, 1) > 4) {
           keys::writeInt(keys::bijointer, {}, 0);
           Multi::showInterAD();
-        } else {
-          keys::writeInt(keys::bijointer, {}, count);
         }
       }
       jb::Audio::shared().playEffect("select.mp3");
@@ -590,7 +588,7 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
     tutorial3 = tutorial4 = true;
     keys::writeBool(keys::tutorial3, {}, true);
     keys::writeBool(keys::tutorial4, {}, true);
-    ++putCanNow;
+    putCanNow = jarbloom::addCapped(putCanNow, 1);
     Amountdata::putCanNowSave(putCanNow);
     roomTutorial.step = 5;
     showItemStep(true);
@@ -604,7 +602,7 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
       amountCan[type] = std::max(0, amountCan[type] - 1);
       Amountdata::amountCanSave(int(type), amountCan[type]);
     }
-    ++putCanNow;
+    putCanNow = jarbloom::addCapped(putCanNow, 1);
     Amountdata::putCanNowSave(putCanNow);
   }
   destroyCan(true);
@@ -625,7 +623,7 @@ bool RoomLayer::destroyCan(bool place) {
 
   emptyCan[i] = true;
   Amountdata::emptyCanSave(n, true);
-  ++amountPutCan;
+  amountPutCan = jarbloom::addCapped(amountPutCan, 1);
   Amountdata::amountPutCanSave(amountPutCan);
   refreshMoneyLabel(false);
 

@@ -4,6 +4,7 @@
 
 #include "game/data/Amountdata.h"
 #include "game/data/GameRanges.h"
+#include "game/data/SavedCount.h"
 #include "game/room/RoomLayer.h"
 
 namespace jarbloom {
@@ -35,7 +36,8 @@ bool genesCover(int type) {
 }
 
 bool canPay(int type) {
-  return genesCover(type) && RoomLayer::amountMoney >= RoomLayer::needmoney[size_t(type)];
+  return genesCover(type) && RoomLayer::amountMoney >= RoomLayer::needmoney[size_t(type)] &&
+         roomFor(RoomLayer::amountCan[size_t(type)]) > 0;
 }
 
 int firstCoveredType() {

@@ -11,7 +11,8 @@ inline constexpr int kRecipeRows = 10;
 // asking twice for one gene must not pass on a stock that covers only one of the rows, or the
 // payment would leave a negative count. A type that needs no gene is covered.
 bool genesCover(int type);
-// The genes are covered and the money reaches the price.
+// The genes are covered, the money reaches the price and the stock of the type has room for one
+// more can: a can that could not be stored is not made, so nothing is paid for it.
 bool canPay(int type);
 // The first type 1..29 whose genes are covered (money not considered), 0 when none is.
 int firstCoveredType();

@@ -638,7 +638,7 @@ void CreateCanOverview::makeCan() {
 }
 
 void CreateCanOverview::payAndStore(int type) {
-  if (type < 1 || type > kTypes) return;
+  if (type < 1 || type > kTypes || !jarbloom::canPay(type)) return;
   const size_t t = size_t(type);
   RoomLayer::amountCan[t] += 1;
   Amountdata::amountCanSave(type, RoomLayer::amountCan[t]);
@@ -767,7 +767,7 @@ void CreateCanOverview::touchEventClose(jb::Button*, jb::TouchEventType type) {
   playSelect();
   {
     jarbloom::SaveTransaction save;
-    keys::writeInt(keys::modalinter, {}, keys::readInt(keys::modalinter) + 1);
+    keys::addToInt(keys::modalinter, {}, 1);
   }
   jb::ScenePtr next = room ? TopScroll::createScene() : TownLayer::createScene();
   jb::Director::shared().replaceScene(jb::transitionProgressVertical(kTransitionSeconds, next));
