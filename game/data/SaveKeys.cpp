@@ -153,7 +153,13 @@ float readFloat(const KeySpec& keySpec, std::initializer_list<int> indices) {
 }
 std::string readText(const KeySpec& keySpec, std::initializer_list<int> indices) {
   const KeySpec& s = checkedFixed(keySpec, Type::Text);
-  return store().getString(key(s, indices), s.textDefault);
+  const std::string k = key(s, indices);
+  std::string text = store().getString(k, s.textDefault);
+  if (s.textLimit > 0 && cutToCodePoints(text, s.textLimit)) {
+    jb::logWarningOnce("savedtext:" + k, "saved key \"" + k + "\" holds a text longer than " +
+                                             std::to_string(s.textLimit) + " characters; the game shows its start");
+  }
+  return text;
 }
 void writeBool(const KeySpec& keySpec, std::initializer_list<int> indices, bool value) {
   store().setBool(key(checkedType(keySpec, Type::Bool), indices), value);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "game/data/GameRanges.h"
+#include "game/data/TextLimits.h"
 
 namespace jarbloom::keys {
 
@@ -64,6 +65,7 @@ struct KeySpec {
   float floatDefault = 0.0f;
   std::string_view textDefault{};
   TableDefault table = TableDefault::None;
+  size_t textLimit = 0;  // texts: the most characters the game reads (TextLimits.h)
 };
 
 constexpr KeySpec b(std::string_view p, bool d = false) { return {p, Type::Bool, 0, {}, d}; }
@@ -80,7 +82,9 @@ constexpr KeySpec i1(std::string_view p, IndexRange r, int d = 0) {
 constexpr KeySpec f1(std::string_view p, IndexRange r, float d = 0.0f) {
   return {p, Type::Float, 1, {r, {}}, false, 0, d};
 }
-constexpr KeySpec t1(std::string_view p, IndexRange r) { return {p, Type::Text, 1, {r, {}}}; }
+constexpr KeySpec t1(std::string_view p, IndexRange r, size_t limit) {
+  return {p, Type::Text, 1, {r, {}}, false, 0, 0.0f, {}, TableDefault::None, limit};
+}
 constexpr KeySpec b2(std::string_view p, IndexRange r, IndexRange s) {
   return {p, Type::Bool, 2, {r, s}};
 }
@@ -125,8 +129,8 @@ inline constexpr KeySpec amountPutCan = i("amountPutCan");
 inline constexpr KeySpec putCanNow = i("putCanNow");
 
 // --- seeded on the first run from the tables -----------------------------------------------
-inline constexpr KeySpec girlsname = t1("girlsname%d", kGirlType);
-inline constexpr KeySpec girlscanexplain = t1("girlscanexplain%d", kGirlType);
+inline constexpr KeySpec girlsname = t1("girlsname%d", kGirlType, kMaxNameCharacters);
+inline constexpr KeySpec girlscanexplain = t1("girlscanexplain%d", kGirlType, kMaxTextCharacters);
 inline constexpr KeySpec needgene = i2("needgene%d%d", kGeneSlot, kGirlType);
 inline constexpr KeySpec needgenecount = i2("needgenecount%d%d", kGeneSlot, kGirlType);
 inline constexpr KeySpec needmoney = i1("needmoney%d", kGirlType);
@@ -200,7 +204,8 @@ struct Match {
 std::optional<Match> match(std::string_view concreteKey);
 
 // Typed reads with the registry's fixed default, and writes; writes do not flush. Reading a key
-// with a table default through these throws std::logic_error (use Amountdata).
+// with a table default through these throws std::logic_error (use Amountdata). A saved text
+// longer than its key's limit is read cut to the limit, with one warning.
 bool readBool(const KeySpec& keySpec, std::initializer_list<int> indices = {});
 int readInt(const KeySpec& keySpec, std::initializer_list<int> indices = {});
 float readFloat(const KeySpec& keySpec, std::initializer_list<int> indices = {});

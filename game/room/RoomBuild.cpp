@@ -315,7 +315,7 @@ void RoomLayer::buildSlot(int slot) {
   const float y = Amountdata::canPositionY(slot);
   const int z = -int(y);
   const std::string name = IntToString(type);
-  if (level < 1 || level > 5) {
+  if (!showsLevel(level)) {
     // Only a damaged or hand-edited save holds such a level; the slot keeps its data untouched.
     const std::string key = keys::key(keys::putCanLevel, slot);
     jb::logWarningOnce(key, "saved key \"" + key + "\" holds level " + std::to_string(level) +

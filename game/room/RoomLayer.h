@@ -163,6 +163,10 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   float roomYOffset = 0;
   int stagelevel = 1;         // copy of "stagelevel"
   int amountPutCan = 0;       // placed count ("amountPutCan")
+  // Levels 1..5 have pictures; a slot saved with another level is not shown.
+  static bool showsLevel(int level) { return level >= 1 && level <= 5; }
+  // The placed count less the slots not shown for a level the room has no picture for.
+  int shownCanCount() const;
   int putCanNow = 0;          // room count ("putCanNow")
 
   // per slot (index 0 unused)

@@ -112,7 +112,8 @@ TEST_F(RoomTouchTest, ALongPressPicksHerUpOnlyOnceTutorial5IsDone) {
     Tutorials t;
     t.t5 = t5;
     t.t6 = t5;
-    prepare({{1, 4, 3, 700, 500}}, t);
+    // Before the first girl is grown the room also holds the tutorial's can, still growing.
+    prepare({{1, 4, 3, 700, 500}, {2, 2, 1, 1200, 500}}, t);
     launch();
     auto main = mainOf(1);
     show(main->getPosition());
