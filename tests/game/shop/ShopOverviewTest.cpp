@@ -643,6 +643,25 @@ TEST_F(ShopTest, TheCloseButtonLeadsBackToARoomThatShowsTheNewCounts) {
   EXPECT_EQ(onDiskInt(K::AmountMoney), money);
 }
 
+// The closed-dialogs counter of an edited save at the top of an int: closing the shop keeps it
+// there (it used to wrap negative), so the room after it still shows its interstitial.
+TEST_F(ShopTest, ADialogCounterAtItsTopStillBringsTheInterstitial) {
+  for (int saved : {INT_MAX - 1, INT_MAX}) {
+    SCOPED_TRACE(saved);
+    openShop({});
+    h_->store().setInt(K::key(K::modalinter), saved);
+    h_->store().flush();
+    analytics_->interstitials = 0;
+    // The room that follows is built at once, and reads the counter.
+    h_->tap(jb::Runner::centreOf(*shop()->closeButton));
+    h_->seconds(1);
+    ASSERT_TRUE(RoomLayer::roomlayernode.lock()) << "a room was built";
+    EXPECT_EQ(analytics_->interstitials, 1);
+    EXPECT_EQ(onDiskInt(K::modalinter), 0) << "reset by the interstitial it brought";
+    h_.reset();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The quantity rule on its own, at the edges an edited save can reach
 
