@@ -45,12 +45,6 @@ std::string priceLine(int price) {
 
 }  // namespace
 
-void RoomExtension::clear() {
-  emptyGroup(sprites);
-  emptyGroup(labels);
-  emptyGroup(buttons);
-}
-
 void RoomExtension::showContents(bool on) {
   for (auto& label : labels) label->setVisible(on);
   for (auto& node : buttons) {
