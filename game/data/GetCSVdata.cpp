@@ -116,8 +116,6 @@ std::string cell(std::string_view file, int row, std::string_view column) {
                          std::to_string(cells.size()) + (cells.size() == 1 ? " cell)" : " cells)"));
 }
 
-std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
-
 bool hasColumn(const Table& table, const std::string& column) {
   return table.columns.count(column) || table.columns.count(column + '\r');
 }

@@ -97,10 +97,10 @@ TEST_F(SavedValues, ANumberTheGameCannotUseIsReadAsTheNearestWithOneWarning) {
     EXPECT_EQ(warningsAbout(c.key), c.saved == c.used ? 0 : 1);
     if (c.key == K::key(K::stagelevel)) {
       EXPECT_EQ(room_->getContentSize(), RoomLayer::roomSizeFor(c.used)) << "the room of the level used";
-      EXPECT_FLOAT_EQ(room_->roomYOffset, RoomLayer::roomOffsets(c.used).y);
+      EXPECT_FLOAT_EQ(room_->geometry.roomYOffset, RoomLayer::roomOffsets(c.used).y);
     }
     if (c.key == K::key(K::AmountMoney)) {
-      EXPECT_EQ(shown(room_->moneyDigits), "0") << "no debt drawn without its sign";
+      EXPECT_EQ(shown(room_->counters.moneyDigits), "0") << "no debt drawn without its sign";
     }
     EXPECT_EQ(h_->store().getInt(c.key), c.saved) << "the save is not rewritten by reading it";
   }
@@ -194,8 +194,8 @@ TEST_F(SavedValues, TheHeaderCountsTheCansTheRoomShows) {
     SCOPED_TRACE(c.what);
     launchOn(c.slots, {}, [&](jb::KeyValueStore& s) { s.setInt(K::key(K::amountPutCan), c.placed); });
     ASSERT_TRUE(room_);
-    EXPECT_EQ(shown(room_->canDigits), c.shown);
-    EXPECT_EQ(int(room_->mainSprites.size()), std::stoi(c.shown));
+    EXPECT_EQ(shown(room_->counters.canDigits), c.shown);
+    EXPECT_EQ(int(room_->sprites.mainSprites.size()), std::stoi(c.shown));
   }
 }
 
