@@ -257,7 +257,8 @@ void RoomLayer::readTutorialFlags() {
     growingCan = growingCan || (emptyCan[i] && putCanLevel[i] >= 1 && putCanLevel[i] <= 3 &&
                                 putCanType[i] >= 1 && putCanType[i] <= kGirlTypes);
   }
-  const jarbloom::TutorialFlags flags = jarbloom::resumableTutorial(saved, growingCan);
+  const jarbloom::TutorialFlags flags =
+      jarbloom::resumableTutorial(saved, growingCan, keys::readBool(keys::putcanimmydeswich));
   if (flags != saved) {
     auto on = [](bool b) { return b ? "true" : "false"; };
     jb::logWarning(std::string("the saved tutorial flags (tutorial2..tutorial6: ") + on(saved.tutorial2) + ", " +

@@ -2,8 +2,10 @@
 
 namespace jarbloom {
 
-TutorialFlags resumableTutorial(TutorialFlags saved, bool growingCanInRoom) {
+TutorialFlags resumableTutorial(TutorialFlags saved, bool growingCanInRoom, bool canArriving) {
   const bool town = saved.tutorial2;
+  // The put step with its can on the way: it goes on as it is.
+  if (town && saved.tutorial3 && !saved.tutorial4 && canArriving) return {true, true, false, false, false};
   const bool firstCan = town && saved.tutorial3 && saved.tutorial4;
   const bool firstGirl = firstCan && saved.tutorial5;
   const bool tips = firstGirl && saved.tutorial6;

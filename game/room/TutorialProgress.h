@@ -13,8 +13,10 @@ struct TutorialFlags {
 };
 
 // The flags the tutorial can go on from: every step after the first one not done is not done
-// either, steps 3 and 4 count only together, and the girl step (4 done, 5 not) needs a can on
-// the table that can still grow (`growingCanInRoom`), or the first can has to be put again.
-TutorialFlags resumableTutorial(TutorialFlags saved, bool growingCanInRoom);
+// either; steps 3 and 4 count only together, except while a can is on its way to the room
+// (`canArriving`: the workshop's put), which the put step then puts on the table; and the girl
+// step (4 done, 5 not) needs a can on the table that can still grow (`growingCanInRoom`), or the
+// first can has to be put again.
+TutorialFlags resumableTutorial(TutorialFlags saved, bool growingCanInRoom, bool canArriving);
 
 }  // namespace jarbloom

@@ -141,6 +141,7 @@ TEST_F(SavedValues, TutorialFlagsThatCannotGoOnGoBackToTheFirstStepNotDone) {
     std::vector<Slot> slots;
     Tutorials resumed;
     const char* prompt;  // a text of the step the room shows, "" for none
+    bool canArriving = false;  // the workshop's put sent a can to the room
   };
   const Tutorials none{false, false, false, false, false};
   const Tutorials town{true, false, false, false, false};
@@ -149,6 +150,8 @@ TEST_F(SavedValues, TutorialFlagsThatCannotGoOnGoBackToTheFirstStepNotDone) {
   const std::vector<Slot> growing = {{1, 2, 1}};
   const std::vector<Case> cases = {
       {"the can step saved without its drop", {true, true, false, false, false}, {}, town, "我们这就开始培育美女！"},
+      {"the same with the can on its way", {true, true, false, false, false}, {}, {true, true, false, false, false},
+       "触摸罐头后不要松手，", true},
       {"the girl step with an empty table", firstCan, {}, town, "我们这就开始培育美女！"},
       {"the girl step with only a grown girl", firstCan, {{1, 4, 1}}, town, "我们这就开始培育美女！"},
       {"the girl step with a can to grow", firstCan, growing, firstCan, "点击罐头！"},
@@ -157,10 +160,11 @@ TEST_F(SavedValues, TutorialFlagsThatCannotGoOnGoBackToTheFirstStepNotDone) {
       {"the girl saved before the can", {true, false, false, true, true}, growing, town, "我们这就开始培育美女！"},
       {"everything done", all, {}, all, ""},
   };
-  const char* prompts[] = {"从罐头中培育美女，", "我们这就开始培育美女！", "点击罐头！"};
+  const char* prompts[] = {"从罐头中培育美女，", "我们这就开始培育美女！", "触摸罐头后不要松手，", "点击罐头！"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    launchOn(c.slots, c.saved, {});
+    RoomLayer::putcanimmydetype = c.canArriving ? 1 : 0;
+    launchOn(c.slots, c.saved, [&](jb::KeyValueStore& s) { s.setBool(K::key(K::putcanimmydeswich), c.canArriving); });
     ASSERT_TRUE(room_);
     h_->seconds(1);
     for (const char* p : prompts) EXPECT_EQ(bool(h_->byText(p)), std::string(p) == c.prompt) << p;
