@@ -10,6 +10,7 @@
 #include "engine/system/FileUtils.h"
 #include "game/data/Amountdata.h"
 #include "game/data/SaveKeys.h"
+#include "game/data/SavedCount.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -41,9 +42,11 @@ void readAsTheGame(const std::filesystem::path& dir) {
   (void)Amountdata::amountGene(1);
   (void)Amountdata::amountItem(4);
   (void)keys::readIntWithin(keys::needmoney, {1}, jarbloom::kCostRange, "price");
+  // What the game would add to the counters (without writing: a second commit per run would
+  // halve the runs) never wraps past the top.
   for (const keys::KeySpec* counter : {&keys::modalinter, &keys::idouinter, &keys::bijointer, &keys::directSNS}) {
     const int before = keys::readInt(*counter);
-    if (keys::addToInt(*counter, {}, 1) < before) __builtin_trap();  // wrapped past the top
+    if (jarbloom::addCapped(before, 1) < before) __builtin_trap();
   }
   jb::KeyValueStore::closeShared();
 }
