@@ -634,7 +634,7 @@ TEST_F(PhotoShareTest, ACappedRewardIsPreviewedAndPaidAsTheTablesSay) {
   });
   launch();
   h_->seconds(0.5);
-  ASSERT_TRUE(room_->photo.isPromptOpen());
+  ASSERT_TRUE(room_->photo->isPromptOpen());
   EXPECT_EQ(preview(), "3000") << "a fifth of 50000 is 10000, capped";
   ASSERT_TRUE(h_->tapPicture("next.png"));
   h_->seconds(0.3);
