@@ -725,10 +725,6 @@ class Simulation {
   double dayStart_ = kStartClock;
 };
 
-}  // namespace
-
-namespace {
-
 bool hasTables(const std::string& dir, const char* option) {
   std::error_code ec;
   if (fs::is_directory(fs::path(dir) / "CSV", ec)) return true;
