@@ -202,14 +202,17 @@ xdotool key Escape  # the launch advert
 shows room
 # A window of another shape, wider than the game: the game keeps its shape in the middle, as high
 # as the window, with black bars beside it; a click on the picture's button is that button.
-xdotool windowsize "$window" 700 799
-for _ in $(seq 20); do
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  [ "$WIDTH,$HEIGHT" = "700,799" ] && break
-  sleep 0.25
-done
-[ "$WIDTH,$HEIGHT" = "700,799" ] || fail "the window was not resized to 700x799 (it is ${WIDTH}x$HEIGHT)"
-sleep 1
+resize_window() {  # WIDTH HEIGHT; X Y WIDTH HEIGHT are then the window's geometry
+  xdotool windowsize "$window" "$1" "$2"
+  for _ in $(seq 20); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH,$HEIGHT" = "$1,$2" ] && break
+    sleep 0.25
+  done
+  [ "$WIDTH,$HEIGHT" = "$1,$2" ] || fail "the window was not resized to $1x$2 (it is ${WIDTH}x$HEIGHT)"
+  sleep 1
+}
+resize_window 700 799
 window_x=$X window_w=$WIDTH
 WIDTH=$(/usr/bin/python3 -c "print(round(320 * min($window_w / 320, $HEIGHT / 568)))")
 X=$((window_x + (window_w - WIDTH) / 2))
@@ -225,13 +228,7 @@ click 200 78
 shows shop
 click 293 541
 shows room
-xdotool windowsize "$window" 450 799
-for _ in $(seq 20); do
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  [ "$WIDTH,$HEIGHT" = "450,799" ] && break
-  sleep 0.25
-done
-sleep 0.5
+resize_window 450 799
 # Full screen and back (F11, then Alt+Enter): the window's place is the one from before. (With no
 # window manager, the X server leaves the window's size alone; only what the game keeps is checked.)
 xdotool key F11
