@@ -35,9 +35,12 @@ bool genesCover(int type) {
   return true;
 }
 
+bool moneyCovers(int type) {
+  return type >= 1 && type <= kGirlTypes && RoomLayer::amountMoney >= RoomLayer::needmoney[size_t(type)];
+}
+
 bool canPay(int type) {
-  return genesCover(type) && RoomLayer::amountMoney >= RoomLayer::needmoney[size_t(type)] &&
-         roomFor(RoomLayer::amountCan[size_t(type)]) > 0;
+  return genesCover(type) && moneyCovers(type) && roomFor(RoomLayer::amountCan[size_t(type)]) > 0;
 }
 
 int firstCoveredType() {

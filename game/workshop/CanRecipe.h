@@ -11,6 +11,8 @@ inline constexpr int kRecipeRows = 10;
 // asking twice for one gene must not pass on a stock that covers only one of the rows, or the
 // payment would leave a negative count. A type that needs no gene is covered.
 bool genesCover(int type);
+// The money held reaches the type's price.
+bool moneyCovers(int type);
 // The genes are covered, the money reaches the price and the stock of the type has room for one
 // more can: a can that could not be stored is not made, so nothing is paid for it.
 bool canPay(int type);

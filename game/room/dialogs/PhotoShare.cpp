@@ -82,8 +82,8 @@ std::string PhotoShare::picturePath() { return (jb::FileUtils::shared().writable
 
 std::string PhotoShare::postText(int shareKind) {
   switch (shareKind) {
-    case kCameraPhoto: return "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #月瓶";
-    case kNewGirlPhoto: return "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #月瓶";
+    case kCameraPhoto: return "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #星瓶";
+    case kNewGirlPhoto: return "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #星瓶";
     default: return GetCSVdata::tweet(1);
   }
 }

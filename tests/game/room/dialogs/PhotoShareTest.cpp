@@ -66,8 +66,8 @@ class PhotoHost : public jb::DesktopHost {
   std::vector<std::pair<bool, int>> banner;
 };
 
-const char* const kCameraText = "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #月瓶";
-const char* const kGirlText = "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #月瓶";
+const char* const kCameraText = "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #星瓶";
+const char* const kGirlText = "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #星瓶";
 
 class PhotoShareTest : public RoomTouchFixture {
  protected:
