@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "desktop/DesktopHost.h"
@@ -21,6 +22,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/ContentError.h"
 #include "engine/system/FileUtils.h"
+#include "engine/system/Quoted.h"
 #include "engine/system/GameClock.h"
 #include "engine/system/Log.h"
 #include "engine/ui/ScrollView.h"
@@ -323,7 +325,11 @@ bool Runner::start(Application& app) {
 
   Audio::shared().open(!options_.headless);
   Audio::shared().setMuted(desktop_.muted);
-  Screen::setCapturer([this](const std::string& path, int w, int h) { return screenshot(path, w, h); });
+  Screen::setCapturer([this](const std::string& path, int w, int h) {
+    const bool written = screenshot(path, w, h);
+    if (!written) logWarning("cannot write the picture " + quote(path) + ": " + screenshotFailure_);
+    return written;
+  });
 
   Director::shared().reset();
   try {
@@ -426,14 +432,69 @@ void Runner::renderFrame(bool complete) {
   lastDrawCalls_ = backend_->lastDrawCalls();
 }
 
+namespace {
+
+// SDL_image encodes into this: SDL's own file writes let a failed write or close go by, and the
+// file is then written by one checked write (FileUtils::writeFile).
+class MemoryWriter {
+ public:
+  MemoryWriter() : ops_(SDL_AllocRW()) {
+    if (!ops_) return;
+    ops_->type = SDL_RWOPS_UNKNOWN;
+    ops_->hidden.unknown.data1 = this;
+    ops_->size = [](SDL_RWops* c) { return Sint64(self(c).bytes_.size()); };
+    ops_->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+      MemoryWriter& w = self(c);
+      const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(w.at_) : Sint64(w.bytes_.size());
+      if (base + offset < 0) return SDL_SetError("seek before the start");
+      w.at_ = size_t(base + offset);
+      return Sint64(w.at_);
+    };
+    ops_->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    ops_->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+      MemoryWriter& w = self(c);
+      const size_t n = size * count;
+      if (w.at_ + n > w.bytes_.size()) w.bytes_.resize(w.at_ + n);
+      if (n) std::memcpy(w.bytes_.data() + w.at_, data, n);
+      w.at_ += n;
+      return count;
+    };
+    ops_->close = [](SDL_RWops*) { return 0; };
+  }
+  ~MemoryWriter() {
+    if (ops_) SDL_FreeRW(ops_);
+  }
+  MemoryWriter(const MemoryWriter&) = delete;
+  MemoryWriter& operator=(const MemoryWriter&) = delete;
+  SDL_RWops* ops() const { return ops_; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  static MemoryWriter& self(SDL_RWops* c) { return *static_cast<MemoryWriter*>(c->hidden.unknown.data1); }
+  SDL_RWops* ops_;
+  std::string bytes_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
 bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
+  // SDL's last error, never empty: an empty failure would read as a picture written.
+  auto sdlFailure = [] {
+    const char* why = SDL_GetError();
+    return std::string(why && *why ? why : "the picture could not be made");
+  };
+  screenshotFailure_ = "no renderer";
   if (!renderer_) return false;
   // A picture is of everything the frame shows, never of pictures still on their way.
   renderFrame(true);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-  if (!shot) return false;
+  if (!shot) {
+    screenshotFailure_ = sdlFailure();
+    return false;
+  }
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
   if (ok && widthPx > 0 && heightPx > 0 && (widthPx != w || heightPx != h)) {
     // Asked for another size than the frame's (a window stretched on the desktop, say): the
@@ -450,15 +511,20 @@ bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
       shot = nullptr;
     }
   }
+  screenshotFailure_ = ok ? "" : sdlFailure();
   if (ok) {
     std::error_code ec;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     std::string ext = target.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    ok = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(shot, path.c_str(), 90) == 0 : IMG_SavePNG(shot, path.c_str()) == 0;
+    MemoryWriter encoded;
+    const bool jpeg = ext == ".jpg" || ext == ".jpeg";
+    ok = encoded.ops() &&
+         (jpeg ? IMG_SaveJPG_RW(shot, encoded.ops(), 0, 90) : IMG_SavePNG_RW(shot, encoded.ops(), 0)) == 0;
+    screenshotFailure_ = ok ? FileUtils::writeFile(target, encoded.bytes()) : sdlFailure();
+    ok = screenshotFailure_.empty();
   }
-  if (!ok) logWarning("cannot write the picture \"" + path + "\": " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
   if (window_ && !options_.headless) SDL_RenderPresent(renderer_);
   return ok;
@@ -697,7 +763,8 @@ int Runner::run() {
         // shows that first frame, not an empty screen.
         if (director.getFrameCount() == 0) stepFrames(1);
         if (!screenshot(options_.screenshot)) {
-          std::fprintf(stderr, "jarbloom: --screenshot cannot write \"%s\"\n", options_.screenshot.c_str());
+          std::fprintf(stderr, "jarbloom: --screenshot cannot write %s: %s\n", quote(options_.screenshot).c_str(),
+                       screenshotFailure_.c_str());
           return kExitSystem;
         }
       }
@@ -749,8 +816,13 @@ int Runner::run() {
     // Closing the window (or a stop signal): the background steps first, so the clocks and
     // timers are saved.
     if (app_ && !inBackground_) background();
-    recorder_.close();
-    return savedEverything() ? kExitDone : kExitContent;
+    const bool recorded = recorder_.close();
+    if (!savedEverything()) return kExitContent;
+    if (!recorded) {
+      std::fprintf(stderr, "jarbloom: --record %s\n", recorder_.failure().c_str());
+      return kExitSystem;
+    }
+    return kExitDone;
   } catch (const ContentError& e) {
     std::fprintf(stderr, "jarbloom: %s\n", e.what());
     return kExitContent;

@@ -58,8 +58,9 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   if (*saveDirOption) check("--save-dir", values::checkUsableDirectory(out.saveDir, true));
   if (*contentOption) check("--content", values::checkExistingDirectory(out.contentDir));
   if (*scriptOption) check("--script", values::checkReadableFile(out.script));
-  if (*screenshotOption) check("--screenshot", values::checkWritableFile(out.screenshot));
-  if (*recordOption) check("--record", values::checkWritableFile(out.record));
+  // Written at the end of a run, over whatever is there: never over the save the run plays on.
+  if (*screenshotOption) check("--screenshot", values::checkOutputFile(out.screenshot, out.saveDir));
+  if (*recordOption) check("--record", values::checkOutputFile(out.record, out.saveDir));
   // The clock moves with game time: a start that the run would carry past what the game can store
   // is refused before anything runs, not found out at the end.
   if (problem.empty() && out.clock && out.seconds > 0) {

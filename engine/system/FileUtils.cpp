@@ -1,6 +1,11 @@
 #include "engine/system/FileUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -67,6 +72,22 @@ std::optional<std::string> FileUtils::readFile(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string FileUtils::writeFile(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return std::strerror(errno);
+  std::string failure;
+  while (!bytes.empty() && failure.empty()) {
+    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) failure = std::strerror(errno);
+    else if (wrote == 0) failure = "nothing more could be written";
+    else bytes.remove_prefix(size_t(wrote));
+  }
+  // Some file systems report a full disk only when the file is closed.
+  if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+  return failure;
 }
 
 fs::path FileUtils::writablePath() const {

@@ -34,6 +34,9 @@ class FileUtils {
   std::optional<std::string> readText(std::string_view name) const;
   // The whole file at a path already found (by fullPathForFilename), read as it stands.
   static std::optional<std::string> readFile(const std::filesystem::path& path);
+  // Writes `bytes` as the whole of the file at `path`, every write and the close checked (a full
+  // disk shows at one or the other); returns why it failed, empty when every byte is there.
+  static std::string writeFile(const std::filesystem::path& path, std::string_view bytes);
 
   // Desktop default: $XDG_DATA_HOME/jarbloom, else ~/.local/share/jarbloom. Created on demand.
   std::filesystem::path writablePath() const;

@@ -48,7 +48,7 @@ TEST(SessionRecorder, WritesAScriptTheRunnerReadsBackAsTheSameSession) {
   EXPECT_NE(text.find("--clock 1768467600 --seed 9"), std::string::npos) << text;
 
   std::istringstream in(text);
-  const jb::ParsedScript parsed = jb::parseScript(in);
+  const jb::ParsedScript parsed = jb::parseScript(in, dir.path() / "save");
   ASSERT_EQ(parsed.badLine, 0) << parsed.problem << "\n" << text;
   struct Expected {
     const char* command;
