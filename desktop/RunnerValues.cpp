@@ -176,6 +176,9 @@ std::string checkWritableFile(const fs::path& path) {
   if (path.empty()) return "wants a file to write, got nothing";
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
+  // A name the system cannot take at all (too long, say) is known now, not after the run.
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    return "wants a file to write, but " + quoted(path) + " cannot be used: " + ec.message();
   if (fs::is_directory(status)) return "wants a file to write, but " + quoted(path) + " is a directory";
   if (fs::exists(status)) {
     if (::access(path.c_str(), W_OK) != 0)

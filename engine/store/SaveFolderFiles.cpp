@@ -21,7 +21,7 @@ std::string ownerOf(const std::string& name) {
   if (name == kDesktopSettings || name == std::string(kDesktopSettings) + ".new") return "the desktop settings";
   if (name == kPhoto) return "the room's photo";
   if (name == kAnalytics) return "the analytics log";
-  if (name == kShares) return "the photos posted";
+  if (name == kShares) return "the posted photos";
   return {};
 }
 
