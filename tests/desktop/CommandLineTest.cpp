@@ -313,9 +313,17 @@ TEST_F(CommandLine, ARelativeContentFolderServesTheGameTheToolAndTheMonkeyInEver
   ASSERT_EQ(run({{"--seconds", "0"}, "", 0, {}}).code, 0);
   const std::string save = (dir_.path() / "save").string();
   ASSERT_EQ(jbtest::runTool({"save", "set", save, "endstory", "bool", "true"}).code, 0);
+  // Two levels down from where the programs start ("build/content"): a path that leads up first
+  // ("../content") would undo a second resolution against the root and hide it.
   const fs::path content = fs::path(JB_CONTENT_DIR).lexically_normal();
-  const std::string relative = fs::relative(content).string();
-  ASSERT_FALSE(fs::path(relative).is_absolute());
+  const fs::path from = content.parent_path().parent_path();
+  struct Back {
+    fs::path to = fs::current_path();
+    ~Back() { fs::current_path(to); }
+  } back;
+  fs::current_path(from);
+  const std::string relative = content.lexically_relative(from).string();
+  ASSERT_EQ(relative.find(".."), std::string::npos) << relative;
   const std::string name = content.filename().string();
   const std::vector<std::string> spellings = {relative, "./" + relative, relative + "/", relative + "/../" + name};
   int n = 0;
@@ -329,7 +337,8 @@ TEST_F(CommandLine, ARelativeContentFolderServesTheGameTheToolAndTheMonkeyInEver
         jbtest::runProgram("tools/jarbloom-monkey", {"prepare", "--save-dir", busy, "--content", spelling});
     ASSERT_EQ(prepared.code, 0) << prepared.out;
     const jbtest::ToolRun played = jbtest::runProgram(
-        "tools/jarbloom-monkey", {"play", "--seed", "5", "--frames", "120", "--save-dir", busy, "--content", spelling, "--quiet"});
+        "tools/jarbloom-monkey", {"play", "--seed", "5", "--frames", "120", "--save-dir", busy, "--content", spelling, "--quiet",
+                                  "--script-out", busy + ".script"});
     EXPECT_EQ(played.code, 0) << played.out;
     EXPECT_NE(played.out.find("frames per screen: TopScroll"), std::string::npos) << played.out;
   }
