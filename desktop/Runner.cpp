@@ -15,6 +15,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/graphics/PictureLoader.h"
+#include "engine/graphics/PictureWriter.h"
 #include "engine/graphics/SdlRenderBackend.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/View.h"
@@ -432,52 +433,6 @@ void Runner::renderFrame(bool complete) {
   lastDrawCalls_ = backend_->lastDrawCalls();
 }
 
-namespace {
-
-// SDL_image encodes into this: SDL's own file writes let a failed write or close go by, and the
-// file is then written by one checked write (FileUtils::writeFile).
-class MemoryWriter {
- public:
-  MemoryWriter() : ops_(SDL_AllocRW()) {
-    if (!ops_) return;
-    ops_->type = SDL_RWOPS_UNKNOWN;
-    ops_->hidden.unknown.data1 = this;
-    ops_->size = [](SDL_RWops* c) { return Sint64(self(c).bytes_.size()); };
-    ops_->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
-      MemoryWriter& w = self(c);
-      const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(w.at_) : Sint64(w.bytes_.size());
-      if (base + offset < 0) return SDL_SetError("seek before the start");
-      w.at_ = size_t(base + offset);
-      return Sint64(w.at_);
-    };
-    ops_->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    ops_->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
-      MemoryWriter& w = self(c);
-      const size_t n = size * count;
-      if (w.at_ + n > w.bytes_.size()) w.bytes_.resize(w.at_ + n);
-      if (n) std::memcpy(w.bytes_.data() + w.at_, data, n);
-      w.at_ += n;
-      return count;
-    };
-    ops_->close = [](SDL_RWops*) { return 0; };
-  }
-  ~MemoryWriter() {
-    if (ops_) SDL_FreeRW(ops_);
-  }
-  MemoryWriter(const MemoryWriter&) = delete;
-  MemoryWriter& operator=(const MemoryWriter&) = delete;
-  SDL_RWops* ops() const { return ops_; }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  static MemoryWriter& self(SDL_RWops* c) { return *static_cast<MemoryWriter*>(c->hidden.unknown.data1); }
-  SDL_RWops* ops_;
-  std::string bytes_;
-  size_t at_ = 0;
-};
-
-}  // namespace
-
 bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
   // SDL's last error, never empty: an empty failure would read as a picture written.
   auto sdlFailure = [] {
@@ -516,13 +471,7 @@ bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
     std::error_code ec;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string ext = target.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    MemoryWriter encoded;
-    const bool jpeg = ext == ".jpg" || ext == ".jpeg";
-    ok = encoded.ops() &&
-         (jpeg ? IMG_SaveJPG_RW(shot, encoded.ops(), 0, 90) : IMG_SavePNG_RW(shot, encoded.ops(), 0)) == 0;
-    screenshotFailure_ = ok ? FileUtils::writeFile(target, encoded.bytes()) : sdlFailure();
+    screenshotFailure_ = writePicture(shot, target);
     ok = screenshotFailure_.empty();
   }
   if (shot) SDL_FreeSurface(shot);

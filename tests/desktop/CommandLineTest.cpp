@@ -380,6 +380,41 @@ TEST_F(CommandLine, TheMonkeysOutputsNeverLandOnTheSaveItPlays) {
   EXPECT_TRUE(fs::exists(dir_.path() / "kept.script.save" / "save.db"));
 }
 
+TEST(ToolOutputs, TheSimulatorsReportNeverLandsOnItsSaveAndAFailedWriteIsAFailure) {
+  const bool full = fs::exists("/dev/full");
+  struct Case {
+    const char* name;
+    std::string linkTo;  // what the report file is made to lead to ({out} for the output folder)
+    int code;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"summary.txt", "{out}/save/save.db", 2, "summary.txt\" is the save store \"save.db\" in the save folder"},
+      {"sessions.csv", "{out}/save/../save/save.db-wal", 2, "sessions.csv\" is the save store \"save.db-wal\""},
+      {"money.png", "/dev/full", 5, "money.png: No space left on device"},
+      {"sessions.csv", "/dev/full", 5, "sessions.csv"},
+  };
+  for (const Case& c : cases) {
+    if (!full && c.linkTo == "/dev/full") continue;
+    SCOPED_TRACE(std::string(c.name) + " -> " + c.linkTo);
+    TempDir dir;
+    const fs::path out = dir.path() / "sim";
+    fs::create_directories(out);
+    std::string target = c.linkTo;
+    if (target.rfind("{out}", 0) == 0) target = out.string() + target.substr(5);
+    fs::create_symlink(target, out / c.name);
+    const jbtest::ToolRun r = jbtest::runTool(
+        {"simulate", "--days", "1", "--policy", "casual", "--content", JB_CONTENT_DIR, "--out", out.string()});
+    EXPECT_EQ(r.code, c.code) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+  if (full) {
+    const jbtest::ToolRun sheet = jbtest::runTool({"contact-sheet", "/dev/full", "--content", JB_CONTENT_DIR});
+    EXPECT_EQ(sheet.code, 2) << sheet.out;
+    EXPECT_NE(sheet.out.find("cannot write /dev/full: No space left on device"), std::string::npos) << sheet.out;
+  }
+}
+
 namespace {
 // The picture is written whole: a PNG ends with its IEND chunk.
 bool wholePng(const fs::path& path) {

@@ -54,7 +54,7 @@ bool writeSummary(const SimOptions& o, const std::vector<SessionRow>& rows, cons
 
 int writeReport(const SimOptions& o, const std::vector<SessionRow>& rows, const RunTotals& totals) {
   const fs::path out(o.outDir);
-  std::ofstream csv(out / "sessions.csv", std::ios::binary);
+  std::ofstream csv(out / kReportFiles[0], std::ios::binary);
   csv << "session,day,hour,money";
   for (int k = 1; k <= kItemKinds; ++k) csv << ",item" << k;
   for (int t = 1; t <= kGirlTypes; ++t) csv << ",cans" << t;
@@ -72,7 +72,7 @@ int writeReport(const SimOptions& o, const std::vector<SessionRow>& rows, const 
   }
   csv.close();
   if (!csv) {
-    std::fprintf(stderr, "jarbloom-tool simulate: cannot write %s\n", (out / "sessions.csv").c_str());
+    std::fprintf(stderr, "jarbloom-tool simulate: cannot write %s\n", (out / kReportFiles[0]).c_str());
     return 5;
   }
 
@@ -88,10 +88,10 @@ int writeReport(const SimOptions& o, const std::vector<SessionRow>& rows, const 
     lost.x.push_back(day(r)), lost.y.push_back(r.lost);
     towns.x.push_back(day(r)), towns.y.push_back(r.towns);
   }
-  bool ok = writePlot({"money", "day", "yen", {money}}, (out / "money.png").string(), font);
-  ok &= writePlot({"girls", "day", "girls", {grown, lost}}, (out / "girls.png").string(), font);
-  ok &= writePlot({"towns", "day", "towns open", {towns}}, (out / "towns.png").string(), font);
-  ok &= writeSummary(o, rows, totals, out / "summary.txt");
+  bool ok = writePlot({"money", "day", "yen", {money}}, (out / kReportFiles[1]).string(), font);
+  ok &= writePlot({"girls", "day", "girls", {grown, lost}}, (out / kReportFiles[2]).string(), font);
+  ok &= writePlot({"towns", "day", "towns open", {towns}}, (out / kReportFiles[3]).string(), font);
+  ok &= writeSummary(o, rows, totals, out / kReportFiles[4]);
   return ok ? 0 : 5;
 }
 

@@ -31,6 +31,11 @@ struct RunTotals {
   int townsBefore = 1;  // towns open when the first game ended
 };
 
+// The files writeReport makes in the output folder, and the folder beside them that holds the
+// simulated player's save.
+inline constexpr const char* kReportFiles[] = {"sessions.csv", "money.png", "girls.png", "towns.png", "summary.txt"};
+inline constexpr const char* kSaveFolder = "save";
+
 // Writes the four outputs into options.outDir. Returns 0, or 5 when a file cannot be written
 // (said on stderr).
 int writeReport(const SimOptions& options, const std::vector<SessionRow>& rows, const RunTotals& totals);

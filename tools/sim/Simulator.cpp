@@ -23,9 +23,11 @@
 #include "desktop/Runner.h"
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SaveFolderFiles.h"
 #include "engine/system/GameClock.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/system/Log.h"
+#include "engine/system/Quoted.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameApp.h"
 #include "game/data/Amountdata.h"
@@ -96,7 +98,7 @@ class Simulation {
 
   int run() {
     jb::setLogSink(quietSink);
-    saveDir_ = (fs::path(o_.outDir) / "save").string();
+    saveDir_ = (fs::path(o_.outDir) / kSaveFolder).string();
     std::error_code ec;
     fs::remove_all(saveDir_, ec);
     fs::create_directories(saveDir_, ec);
@@ -748,6 +750,15 @@ int simulate(const SimOptions& options) {
   if (!fs::is_directory(options.outDir, ec)) {
     std::fprintf(stderr, "jarbloom-tool simulate: --out %s is not a folder that can be made\n", options.outDir.c_str());
     return 2;
+  }
+  // The report is written last, over the files of that name: none of them may be (or lead to) a
+  // file of the save the simulated player plays on.
+  for (const char* name : kReportFiles) {
+    const fs::path file = fs::path(options.outDir) / name;
+    if (std::string own = jb::save_folder::ownFileAt(fs::path(options.outDir) / kSaveFolder, file); !own.empty()) {
+      std::fprintf(stderr, "jarbloom-tool simulate: --out: %s is %s\n", jb::quote(file.native()).c_str(), own.c_str());
+      return 2;
+    }
   }
   SimOptions absolute = options;
   absolute.contentDir = fs::absolute(options.contentDir, ec).string();
