@@ -21,6 +21,16 @@ const std::string kEpoch = "1768467600";  // the tests' fixed morning (Harness.h
 // Software drawing and no sound: the same in every build, sanitizers included.
 const std::vector<std::string> kEnv = {"SDL_AUDIODRIVER=dummy", "JB_HEADLESS_RENDERER=software"};
 
+// A window, though nobody can see it. The window's GL driver (Mesa) leaks a little at exit, which
+// the sanitizer build would count against the run's exit code; what is tested is the run's own.
+std::vector<std::string> windowedEnv() {
+  std::vector<std::string> env = kEnv;
+  env.push_back("SDL_VIDEODRIVER=offscreen");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+  return env;
+}
+
 struct Case {
   std::vector<std::string> args;
   std::string script;  // when given, written to {script} and passed as --script {script}
@@ -67,15 +77,7 @@ class CommandLine : public ::testing::Test {
       std::ofstream(expand("{script}")) << expand(c.script);
       args.insert(args.end(), {"--script", expand("{script}")});
     }
-    std::vector<std::string> env = kEnv;
-    if (!c.headless) {
-      env.push_back("SDL_VIDEODRIVER=offscreen");  // a window, though nobody can see it
-      // The window's GL driver (Mesa) leaks a little at exit, which the sanitizer build would
-      // count against the run's exit code; what is tested here is the run's own ending.
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
-    }
-    return jbtest::runGameProcess(args, env);
+    return jbtest::runGameProcess(args, c.headless ? kEnv : windowedEnv());
   }
   void check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
@@ -455,11 +457,7 @@ TEST(StopSignals, EndARunThroughTheBackgroundStepsAndExitZero) {
       std::ofstream(dir.path() / "ready.script") << "screenshot " << ready.string() << "\n";
       args.insert(args.end(), {"--headless", "--seconds", "2592000", "--script", (dir.path() / "ready.script").string()});
     } else {
-      env.push_back("SDL_VIDEODRIVER=offscreen");  // a window, though nobody can see it
-      // The window's GL driver (Mesa) leaks a little at exit, which the sanitizer build would
-      // count against the run's exit code; what is tested here is the run's own ending.
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+      env = windowedEnv();
     }
     GameProcess game(args, env);
     ASSERT_TRUE(game.started());
