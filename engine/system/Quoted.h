@@ -11,5 +11,7 @@ namespace jb {
 
 inline constexpr size_t kMostShown = 256;
 std::string quote(std::string_view text);
+// The same cut without the quotes, for a whole message made elsewhere (a library's, say).
+std::string shorten(std::string_view text);
 
 }  // namespace jb

@@ -233,6 +233,7 @@ TEST_F(CommandLine, ALeadingByteOrderMarkIsSkippedAndLongValuesAreCutInMessages)
       {{}, "background " + longText + "\n", 2, {at + "1: background takes nothing, got \"xxx"}, "", true, 4096},
       {{}, "screenshot {dir}/" + longText + "\n", 2, {at + "1: screenshot FILE wants a file to write", "cannot be used: File name too long"}, "", true, 4096},
       {{"--size", std::string(100'000, '9')}, "", 2, {"--size wants WxH", ellipsis + " (100000 bytes)"}, "", true, 4096},
+      {{"--" + std::string(100'000, 'f')}, "", 2, {"--fff", "\xE2\x80\xA6 (", " bytes)"}, "", true, 4096},
   });
 }
 
