@@ -401,6 +401,9 @@ void RoomLayer::showNoItemMessage() {
   noItem.ok->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNoItemOk));
   screen->addChild(noItem.ok, 1);
 
+  jb::layout::markFrame(*noItem.background);
+  for (jb::Node* piece : {static_cast<jb::Node*>(noItem.text.get()), static_cast<jb::Node*>(noItem.ok.get())})
+    jb::layout::belongsTo(*piece, noItem.background);
   std::weak_ptr<jb::Label> text = noItem.text;
   std::weak_ptr<jb::Button> ok = noItem.ok;
   noItem.background->runAction(jarbloom::popupOpening([text, ok] {

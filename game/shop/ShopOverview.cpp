@@ -22,6 +22,7 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/RectForSprite.h"
 #include "game/widgets/ScrollBarView.h"
@@ -271,6 +272,11 @@ void ShopOverview::fillCell(jb::TableViewCell& cell, const ListRow& look) {
     description->setPosition(70, priceY - 14);
     cell.addChild(description);
   }
+  // Each row is a card: what it shows stays on it, the can and the coin clear of the words.
+  jarbloom::NodeGroup onCard(cell.getChildren().begin(), cell.getChildren().end());
+  jarbloom::declareDialog(background, {&onCard});
+  jb::layout::markPiece(*picture);
+  jb::layout::markPiece(*coin);
 }
 
 void ShopOverview::cellForItem(jb::TableViewCell& cell, int kind) {
@@ -381,6 +387,12 @@ void ShopOverview::createFrame(bool sell, int row) {
   add(jb::Sprite::create("up.png"), QuantityPopup::kUp, {confirmAt.x - 60, cy + 14});
   add(jb::Sprite::create("down.png"), QuantityPopup::kDown, {confirmAt.x - 60, cy - 34});
   add(jb::Sprite::create("close_yellow.png"), QuantityPopup::kClose, {cx + bs.width / 2, cy + bs.height / 2});
+
+  // The popup's sprites are its buttons and what it sells; the close button sits on the corner.
+  jarbloom::declareDialog(background, {&popup.pieces});
+  for (const auto& piece : popup.pieces)
+    if (piece != background && piece != box && !dynamic_cast<jb::Label*>(piece.get())) jb::layout::markPiece(*piece);
+  jb::layout::onEdgeOf(*popup.pieces.back(), background);
 
   PopupAnimetion();
 }

@@ -19,6 +19,7 @@
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/town/TownLayer.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/RectForSprite.h"
 #include "game/widgets/ScrollBarView.h"
@@ -439,6 +440,12 @@ void CreateCanOverview::onTapGirlsButton(int type) {
   close->setVisible(false);
   addChild(close, kPopupZ + 2);
   detail.pieces.add(close);
+  // Her portrait stands above the frame; the can, her name and her story are in it.
+  jarbloom::declareDialog(frame, {&detail.labels.members});
+  jb::layout::belongsTo(*whole, frame);
+  jb::layout::markPiece(*whole);
+  jb::layout::onEdgeOf(*close, frame);
+  jb::layout::markPiece(*close);
 
   frame->runAction(PopupAnimetion());
 }
@@ -733,6 +740,8 @@ void CreateCanOverview::tutorealPopup() {
   text->setVisible(false);
   addChild(text, kPopupZ + 11);
   sellTip.labels.add(text);
+  jarbloom::declareDialog(frame, {&sellTip.labels.members});
+  jb::layout::onEdgeOf(*ok, frame);
 
   frame->runAction(jarbloom::popupOpening([this] {
     sellTip.labels.setVisible(true);

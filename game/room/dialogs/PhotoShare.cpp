@@ -16,6 +16,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "engine/text/Label.h"
+#include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
 #include "game/app/ScreenLifecycle.h"
 #include "game/data/Amountdata.h"
@@ -27,6 +28,7 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
 
@@ -96,6 +98,19 @@ int PhotoShare::moneyAfterReward(int money) {
   const long long after = (long long)money + money / 5;
   return after > INT_MAX ? INT_MAX : int(after);
 }
+
+namespace {
+
+// The reward's amount is written into the empty middle line of the text.
+void previewInLine(const std::vector<std::shared_ptr<jb::LabelAtlas>>& digits, const std::shared_ptr<jb::Node>& frame,
+                   const std::shared_ptr<jb::Node>& line) {
+  for (auto& d : digits) {
+    jb::layout::belongsTo(*d, frame);
+    jb::layout::liesOn(*d, line);
+  }
+}
+
+}  // namespace
 
 // ============================================================================================
 // Taking the photo
@@ -246,6 +261,7 @@ void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
   line->setPosition(W / 2, H / 2 - 70);
   screen->addChild(line, 2);
   photo.photoLabels.push_back(line);
+  previewInLine(previewDigits, sharePopup, line);
 
   for (auto& button : shareButtons) {
     button->setVisible(true);
@@ -258,6 +274,10 @@ void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
     sharePopupClose->setVisible(true);
     sharePopupClose->setTouchEnabled(true);
   }
+  jarbloom::NodeGroup buttons(shareButtons.begin(), shareButtons.end());
+  buttons.push_back(sharePopupClose);
+  jarbloom::declareDialog(sharePopup, {&buttons, &photo.photoSprites, &photo.photoLabels});
+  if (sharePopupClose) jb::layout::onEdgeOf(*sharePopupClose, sharePopup);
   photo.popup = PhotoShare::Popup::Open;
 }
 
@@ -426,11 +446,14 @@ void RoomLayer::createDirectSNS(float) {
     photo.promptLabels.push_back(label);
   }
 
+  jarbloom::declareDialog(background, {&photo.promptSprites, &photo.promptLabels});
+  jb::layout::onEdgeOf(*next, background);
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   background->runAction(jarbloom::popupOpening([weak] {
     auto room = weak.lock();
     if (!room || room->photo.promptClosing) return;
     room->createMoneyLabel2(true);
+    previewInLine(room->previewDigits, room->photo.promptSprites.front(), room->photo.promptLabels.back());
     for (auto& sprite : room->photo.promptSprites) sprite->setVisible(true);
     showAll(room->photo.promptLabels, true);
     showAll(room->photo.promptButtons, true);
@@ -517,6 +540,8 @@ void RoomLayer::openNewTownNotice() {
   ok->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNewTownFrame));
   screen->addChild(ok, 1);
   photo.noticeButtons.push_back(ok);
+  jarbloom::declareDialog(background, {&photo.noticeLabels});
+  jb::layout::onEdgeOf(*ok, background);
   PopupAnimetion2();
 }
 

@@ -20,6 +20,7 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 
 using jarbloom::blackLabel;
@@ -81,7 +82,6 @@ void RoomLayer::createRoomFrame() {
   const float W = visibleSize.width, H = visibleSize.height;
   auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, extension.sprites, 1);
   const jb::Vec2 at = background->getPosition();
-  const float width = background->getContentSize().width;
 
   auto price = blackLabel(priceLine(extensionPrice()), 15);
   price->setPosition(at.x, H / 2 + 30);
@@ -95,11 +95,12 @@ void RoomLayer::createRoomFrame() {
     extension.labels.push_back(label);
   }
 
+  // Side by side under the question, each its own width from the middle (as the sale's are).
   auto yes = jb::Button::create("yes.png");
-  yes->setPosition(at.x - width / 2 - 5, at.y - 30);
+  yes->setPosition(at.x - yes->getContentSize().width / 2 - 5, at.y - 30);
   yes->setTag(1);
   auto no = jb::Button::create("no.png");
-  no->setPosition(at.x + width / 2 + 5, at.y - 30);
+  no->setPosition(at.x + no->getContentSize().width / 2 + 5, at.y - 30);
   no->setTag(2);
   for (auto& button : {yes, no}) {
     button->addTouchEventListener(buttonHandler(&RoomLayer::touchEventCreateRoomYesNo));
@@ -107,6 +108,7 @@ void RoomLayer::createRoomFrame() {
     extension.buttons.push_back(button);
   }
   extension.showContents(false);
+  jarbloom::declareDialog(background, {&extension.labels, &extension.buttons});
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   background->runAction(jarbloom::popupOpening([weak] {

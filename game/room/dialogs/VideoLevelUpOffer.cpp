@@ -23,6 +23,7 @@
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/room/RoomPieces.h"
 #include "game/widgets/TextColours.h"
@@ -109,6 +110,10 @@ void RoomLayer::directMovie(int) {
     screen->addChild(button, 1);
     movieOffer.buttons.push_back(button);
   }
+
+  // The red words are laid over the black line on purpose: they colour its call to watch.
+  jarbloom::declareDialog(background, {&movieOffer.sprites, &movieOffer.labels, &movieOffer.buttons});
+  jb::layout::liesOn(*third, second);
 
   background->runAction(jarbloom::popupOpening([weak] {
     auto room = weak.lock();
