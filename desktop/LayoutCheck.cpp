@@ -51,6 +51,18 @@ Rect worldBox(const Node& node) {
   return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// A label set in a wider box takes only its text's width of it, where its alignment puts it.
+Rect textBox(const Label& label, const Rect& box) {
+  const float boxWidth = label.getContentSize().width;
+  if (label.getWidth() <= 0 || boxWidth <= 0 || label.getTextWidth() >= boxWidth) return box;
+  const float k = box.size.width / boxWidth;  // the label's scale on screen
+  const float spare = (boxWidth - label.getTextWidth()) * k;
+  const float shift = label.getHorizontalAlignment() == TextHAlignment::Left     ? 0
+                      : label.getHorizontalAlignment() == TextHAlignment::Center ? spare / 2
+                                                                                 : spare;
+  return Rect(box.minX() + shift, box.minY(), box.size.width - spare, box.size.height);
+}
+
 Rect intersection(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.minX(), b.minX()), x1 = std::min(a.maxX(), b.maxX());
   const float y0 = std::max(a.minY(), b.minY()), y1 = std::min(a.maxY(), b.maxY());
@@ -167,6 +179,7 @@ class Walk {
     e.node = &node;
     e.sort = sort;
     e.world = worldBox(node);
+    if (const auto* label = dynamic_cast<const Label*>(&node)) e.world = textBox(*label, e.world);
     if (e.world.size.width <= 0 || e.world.size.height <= 0) return;
     e.shown = intersection(ScrollView::shownPart(node, e.world), Rect(0, 0, screen_.width, screen_.height));
     if (e.shown.size.width <= 0 || e.shown.size.height <= 0) return;

@@ -330,6 +330,15 @@ void RoomLayer::depthStep() {
 void RoomLayer::update(float dt) {
   voiceStep(dt);
   extensionButtonStep();
+  // The camera and the extension buttons stand over the room's view: while one of its dialogs is
+  // open they would cover its pieces (and take its taps), so they wait until it closes.
+  if (girlPopup.isOpen() || dialogOpen || photo.popup != PhotoShare::Popup::Hidden) {
+    if (cameraButton) cameraButton->setVisible(false);
+    for (const auto& button : extensionButtons)
+      if (button) button->setVisible(false);
+  } else if (cameraButton) {
+    cameraButton->setVisible(true);
+  }
 
   float yOffset = roomYOffset;
   if (turtle) {

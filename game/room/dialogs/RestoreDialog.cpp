@@ -89,6 +89,8 @@ void RoomLayer::openRestoreConfirmation() {
   }
 
   girlPopup.setButtonsTouchable(false);
+  jarbloom::keepInside({&restore.sprites, &restore.labels, &restore.buttons}, jarbloom::roomDialogArea(),
+                       background.get(), 1);
   jarbloom::declareDialog(background, {&restore.labels, &restore.buttons});
 
   background->runAction(jarbloom::popupOpening([weak] {

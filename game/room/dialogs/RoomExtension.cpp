@@ -108,6 +108,8 @@ void RoomLayer::createRoomFrame() {
     extension.buttons.push_back(button);
   }
   extension.showContents(false);
+  jarbloom::keepInside({&extension.sprites, &extension.labels, &extension.buttons}, jarbloom::roomDialogArea(),
+                       background.get(), 1);
   jarbloom::declareDialog(background, {&extension.labels, &extension.buttons});
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());

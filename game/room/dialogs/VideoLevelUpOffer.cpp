@@ -87,6 +87,8 @@ void RoomLayer::directMovie(int) {
     movieOffer.labels.push_back(label);
     return label;
   };
+  // The rows under the first line hang from the heights given (their tops), each under the one
+  // above it: hung from their middles, the lines and the buttons would lie on one another.
   auto first = line("还差一点就能完成美女！", jb::Color3B::black());
   first->setPosition(b.x, b.y - 50);
   const float secondY = b.y - 60 - first->getContentSize().height + 15;
@@ -94,6 +96,7 @@ void RoomLayer::directMovie(int) {
   second->setPosition(b.x, secondY);
   auto third = line("看动画立刻升级", jarbloom::kAlertRed);
   third->setPosition(b.x - 34, secondY);
+  for (auto& label : {second, third}) label->setAnchorPoint({0.5f, 1});
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   auto handler = buttonHandler(&RoomLayer::touchEventMovieFrame);
@@ -104,6 +107,7 @@ void RoomLayer::directMovie(int) {
   keep->setTag(1);
   keep->setPosition(b.x, watch->getPositionY() - watch->getContentSize().height - 5);
   for (auto& button : {watch, keep}) {
+    button->setAnchorPoint({0.5f, 1});
     button->setVisible(false);
     button->setTouchEnabled(false);
     button->addTouchEventListener(handler);
@@ -112,6 +116,8 @@ void RoomLayer::directMovie(int) {
   }
 
   // The red words are laid over the black line on purpose: they colour its call to watch.
+  jarbloom::keepInside({&movieOffer.sprites, &movieOffer.labels, &movieOffer.buttons}, jarbloom::roomDialogArea(),
+                       background.get(), 1);
   jarbloom::declareDialog(background, {&movieOffer.sprites, &movieOffer.labels, &movieOffer.buttons});
   jb::layout::liesOn(*third, second);
 
