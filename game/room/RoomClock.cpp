@@ -333,9 +333,10 @@ void RoomLayer::depthStep() {
 void RoomLayer::update(float dt) {
   voiceStep(dt);
   extensionButtonStep();
-  // The camera and the extension buttons stand over the room's view: while one of its dialogs is
-  // open they would cover its pieces (and take its taps), so they wait until it closes.
-  if (girlPopup->isOpen() || cover.dialogOpen || photo->popup != PhotoShare::Popup::Hidden) {
+  // The camera and the extension buttons stand over the room's view: the girl popup (in the room)
+  // and the photo popup (beside them on the screen) would lie under them, their pieces covered
+  // and their taps taken, so the buttons wait until these close. Other dialogs dim them.
+  if (girlPopup->isOpen() || photo->popup != PhotoShare::Popup::Hidden) {
     if (photo->cameraButton) photo->cameraButton->setVisible(false);
     for (const auto& button : extension->extensionButtons)
       if (button) button->setVisible(false);
