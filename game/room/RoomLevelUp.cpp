@@ -361,6 +361,8 @@ void RoomLayer::levelup3() {
     back->addTouchEventListener(buttonHandler(&RoomLayer::touchEventDisplayClose));
     screen->addChild(back, 1);
     TopScroll::displaybuttonarray.push_back(back);
+    // Under the display the menu bar would show round its buttons: it waits until it closes.
+    for (auto& button : menus.homeMenuButtons) button->setVisible(false);
   }
 
   cover.dialogOpen = true;

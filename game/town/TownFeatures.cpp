@@ -113,6 +113,8 @@ void TownLayer::openPerfumePopup() {
   const float W = visibleSize.width, H = visibleSize.height;
   popupOpen = true;
   popupDim->setVisible(true);
+  // No banner over the popup (it would cover its buttons); it comes back when the popup closes.
+  Multi::destroyNazimaseAD();
 
   auto add = [this](const std::shared_ptr<jb::Node>& piece, int tag) {
     piece->setTag(tag);
@@ -253,6 +255,7 @@ bool TownLayer::perfumePopupTouchEnded(jb::Vec2 point) {
       popupOpen = false;
       popupDim->setVisible(false);
       PopupAnimetionClose(0);
+      Multi::showNazimaseAD(false);
       break;
     case kVideo:
       if (hit->pictureName() == "movie_disable.png") break;

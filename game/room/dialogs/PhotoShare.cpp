@@ -503,6 +503,7 @@ void RoomLayer::createBijoPopupdestroyframe(bool sharing) {
   audio.playEffect("select.mp3");
   for (auto* group : {&TopScroll::displayspritearray, &TopScroll::displaybuttonarray, &TopScroll::displayParticlearray})
     jarbloom::emptyGroup(*group);
+  for (auto& button : menus.homeMenuButtons) button->setVisible(true);
   audio.playBackgroundMusic("room.mp3", true);
 
   if (photo->newTownFlag && !sharing) {

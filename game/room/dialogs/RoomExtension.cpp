@@ -17,6 +17,7 @@
 #include "game/data/Amountdata.h"
 #include "game/data/GetCSVdata.h"
 #include "game/data/SaveTransaction.h"
+#include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
@@ -78,6 +79,9 @@ void RoomLayer::createRoomFrame() {
   cover.dialogOpen = true;
   setScreenTouch(false);
   jarbloom::showScreenDim(true);
+  // No banner over a dialog: it would lie on the question and take the taps meant for it.
+  Multi::destroyNazimaseAD();
+  if (cover.adFrame) cover.adFrame->setVisible(false);
 
   const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
   auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, extension->sprites, 1);
@@ -154,6 +158,8 @@ void RoomLayer::touchEventCreateRoomYesNo(jb::Button* sender, jb::TouchEventType
   }
   if (sender->getTag() == 2) {
     playSound("select.mp3");
+    Multi::showNazimaseAD(true);
+    if (cover.adFrame) cover.adFrame->setVisible(true);
     setScreenTouch(true);
     jarbloom::showScreenDim(false);
     cover.dialogOpen = false;

@@ -607,7 +607,9 @@ def job_popups():
     out["shine.png"] = _shine(300, C("#fff4a8"), 16)
     out["shine_mini.png"] = _shine(160, C("#fff4a8"), 12)
     out["fever_shine.png"] = _shine(300, C("#ffd45a"), 20, strong=True)
-    out["text_levelup.png"] = title_text(240, 56, "美女诞生！", PINK, 32)
+    # Set by its height under the new girl's middle: an empty band on top brings the words down
+    # from her face to her chest.
+    out["text_levelup.png"] = padded(title_text(240, 56, "美女诞生！", PINK, 32), 20, 0)
     out.update(variants("share2.png", button(200, 48, "分享给朋友", SKY, icon="heart", size=17), "share_tap2.png"))
     out.update(variants("back_264_normal.png", button(264, 48, "返回房间", PINK, size=18), "back_264_tap.png"))
     out.update(variants("movielevelup_normal.png", button(220, 32, "看动画立刻升级", RED, icon="star", size=15), "movielevelup_tap.png"))
