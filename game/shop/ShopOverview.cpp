@@ -2,6 +2,7 @@
 // sells, the shop's own money display, and the way back to the room.
 #include "game/shop/ShopOverview.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -30,6 +31,10 @@
 namespace keys = jarbloom::keys;
 
 namespace {
+
+// A list card's words start here; its picture keeps this far from them and from the card's edges.
+constexpr float kNameX = 70;
+constexpr float kCardMargin = 2;
 
 // The list and its bar sit lowest; the dim layer covers them (and the bar's z 1000), the popup
 // sits on the dim layer, and the frame picture is over everything.
@@ -244,13 +249,21 @@ void ShopOverview::fillCell(jb::TableViewCell& cell, const ListRow& look) {
   auto picture = jb::Sprite::create(look.picture);
   picture->setAnchorPoint({0, 0});
   picture->setPosition(look.pictureAt);
-  picture->setScale(look.pictureScale);
+  // The scale given is for pictures of the size it was set for; ours is held to the card's
+  // picture place: under its top edge and left of the name at 70.
+  const jb::Size drawn = picture->getContentSize();
+  const float roomUp = background->getContentSize().height - look.pictureAt.y - kCardMargin;
+  const float roomRight = kNameX - look.pictureAt.x - kCardMargin;
+  float scale = look.pictureScale;
+  if (drawn.height > 0) scale = std::min(scale, roomUp / drawn.height);
+  if (drawn.width > 0) scale = std::min(scale, roomRight / drawn.width);
+  picture->setScale(scale);
   cell.addChild(picture);
 
   auto name = textLabel(look.nameLine, 20, jb::Color3B::black());
   name->setScale(0.8f);
   name->setAnchorPoint({0, 1});
-  name->setPosition(70, look.nameTop);
+  name->setPosition(kNameX, look.nameTop);
   cell.addChild(name);
 
   // The price line under the name.

@@ -1,5 +1,6 @@
 #include "game/workshop/CreateCanOverview.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/actions/Action.h"
@@ -430,7 +431,14 @@ void CreateCanOverview::onTapGirlsButton(int type) {
   auto whole = jb::Sprite::create(jarbloom::canPicture(type));
   whole->setTag(DetailPopup::kWhole);
   whole->setPosition(50, frame->getPositionY());
-  whole->setScale(1.5f);
+  // Scale 1.5 was set for a smaller picture than ours: ours is held between the frame's left
+  // edge and the first letter of her story, so that it covers neither.
+  {
+    const float frameLeft = W / 2 - fs.width / 2;
+    const float half = std::min(50 - frameLeft, explain->getPositionX() - 50) - 2;
+    const float width = whole->getContentSize().width;
+    whole->setScale(width > 0 ? std::min(1.5f, 2 * half / width) : 1.5f);
+  }
   whole->setVisible(false);
   addChild(whole, kPopupZ + 1);
   detail.pieces.add(whole);

@@ -601,7 +601,8 @@ def job_popups():
         for (a, b) in (((c - 7, c - 7), (c + 7, c + 7)), ((c - 7, c + 7), (c + 7, c - 7))):
             q.line([a, b], dark(col, 0.5), 5.2)
             q.line([a, b], WHITE, 3.0)
-    close_y = round_button(44, YELLOW, lambda q, c: x_mark(q, c, YELLOW))
+    # 40 across: the workshop's type card sets it on its right edge, 10 from the screen's.
+    close_y = round_button(40, YELLOW, lambda q, c: x_mark(q, c, YELLOW))
     out.update(variants("close_yellow.png", close_y, "close_yellow_tap.png"))
     out["close_gray.png"] = round_button(44, GREY, lambda q, c: x_mark(q, c, GREY))
     out["shine.png"] = _shine(300, C("#fff4a8"), 16)
