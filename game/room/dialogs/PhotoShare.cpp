@@ -32,6 +32,8 @@
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
 
+using jarbloom::gameLabel;
+
 namespace keys = jarbloom::keys;
 using jarbloom::emptyGroup;
 using jarbloom::setScrollTouch;
@@ -43,11 +45,6 @@ constexpr const char* kScreenName = "标题滚动画面";
 void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }
 
 
-std::shared_ptr<jb::Label> brownLabel(const std::string& text, float size) {
-  auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, jb::TextHAlignment::Center);
-  label->setTextColor(jarbloom::kDialogBrown);
-  return label;
-}
 
 void showAll(const std::vector<std::shared_ptr<jb::Node>>& group, bool on) {
   for (auto& node : group) {
@@ -212,7 +209,7 @@ void RoomLayer::getScreenShot(float) {
   blank->setVisible(shown);
   screen->addChild(blank, 2);
   photo->photoSprites.push_back(blank);
-  auto note = brownLabel("照片无法显示", 15);
+  auto note = gameLabel("照片无法显示", 15, jarbloom::kDialogBrown);
   note->setRotation(-5);
   note->setPosition(at);
   note->setVisible(shown);
@@ -256,7 +253,7 @@ void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
       photo->shareKind = PhotoShare::kNewGirlPhoto;
     }
   }
-  auto line = brownLabel(text, 17);
+  auto line = gameLabel(text, 17, jarbloom::kDialogBrown);
   line->setScale(scale);
   line->setPosition(W / 2, H / 2 - 70);
   screen->addChild(line, 2);
@@ -436,9 +433,9 @@ void RoomLayer::createDirectSNS(float) {
   screen->addChild(picture, 1);
   photo->promptSprites.push_back(picture);
 
-  auto title = brownLabel("拍摄美女的照片吧！", 15);
+  auto title = gameLabel("拍摄美女的照片吧！", 15, jarbloom::kDialogBrown);
   title->setPosition(W / 2, at.y + size.height / 2 - 30);
-  auto body = brownLabel("拍摄分享可得\n\n奖励！", 15);
+  auto body = gameLabel("拍摄分享可得\n\n奖励！", 15, jarbloom::kDialogBrown);
   body->setPosition(W / 2, at.y - 90);
   for (auto& label : {title, body}) {
     label->setVisible(false);
@@ -529,7 +526,7 @@ void RoomLayer::openNewTownNotice() {
   auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, photo->noticeSprites);
   const jb::Vec2 at = background->getPosition();
   const jb::Size size = background->getContentSize();
-  auto text = jarbloom::blackLabel("追加了新的城镇！", 15);
+  auto text = gameLabel("追加了新的城镇！", 15, jb::Color3B::black());
   text->setPosition(at);
   text->setVisible(false);
   screen->addChild(text, 1);

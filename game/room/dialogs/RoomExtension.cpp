@@ -24,7 +24,7 @@
 #include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 
-using jarbloom::blackLabel;
+using jarbloom::gameLabel;
 using jarbloom::emptyGroup;
 using jarbloom::setScreenTouch;
 
@@ -46,12 +46,6 @@ std::string priceLine(int price) {
 }
 
 }  // namespace
-
-void RoomExtension::clear() {
-  emptyGroup(sprites);
-  emptyGroup(labels);
-  emptyGroup(buttons);
-}
 
 void RoomExtension::showContents(bool on) {
   for (auto& label : labels) label->setVisible(on);
@@ -87,10 +81,10 @@ void RoomLayer::createRoomFrame() {
   auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, extension->sprites, 1);
   const jb::Vec2 at = background->getPosition();
 
-  auto price = blackLabel(priceLine(extensionPrice()), 15);
+  auto price = gameLabel(priceLine(extensionPrice()), 15, jb::Color3B::black());
   price->setPosition(at.x, H / 2 + 30);
   price->setTag(0);
-  auto question = blackLabel("房间，扩建吗？", 15);
+  auto question = gameLabel("房间，扩建吗？", 15, jb::Color3B::black());
   question->setPosition(at.x, H / 2 + 10);
   question->setTag(1);
   for (auto& label : {price, question}) {

@@ -131,9 +131,10 @@ class RoomTutorialTest : public WorkshopFixture {
     tapCreate(1);
     stir(StirringState::kMovesPerShake * StirringState::kShakesPerCan);
     h_->seconds(4.2);
-    ASSERT_TRUE(madePiece(MadeCan::kPut));
+    const jb::Node* putButton = madePiece(MadeCan::kPut);
+    ASSERT_TRUE(putButton);
     EXPECT_FALSE(madePiece(MadeCan::kStorage));
-    tapNode(*madePiece(MadeCan::kPut));
+    tapNode(*putButton);
     h_->seconds(0.6);
     room_ = RoomLayer::roomlayernode.lock();
     ASSERT_TRUE(room_ && running<TopScroll>());
