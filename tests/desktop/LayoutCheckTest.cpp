@@ -60,14 +60,22 @@ std::string described(const NodePtr& root, Size screen) {
 
 }  // namespace
 
-TEST(LayoutCheck, FindsTextOnTextPiecesOffScreenOrOutOfTheirDialogAndLetsDeclaredLayoutsBe) {
-  jbtest::SceneApp app([] { return Scene::create(); });
-  jbtest::Headless game(app);
-  ASSERT_TRUE(game.started());
-  uitest::solidPicture("layout-button.png", 60, 30, {200, 90, 90, 255});
-  uitest::solidPicture("layout-frame.png", 200, 120, {250, 250, 250, 255});
-  uitest::solidPicture("layout-badge.png", 20, 16, {90, 90, 200, 255});
-  const Size screen = Director::shared().getVisibleSize();
+// The engine booted (fonts, the screen's size) and the pictures the screens are made of.
+class LayoutCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game_.started());
+    uitest::solidPicture("layout-button.png", 60, 30, {200, 90, 90, 255});
+    uitest::solidPicture("layout-frame.png", 200, 120, {250, 250, 250, 255});
+    uitest::solidPicture("layout-badge.png", 20, 16, {90, 90, 200, 255});
+    screen = Director::shared().getVisibleSize();
+  }
+  jbtest::SceneApp app_{[] { return Scene::create(); }};
+  jbtest::Headless game_{app_};
+  Size screen;
+};
+
+TEST_F(LayoutCheck, FindsTextOnTextPiecesOffScreenOrOutOfTheirDialogAndLetsDeclaredLayoutsBe) {
   const float W = screen.width;
 
   const std::vector<Case> cases = {
@@ -183,14 +191,7 @@ TEST(LayoutCheck, FindsTextOnTextPiecesOffScreenOrOutOfTheirDialogAndLetsDeclare
   }
 }
 
-TEST(LayoutCheck, ADialogOpenedHighInAViewIsFoundCutByTheViewsEdge) {
-  jbtest::SceneApp app([] { return Scene::create(); });
-  jbtest::Headless game(app);
-  ASSERT_TRUE(game.started());
-  uitest::solidPicture("layout-button.png", 60, 30, {200, 90, 90, 255});
-  uitest::solidPicture("layout-frame.png", 200, 120, {250, 250, 250, 255});
-  const Size screen = Director::shared().getVisibleSize();
-
+TEST_F(LayoutCheck, ADialogOpenedHighInAViewIsFoundCutByTheViewsEdge) {
   // A view between a header and a menu bar, as the room's; a popup opened high in it.
   auto root = Node::create();
   auto view = ScrollView::create({screen.width, screen.height - 135});
