@@ -477,6 +477,14 @@ void RoomLayer::openSaleConfirmation() {
   yes->setPosition(yes->getPositionX() - k * 50, yes->getPositionY() - k * 50);
   no->setPosition(no->getPositionX() + k * 50, no->getPositionY() - k * 50);
   question->setPositionY(question->getPositionY() + k * 20);
+  // The coin was set by the price's width before both grew with the zoom: a short price ("0円")
+  // would then lie under it. It steps left until it stands clear.
+  {
+    const float coinRight = money->getPositionX() + money->getContentSize().width * money->getScaleX() / 2;
+    const float priceLeft = price->getPositionX() - price->getContentSize().width * price->getScaleX() / 2;
+    constexpr float kGap = 5;  // as the price's width was meant to leave
+    if (coinRight > priceLeft - kGap) money->setPositionX(money->getPositionX() - (coinRight - priceLeft + kGap));
+  }
 
   jarbloom::keepInside({&girlPopup->confirmSprites, &girlPopup->confirmLabels, &girlPopup->confirmButtons},
                        jarbloom::roomDialogArea());
