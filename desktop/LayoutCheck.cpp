@@ -273,10 +273,6 @@ std::vector<LayoutFinding> findLayoutFaults(const std::vector<NodePtr>& roots, S
     if (root) collectDeclared(*root, declared);
   }
   const std::vector<Entry>& all = walk.entries();
-  if (std::getenv("JB_LAYOUT_DUMP"))
-    for (const Entry& e : all)
-      std::fprintf(stderr, "  %zu %d %s rest=%d (%.0f,%.0f %.0fx%.0f)\n", e.order, int(e.sort), e.what.c_str(), int(e.resting),
-                   e.world.minX(), e.world.minY(), e.world.size.width, e.world.size.height);
   const Rect screenRect(0, 0, screen.width, screen.height);
   std::vector<LayoutFinding> found;
   auto report = [&](LayoutFinding::Kind kind, const Entry& a, const Rect& aBox, std::string second, const Rect& bBox) {
