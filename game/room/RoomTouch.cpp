@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "engine/actions/Action.h"
 #include "engine/audio/Audio.h"
@@ -56,6 +58,15 @@ const Holder* holderFor(int zone) {
 }
 
 bool isInsideZone(int zone) { return zone == 1 || zone == 2 || zone == 64 || zone == 74; }
+
+// The first sprite of a group whose touch word is one of `words`: the one the finger handles.
+std::shared_ptr<jb::Sprite> firstNamed(const std::vector<std::shared_ptr<jb::Sprite>>& group,
+                                       std::initializer_list<std::string_view> words) {
+  for (const auto& sprite : group)
+    for (std::string_view word : words)
+      if (sprite->getName() == word) return sprite;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -328,47 +339,38 @@ void followParts(RoomLayer& room, const jb::Sprite& main) {
 }  // namespace
 
 void RoomLayer::carriedSpriteStep(float) {
-  for (auto& main : sprites.mainSprites) {
-    const std::string& name = main->getName();
-    if (name != "ontouch2" && name != "ontouch3") continue;
+  if (auto main = firstNamed(sprites.mainSprites, {"ontouch2", "ontouch3"})) {
     edgeScroll(*this, *main);
     followParts(*this, *main);
-    break;
   }
 }
 
 void RoomLayer::longPressStep(float dt) {
   if (!progress.tutorial5) return;
   auto& t = canTouch;
-  for (auto& main : sprites.mainSprites) {
-    if (main->getName() != "ontouch") continue;
-    t.holdTimer += dt;
-    if (t.holdTimer <= kLongPress) return;
-    closeGirlPopup();
-    sendsprite.reset();
-    t.holdTimer = 0;
-    main->setOpacity(200);
-    main->setLocalZOrder(2);
-    main->setScale(1.5f);
-    main->setAnchorPoint({0.5f, 0});
-    main->setName("ontouch2");
-    for (auto& part : partsOf(main->getTag())) {
-      part->stopAllActions();
-      part->setScale(1);
-      part->setName("ontouch2");
-    }
-    followParts(*this, *main);
-    showPlaceHints(true, true);
-    return;
+  auto main = firstNamed(sprites.mainSprites, {"ontouch"});
+  if (!main) return;
+  t.holdTimer += dt;
+  if (t.holdTimer <= kLongPress) return;
+  closeGirlPopup();
+  sendsprite.reset();
+  t.holdTimer = 0;
+  main->setOpacity(200);
+  main->setLocalZOrder(2);
+  main->setScale(1.5f);
+  main->setAnchorPoint({0.5f, 0});
+  main->setName("ontouch2");
+  for (auto& part : partsOf(main->getTag())) {
+    part->stopAllActions();
+    part->setScale(1);
+    part->setName("ontouch2");
   }
+  followParts(*this, *main);
+  showPlaceHints(true, true);
 }
 
 void RoomLayer::placingCanStep(float) {
-  for (auto& can : canTouch.placingCans) {
-    if (can->getName() != "ontouch") continue;
-    edgeScroll(*this, *can);
-    break;
-  }
+  if (auto can = firstNamed(canTouch.placingCans, {"ontouch"})) edgeScroll(*this, *can);
 }
 
 // ============================================================================================
@@ -520,12 +522,7 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
   }
 
   // The placing can.
-  std::shared_ptr<jb::Sprite> can;
-  for (auto& c : canTouch.placingCans)
-    if (c->getName() == "ontouch") {
-      can = c;
-      break;
-    }
+  auto can = firstNamed(canTouch.placingCans, {"ontouch"});
   if (!can) return;
 
   // What the can is over, before anything is changed: an invalid put-down changes nothing.
@@ -756,12 +753,7 @@ jb::ActionPtr RoomLayer::canAnimetion(bool animate, bool back, bool wiggle) {
 
 void RoomLayer::returnHoshibin() {
   auto& t = canTouch;
-  std::shared_ptr<jb::Sprite> main;
-  for (auto& m : sprites.mainSprites)
-    if (m->getName() == "ontouch3") {
-      main = m;
-      break;
-    }
+  auto main = firstNamed(sprites.mainSprites, {"ontouch3"});
   if (!main) return;
   const int slot = main->getTag();
   main->setAnchorPoint({0.5f, 0.5f});

@@ -124,7 +124,7 @@ bool TownLayer::init() {
   townselfnode = self;
   townTutorialDone = keys::readBool(keys::tutorial2);
   speedFactor = 1.0f;
-  feverTimeLeft = 15;
+  feverTimeLeft = kFeverSeconds;
   feverActive = tutorialNoTap = tutorialNoLeave = popupOpen = false;
   geneFooter = nullptr;
   townDontBackGround = false;

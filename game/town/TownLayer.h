@@ -79,7 +79,8 @@ class TownLayer : public jb::Layer {
   int kindWeights[jarbloom::kWalkerKinds + 1] = {};  // of this town, 0..9
   std::vector<int> townKinds;  // the kinds that walk in this town, ascending
   bool feverActive = false;
-  float feverTimeLeft = 15;
+  static constexpr float kFeverSeconds = 15;  // how long a fever lasts
+  float feverTimeLeft = kFeverSeconds;
   float speedFactor = 1.0f;
   float spawnTimer = 0;
   int sprayTaps = 0;
