@@ -405,7 +405,10 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
 
  private:
   // Steps of the room build (RoomBuild.cpp).
+  void loadStock();
   void loadSlots(int elapsed);
+  void loadSwitches();
+  void loadSceneFile();
   void loadGirlTypes();
   void layoutRoom();
   void scheduleTutorial();
@@ -415,6 +418,13 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void createTurtle();
   void createRunba();
   void createScreenControls();
+  void createMenuButtons(jb::Node& screen);
+  void createHeader(jb::Node& screen);
+  void createCanListFrame(jb::Node& screen);
+  void createSharePieces(jb::Node& screen);
+  void createDimLayer();
+  void createExtensionButtons();
+  void openingOffers();
   void applyExtensionShift();
   bool advertAtEntry();
   void dailyShareCheck();
