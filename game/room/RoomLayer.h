@@ -207,6 +207,7 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   // Can handling by touch (RoomTouch.cpp)
   // ============================================================================================
   // Touch down / move / up, forwarded by the main screen's listener. Down always claims the touch.
+  // The placing can's part lives in RoomPlacing.cpp.
   bool onTouchBegan(jb::Touch& touch);
   void onTouchMoved(jb::Touch& touch);
   void onTouchEnded(jb::Touch& touch);
@@ -428,6 +429,18 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void applyExtensionShift();
   bool advertAtEntry();
   void dailyShareCheck();
+  // Letting go of the finger (RoomTouch.cpp, RoomPlacing.cpp): the held sprite, the carried one
+  // put down or sent back, the placing can put down or refused.
+  void letGoHeld(jb::Sprite& main);
+  void putDownCarried(jb::Sprite& main);
+  bool settleOnZone(jb::Sprite& main);
+  void sendBack(jb::Sprite& main);
+  void settleWhereDropped(jb::Sprite& main);
+  void putDownPlacingCan(jb::Sprite& can);
+  void refusePlacingCan(jb::Sprite& can, bool wasValidPlace);
+  void settlePlacingCan(jb::Sprite& can, int zone, bool onTurtle, bool onRunba);
+  void endTutorialPut();
+  void takeCanFromStock();
   // Steps of the per-frame step and the counters (RoomClock.cpp, RoomCounters.cpp).
   void ensureCounterIcons();
   void voiceStep(float dt);
