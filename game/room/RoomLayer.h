@@ -44,6 +44,7 @@ enum class TouchEventType;
 }  // namespace jb
 // The dialogs' own state, each in the header beside its code.
 struct GirlPopup;
+struct PopupPlace;
 struct PhotoShare;
 struct RestoreDialog;
 struct RoomExtension;
@@ -429,6 +430,14 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void applyExtensionShift();
   bool advertAtEntry();
   void dailyShareCheck();
+  // The girl popup's pieces, as it opens (dialogs/GirlPopup.cpp).
+  PopupPlace openPopupBackground(const jb::Node& tapped);
+  std::shared_ptr<jb::Button> addItemButton(const PopupPlace& place);
+  void addSaleAndClose(const PopupPlace& place);
+  void pointTutorialAtItem();
+  void addItemStock(const PopupPlace& place, const jb::Button& itemButton);
+  void addBeautyGauge(const PopupPlace& place);
+  void fitGirlPopupToZoom(const PopupPlace& place);
   // Letting go of the finger (RoomTouch.cpp, RoomPlacing.cpp): the held sprite, the carried one
   // put down or sent back, the placing can put down or refused.
   void letGoHeld(jb::Sprite& main);
