@@ -206,10 +206,17 @@ class TownLayer : public jb::Layer {
   void flyHair(int slot);
   // Build steps that make pieces.
   void readSettings();
+  void listenForTouches();
+  void startVisit();
+  long long timeAwayHere();
+  void restoreSlots(long long away);
   void readTables();
   void buildPieces();
   void buildPerfume();
   void createWalkersAtBuild();
+  void buildShareDialog();
+  void startTownTutorial();
+  void buildGeneBanner();
   void interstitialAtEntry();
   // Feature steps (TownFeatures.cpp).
   void wireShareButtons();
