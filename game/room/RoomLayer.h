@@ -438,6 +438,11 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void addItemStock(const PopupPlace& place, const jb::Button& itemButton);
   void addBeautyGauge(const PopupPlace& place);
   void fitGirlPopupToZoom(const PopupPlace& place);
+  // Steps of one item use (RoomLevelUp.cpp).
+  void countItemUse(int slot, int level, bool free);
+  void shakeForItemUse(jb::Sprite& main, const std::shared_ptr<jb::Sprite>& overlay);
+  void completeLevel(const std::shared_ptr<jb::Sprite>& main, const std::shared_ptr<jb::Sprite>& overlay, int kind);
+  void growIntoGirl(int type);
   // Letting go of the finger (RoomTouch.cpp, RoomPlacing.cpp): the held sprite, the carried one
   // put down or sent back, the placing can put down or refused.
   void letGoHeld(jb::Sprite& main);

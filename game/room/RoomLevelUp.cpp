@@ -82,36 +82,9 @@ void RoomLayer::levelUP(int kind, bool free) {
 
   // One item use is one player action; the level it completes goes with it.
   jarbloom::SaveTransaction save;
-  busutimer[i] = 0;
-  keys::writeFloat(keys::busutimer, {n}, 0);
-  ++progress.itemusing[i];
-  Amountdata::itemusingSave(n, progress.itemusing[i]);
-  if (!free) {
-    --amountItem[size_t(level)];
-    Amountdata::amountItemSave(level, amountItem[size_t(level)]);
-    for (auto& label : girlPopup->labels)
-      if (label->getTag() == 2)
-        if (auto text = std::dynamic_pointer_cast<jb::Label>(label))
-          text->setString(std::to_string(amountItem[size_t(level)]));
-  }
-
+  countItemUse(n, level, free);
   auto overlay = overlayOf(n);
-  main->stopAllActions();
-  main->setPosition(t.startPosition);
-  main->runAction(shake(t.startPosition, 5, 0.025f, 3));
-  if (overlay) {
-    overlay->stopAllActions();
-    overlay->setPosition(t.startOverlayPosition);
-    // The hand or the baby keeps breathing once the small shake is over.
-    std::weak_ptr<jb::Sprite> weakOverlay = overlay;
-    std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-    overlay->runAction(jb::Sequence::create(shake(t.startOverlayPosition, 5, 0.025f, 3), jb::CallFunc::create([weak, weakOverlay] {
-                                              auto room = weak.lock();
-                                              auto o = weakOverlay.lock();
-                                              if (room && o) o->runAction(room->bijoAnimatinForever(jb::random::between(0, 4)));
-                                            })));
-  }
-
+  shakeForItemUse(*main, overlay);
   levelUp.kind = kind;
   levelUp.sprite = main;
   levelUp.slot = n;
@@ -122,17 +95,59 @@ void RoomLayer::levelUP(int kind, bool free) {
       bar->setPercentage(needed > 0 ? float(progress.itemusing[i]) / float(needed) * 100.0f : 100.0f);
 
   if (progress.itemusing[i] < needed && !free) return;
+  completeLevel(main, overlay, kind);
+  if (level + 1 == 4) growIntoGirl(type);
+}
 
-  // The level is complete.
-  main->setTexture(openCanPicture(type));
+// The use counts towards her next level and stops the baby's clock; a bought item leaves the stock.
+void RoomLayer::countItemUse(int slot, int level, bool free) {
+  const size_t i = size_t(slot);
+  busutimer[i] = 0;
+  keys::writeFloat(keys::busutimer, {slot}, 0);
+  ++progress.itemusing[i];
+  Amountdata::itemusingSave(slot, progress.itemusing[i]);
+  if (free) return;
+  --amountItem[size_t(level)];
+  Amountdata::amountItemSave(level, amountItem[size_t(level)]);
+  for (auto& label : girlPopup->labels)
+    if (label->getTag() == 2)
+      if (auto text = std::dynamic_pointer_cast<jb::Label>(label)) text->setString(std::to_string(amountItem[size_t(level)]));
+}
+
+// The small shake of a use; the hand or the baby keeps breathing once it is over.
+void RoomLayer::shakeForItemUse(jb::Sprite& main, const std::shared_ptr<jb::Sprite>& overlay) {
+  auto& t = canTouch;
+  main.stopAllActions();
+  main.setPosition(t.startPosition);
+  main.runAction(shake(t.startPosition, 5, 0.025f, 3));
+  if (!overlay) return;
+  overlay->stopAllActions();
+  overlay->setPosition(t.startOverlayPosition);
+  std::weak_ptr<jb::Sprite> weakOverlay = overlay;
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  overlay->runAction(jb::Sequence::create(shake(t.startOverlayPosition, 5, 0.025f, 3), jb::CallFunc::create([weak, weakOverlay] {
+                                            auto room = weak.lock();
+                                            auto o = weakOverlay.lock();
+                                            if (room && o) o->runAction(room->bijoAnimatinForever(jb::random::between(0, 4)));
+                                          })));
+}
+
+// The level is complete: saved at once, the popup closed and the room held still while the big
+// shake runs; levelUP2 shows the new look after it.
+void RoomLayer::completeLevel(const std::shared_ptr<jb::Sprite>& main, const std::shared_ptr<jb::Sprite>& overlay,
+                              int kind) {
+  auto& t = canTouch;
+  const int n = levelUp.slot;
+  const size_t i = size_t(n);
+  main->setTexture(openCanPicture(levelUp.type));
   cover.dialogOpen = true;
   closeGirlPopup();
   sendsprite.reset();
   setScrollTouch(false);
   progress.itemusing[i] = 0;
   Amountdata::itemusingSave(n, 0);
-  putCanLevel[i] = level + 1;
-  Amountdata::putCanLevelSave(n, level + 1);
+  putCanLevel[i] = putCanLevel[i] + 1;
+  Amountdata::putCanLevelSave(n, putCanLevel[i]);
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   std::weak_ptr<jb::Sprite> weakMain = main;
@@ -148,8 +163,11 @@ void RoomLayer::levelUP(int kind, bool free) {
     overlay->setPosition(t.startOverlayPosition);
     overlay->runAction(shake(t.startOverlayPosition, 15, 0.05f, 10));
   }
+}
 
-  if (level + 1 != 4) return;
+// A baby grown into a girl: the aging rules start, the tutorial's item step is over, her type
+// is unlocked, and enough grown types open the next town.
+void RoomLayer::growIntoGirl(int type) {
   jb::Audio::shared().stopBackgroundMusic();
   progress.tutorial5 = true;
   keys::writeBool(keys::tutorial5, {}, true);
@@ -157,16 +175,15 @@ void RoomLayer::levelUP(int kind, bool free) {
   if (type >= 1 && type <= kGirlTypes) Amountdata::unlockgirlsSave(type, true);
   auto& kv = jarbloom::store();
   const std::string townsKey = keys::key(keys::townsLevel);
-  if (kv.getInt(townsKey, 0) < 8 && type >= 1 && type <= kGirlTypes) {
-    keys::writeBool(keys::townunlockgirlstype, {type}, true);
-    int grown = 0;
-    for (int g = 1; g <= kGirlTypes; ++g)
-      if (keys::readBool(keys::townunlockgirlstype, {g})) ++grown;
-    const int towns = kv.getInt(townsKey, 1);
-    if (towns + 1 < int(newtownunlock.size()) && newtownunlock[size_t(towns + 1)] <= grown) {
-      photo->newTownFlag = true;
-      keys::writeInt(keys::townsLevel, {}, towns + 1);
-    }
+  if (kv.getInt(townsKey, 0) >= 8 || type < 1 || type > kGirlTypes) return;
+  keys::writeBool(keys::townunlockgirlstype, {type}, true);
+  int grown = 0;
+  for (int g = 1; g <= kGirlTypes; ++g)
+    if (keys::readBool(keys::townunlockgirlstype, {g})) ++grown;
+  const int towns = kv.getInt(townsKey, 1);
+  if (towns + 1 < int(newtownunlock.size()) && newtownunlock[size_t(towns + 1)] <= grown) {
+    photo->newTownFlag = true;
+    keys::writeInt(keys::townsLevel, {}, towns + 1);
   }
 }
 
