@@ -117,6 +117,9 @@ class CreateCanOverview : public jb::Layer, public jb::TableViewDataSource, publ
 
  private:
   void buildRow(Row& r, int type);
+  void addCreateButton(Row& r, int type);
+  void addPortrait(Row& r, int type);
+  void addNameAndRecipe(Row& r, int type);
   // The list and its buttons take touches (on) or not; each button still follows its own rule,
   // and the tutorial's list never scrolls.
   void setListTouchable(bool on);
