@@ -121,7 +121,7 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
   auto& t = canTouch;
   const jb::Vec2 p = convertToNodeSpace(touch.getLocation());
 
-  // 1. The placing can.
+  // The placing can.
   for (auto& can : canTouch.placingCans) {
     if (can->getName() == "destroy") continue;
     if (can->getPosition().distance(p) >= can->getScale() * kTapRadius) continue;
@@ -137,7 +137,7 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
     return true;
   }
 
-  // 2. The slots.
+  // The slots.
   if (canTouch.placingCans.empty()) {
     const bool allDone = progress.tutorialDoneThrough(6);
     for (auto main : sprites.mainSprites) {
@@ -191,7 +191,7 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
     }
   }
 
-  // 3., 4. Nothing hit.
+  // Nothing hit.
   if (progress.tutorialDoneThrough(6) && girlPopup->isOpen()) closeGirlPopup();
   if (cover.adFrame && !cover.adFrame->isVisible() && !girlPopup->isOpen()) {
     cover.adFrame->setVisible(true);

@@ -263,11 +263,11 @@ void TownLayer::buildPieces() {
   const int n = town;
   const float W = visibleSize.width, H = visibleSize.height;
 
-  // 11.
+  // The town's picture behind everything.
   background = bottomLeft(formatted("back-%d.png", n), 0, 0);
   addChild(background, -1000);
 
-  // 12. The fever's darkening and halo, shown only while it lasts.
+  // The fever's darkening and halo, shown only while it lasts.
   feverLayer = jb::LayerColor::create({0, 0, 0, 255}, W, H);
   feverLayer->setOpacity(80);
   feverLayer->setVisible(false);
@@ -279,7 +279,7 @@ void TownLayer::buildPieces() {
   feverHalo->runAction(jb::RepeatForever::create(jb::RotateBy::create(1.0f, 45)));
   addChild(feverHalo, -1000);
 
-  // 13.
+  // The header, shown once the tutorial is over.
   header = jb::Sprite::create("bg_header_bluegray.png");
   header->setAnchorPoint({0, 0});
   header->setPosition(0, H - header->getContentSize().height);
@@ -290,7 +290,7 @@ void TownLayer::buildPieces() {
   townTitle->setPosition(0, H - header->getContentSize().height - townTitle->getContentSize().height - 5);
   addChild(townTitle);
 
-  // 14. The footer, left to right: area select, gene list, back to the room.
+  // The footer, left to right: area select, gene list, back to the room.
   float x = 0;
   const std::pair<const char*, int> footerPictures[] = {
       {"areachange.png", 1}, {"townfooter0.png", 0}, {"townfooter2.png", 2}};
@@ -304,7 +304,7 @@ void TownLayer::buildPieces() {
     x = float(int(x + size.width));
   }
 
-  // 15. The spray (its taps come with the spray itself).
+  // The spray (its taps come with the spray itself).
   sprayButton = jb::Sprite::create("magicsplay.png");
   const jb::Size spray = sprayButton->getContentSize();
   sprayButton->setPosition(spray.width / 2 + 10, spray.height + 105);
@@ -315,11 +315,11 @@ void TownLayer::buildPieces() {
 void TownLayer::buildPerfume() {
   const float W = visibleSize.width, H = visibleSize.height;
 
-  // 16. The badge counts a video only when one is ready.
+  // The badge counts a video only when one is ready.
   Multi::loadVideo(0);
   perfumeCount = (Multi::finishLoadVideo(0) ? keys::readInt(keys::dougaamount) : 0) + keys::readInt(keys::snsamount);
 
-  // 17. The first town visit of a new day gives the day's videos and share again.
+  // The first town visit of a new day gives the day's videos and share again.
   dayChecked = keys::readBool(keys::DayCheck);
   if (isOneDayCourse(keys::readInt(keys::previousTime)) && !dayChecked) {
     keys::writeInt(keys::previousTime, {}, storedNow());
@@ -333,7 +333,7 @@ void TownLayer::buildPerfume() {
     perfumeCount = keys::readInt(keys::dougaamount) + keys::readInt(keys::snsamount);
   }
 
-  // 18. The golden perfume and its badge.
+  // The golden perfume and its badge.
   perfumeButton = jb::Sprite::create("goldenperfume_normal.png");
   const jb::Size button = perfumeButton->getContentSize();
   perfumeButton->setPosition(W - button.width / 2 - 10, H - button.height - 50);
@@ -348,17 +348,17 @@ void TownLayer::buildPerfume() {
   perfumeCountLabel->setPosition(perfumeBadge->getPosition());
   addChild(perfumeCountLabel);
 
-  // 19.
+  // The banner, once the tutorial is over.
   if (townTutorialDone) Multi::showNazimaseAD(false);
 
-  // 20. The spray's gauge, empty.
+  // The spray's gauge, empty.
   sprayGauge = jb::ProgressTimer::create(jb::Sprite::create("magicsplay_value.png"));
   sprayGauge->setType(jb::ProgressTimer::Type::Radial);
   sprayGauge->setPercentage(0);
   sprayGauge->setPosition(sprayButton->getPosition());
   addChild(sprayGauge);
 
-  // 21. The gene list's close button and panel, out of sight until the list opens.
+  // The gene list's close button and panel, out of sight until the list opens.
   geneListClose = jb::Sprite::create("close_canlist.png");
   geneListClose->setAnchorPoint({0, 0});
   geneListClose->setPosition(W - geneListClose->getContentSize().width, geneListClose->getContentSize().height);
