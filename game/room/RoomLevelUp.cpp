@@ -330,59 +330,65 @@ void RoomLayer::levelup3() {
 
   if (auto black = TopScroll::blacklayer.lock()) black->setVisible(true);
 
-  auto screen = TopScroll::selfnode.lock();
-  if (screen) {
-    const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
-    if (auto sparkle = jb::ParticleSystem::create("createcan.plist")) {
-      sparkle->setPosition(W / 2, H / 2 + 40);
-      sparkle->setScale(1.5f);
-      sparkle->setAutoRemoveOnFinish(true);
-      screen->addChild(sparkle, 1);
-      TopScroll::displayParticlearray.push_back(sparkle);
-    }
-    auto shine = jb::Sprite::create("shine.png");
-    shine->setPosition(W / 2, H / 2 + 60);
-    shine->setTag(0);
-    screen->addChild(shine, 1);
-    TopScroll::displayspritearray.push_back(shine);
-
-    const float bigScale = type < 30 ? 1.5f : 1.2f;
-    auto bigBody = jb::Sprite::create(prefix + "_base.png");
-    const jb::Vec2 at(W / 2, H / 2 + bigBody->getContentSize().height / 2 - (type >= 30 ? 20 : 0));
-    for (const std::string& picture : {prefix + "_base.png", prefix + "_eye_01.png", prefix + "_mouth_01.png"}) {
-      auto piece = picture == prefix + "_base.png" ? bigBody : jb::Sprite::create(picture);
-      piece->setPosition(at);
-      piece->setScale(bigScale);
-      screen->addChild(piece, 1);
-      TopScroll::displayspritearray.push_back(piece);
-    }
-    auto text = jb::Sprite::create("text_levelup.png");
-    text->setPosition(W / 2, at.y - text->getContentSize().height + 50);
-    screen->addChild(text, 1);
-    TopScroll::displayspritearray.push_back(text);
-
-    float backY = 130;
-    if (progress.tutorial6) {
-      auto share = jb::Button::create("share2.png", "share_tap2.png");
-      share->setPosition(W / 2, 130);
-      share->setTag(1);
-      share->addTouchEventListener(buttonHandler(&RoomLayer::touchEventtomodachi));
-      screen->addChild(share, 1);
-      TopScroll::displaybuttonarray.push_back(share);
-      auto probe = jb::Sprite::create("back_264_normal.png");
-      backY = 130 - share->getContentSize().height / 2 - 5 - probe->getContentSize().height / 2;
-    }
-    auto back = jb::Button::create("back_264_normal.png", "back_264_tap.png");
-    back->setPosition(W / 2, backY);
-    back->setTag(0);
-    back->addTouchEventListener(buttonHandler(&RoomLayer::touchEventDisplayClose));
-    screen->addChild(back, 1);
-    TopScroll::displaybuttonarray.push_back(back);
-  }
+  showRevealDisplay(type);
 
   cover.dialogOpen = true;
   if (auto white = TopScroll::whitelayercolor.lock()) white->setVisible(false);
   setScrollTouch(true);
+}
+
+// The reveal display on the main screen: the sparkles and the shine behind her, large, with the
+// level-up text, the share button (once the tips are done) and the back button.
+void RoomLayer::showRevealDisplay(int type) {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  const std::string prefix = girlPrefix(type);
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
+  if (auto sparkle = jb::ParticleSystem::create("createcan.plist")) {
+    sparkle->setPosition(W / 2, H / 2 + 40);
+    sparkle->setScale(1.5f);
+    sparkle->setAutoRemoveOnFinish(true);
+    screen->addChild(sparkle, 1);
+    TopScroll::displayParticlearray.push_back(sparkle);
+  }
+  auto shine = jb::Sprite::create("shine.png");
+  shine->setPosition(W / 2, H / 2 + 60);
+  shine->setTag(0);
+  screen->addChild(shine, 1);
+  TopScroll::displayspritearray.push_back(shine);
+
+  const float bigScale = type < 30 ? 1.5f : 1.2f;
+  auto bigBody = jb::Sprite::create(prefix + "_base.png");
+  const jb::Vec2 at(W / 2, H / 2 + bigBody->getContentSize().height / 2 - (type >= 30 ? 20 : 0));
+  for (const std::string& picture : {prefix + "_base.png", prefix + "_eye_01.png", prefix + "_mouth_01.png"}) {
+    auto piece = picture == prefix + "_base.png" ? bigBody : jb::Sprite::create(picture);
+    piece->setPosition(at);
+    piece->setScale(bigScale);
+    screen->addChild(piece, 1);
+    TopScroll::displayspritearray.push_back(piece);
+  }
+  auto text = jb::Sprite::create("text_levelup.png");
+  text->setPosition(W / 2, at.y - text->getContentSize().height + 50);
+  screen->addChild(text, 1);
+  TopScroll::displayspritearray.push_back(text);
+
+  float backY = 130;
+  if (progress.tutorial6) {
+    auto share = jb::Button::create("share2.png", "share_tap2.png");
+    share->setPosition(W / 2, 130);
+    share->setTag(1);
+    share->addTouchEventListener(buttonHandler(&RoomLayer::touchEventtomodachi));
+    screen->addChild(share, 1);
+    TopScroll::displaybuttonarray.push_back(share);
+    auto probe = jb::Sprite::create("back_264_normal.png");
+    backY = 130 - share->getContentSize().height / 2 - 5 - probe->getContentSize().height / 2;
+  }
+  auto back = jb::Button::create("back_264_normal.png", "back_264_tap.png");
+  back->setPosition(W / 2, backY);
+  back->setTag(0);
+  back->addTouchEventListener(buttonHandler(&RoomLayer::touchEventDisplayClose));
+  screen->addChild(back, 1);
+  TopScroll::displaybuttonarray.push_back(back);
 }
 
 // The reveal display's share and back buttons are answered by photo sharing (dialogs/PhotoShare.cpp).

@@ -102,7 +102,6 @@ void CreateCanOverview::backFromStirring() {
 }
 
 void CreateCanOverview::makeCan() {
-  const float W = win_.width, H = win_.height;
   const int type = stirring.creatingType;
   auto& audio = jb::Audio::shared();
   {
@@ -132,64 +131,71 @@ void CreateCanOverview::makeCan() {
     whiteLayer->runAction(flash);
     stirring.close();
 
-    made.close();
-    auto sparkles = jb::ParticleSystem::create("createcan.plist");
-    sparkles->setPosition(W / 2, H / 2 + 40);
-    sparkles->setScale(1.5f);
-    sparkles->setAutoRemoveOnFinish(true);
-    sparkles->setVisible(false);
-    addChild(sparkles, kPopupZ);
-    made.particles.add(sparkles);
-
-    auto appear = [&](std::shared_ptr<jb::Node> node, int tag, jarbloom::WorkshopGroup& group) {
-      node->setTag(tag);
-      node->setOpacity(0);
-      node->runAction(canCreateAnimation2());
-      addChild(node, kPopupZ);
-      group.add(std::move(node));
-    };
-    auto shine = jb::Sprite::create("shine.png");
-    shine->setPosition(W / 2, H / 2 + 60);
-    appear(shine, MadeCan::kShine, made.pieces);
-    auto girl = jb::Sprite::create(jarbloom::canPicture(type));
-    girl->setPosition(W / 2, H / 2 + 70);
-    girl->setScale(2);
-    girl->setRotation(-45);
-    appear(girl, MadeCan::kGirl, made.pieces);
-    auto name = gameLabel(type >= 1 && type <= kTypes ? RoomLayer::girlsname[size_t(type)] : "", 40, jb::Color3B::white());
-    name->setPosition(W / 2, H / 2 - 60);
-    appear(name, -1, made.labels);
-    auto done = gameLabel("做好了！", 30, jb::Color3B::white());
-    done->setPosition(W / 2, H / 2 - 100);
-    appear(done, -1, made.labels);
-
-    float putHeight = 0;
-    bool hasPut = false;
-    if (Amountdata::putCanNow() < RoomLayer::kSlots) {
-      auto put = jb::Sprite::create("put.png");
-      put->setTag(MadeCan::kPut);
-      put->setPosition(W / 2, H / 2 - 150);
-      put->setVisible(false);
-      addChild(put, kPopupZ);
-      made.pieces.add(put);
-      putHeight = put->getContentSize().height;
-      hasPut = true;
-    }
-    if (tutorialDone) {
-      auto storage = jb::Sprite::create("strage.png");
-      storage->setTag(MadeCan::kStorage);
-      storage->setPosition(W / 2, hasPut ? H / 2 - 150 - putHeight - 10 : H / 2 - 150);
-      storage->setVisible(false);
-      addChild(storage, kPopupZ);
-      made.pieces.add(storage);
-      payAndStore(type);
-    }
+    showMadeCan(type);
+    if (tutorialDone) payAndStore(type);
   }
 
   // Rows that the payment put out of reach turn disabled, and the made type shows its new stock.
   ++rowsVersion_;
   if (list) list->reloadData();
   replaceGeneFooter();
+}
+
+// The made can shown large with its name and "做好了！", appearing with the flash, and the
+// buttons that put it on the room's table (when a slot is free) or keep it in storage.
+void CreateCanOverview::showMadeCan(int type) {
+  const float W = win_.width, H = win_.height;
+  made.close();
+  auto sparkles = jb::ParticleSystem::create("createcan.plist");
+  sparkles->setPosition(W / 2, H / 2 + 40);
+  sparkles->setScale(1.5f);
+  sparkles->setAutoRemoveOnFinish(true);
+  sparkles->setVisible(false);
+  addChild(sparkles, kPopupZ);
+  made.particles.add(sparkles);
+
+  auto appear = [&](std::shared_ptr<jb::Node> node, int tag, jarbloom::WorkshopGroup& group) {
+    node->setTag(tag);
+    node->setOpacity(0);
+    node->runAction(canCreateAnimation2());
+    addChild(node, kPopupZ);
+    group.add(std::move(node));
+  };
+  auto shine = jb::Sprite::create("shine.png");
+  shine->setPosition(W / 2, H / 2 + 60);
+  appear(shine, MadeCan::kShine, made.pieces);
+  auto girl = jb::Sprite::create(jarbloom::canPicture(type));
+  girl->setPosition(W / 2, H / 2 + 70);
+  girl->setScale(2);
+  girl->setRotation(-45);
+  appear(girl, MadeCan::kGirl, made.pieces);
+  auto name = gameLabel(type >= 1 && type <= kTypes ? RoomLayer::girlsname[size_t(type)] : "", 40, jb::Color3B::white());
+  name->setPosition(W / 2, H / 2 - 60);
+  appear(name, -1, made.labels);
+  auto done = gameLabel("做好了！", 30, jb::Color3B::white());
+  done->setPosition(W / 2, H / 2 - 100);
+  appear(done, -1, made.labels);
+
+  float putHeight = 0;
+  bool hasPut = false;
+  if (Amountdata::putCanNow() < RoomLayer::kSlots) {
+    auto put = jb::Sprite::create("put.png");
+    put->setTag(MadeCan::kPut);
+    put->setPosition(W / 2, H / 2 - 150);
+    put->setVisible(false);
+    addChild(put, kPopupZ);
+    made.pieces.add(put);
+    putHeight = put->getContentSize().height;
+    hasPut = true;
+  }
+  if (tutorialDone) {
+    auto storage = jb::Sprite::create("strage.png");
+    storage->setTag(MadeCan::kStorage);
+    storage->setPosition(W / 2, hasPut ? H / 2 - 150 - putHeight - 10 : H / 2 - 150);
+    storage->setVisible(false);
+    addChild(storage, kPopupZ);
+    made.pieces.add(storage);
+  }
 }
 
 void CreateCanOverview::payAndStore(int type) {

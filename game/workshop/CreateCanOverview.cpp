@@ -84,33 +84,8 @@ bool CreateCanOverview::init() {
   hint->setTag(0);
   hint->setVisible(false);
   addChild(hint, kHintZ);
-
-  rowSize_ = {W, jb::Sprite::create("bg_listcell.png")->getContentSize().height + 10};
-  list = jb::TableView::create(this, {W, H - 170});
-  list->setDirection(jb::ScrollView::Direction::Vertical);
-  list->setVerticalFillOrder(jb::TableView::VerticalFillOrder::TopDown);
-  list->setAnchorPoint({0, 0});
-  list->setPosition(0, 110);
-  list->setDelegate(this);
-  addChild(list);
-  scrollBar = ScrollBarView::create(list, ScrollBarView::BarType::VerticalIn);
-  // The tutorial's list is still; its one usable button takes taps all the same.
-  list->setTouchEnabled(tutorialDone);
-  list->reloadData();
-
-  auto header = jb::Sprite::create("bg_header_yellow.png");
-  header->setAnchorPoint({0, 0});
-  header->setPosition(0, H - header->getContentSize().height);
-  addChild(header);
-  auto title = jb::Sprite::create("text_createcan.png");
-  title->setAnchorPoint({0.5f, 0});
-  title->setPosition(W / 2, H - 1.5f * title->getContentSize().height);
-  addChild(title);
-  closeButton = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
-  closeButton->setPosition(W - closeButton->getContentSize().width,
-                           H - closeButton->getContentSize().height / 2 - 12.5f);
-  closeButton->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEventClose(b, e); });
-  addChild(closeButton);
+  buildList();
+  buildHeader();
 
   geneFooter = GeneOverview::create();
   if (geneFooter) addChild(geneFooter);
@@ -142,6 +117,41 @@ bool CreateCanOverview::init() {
   if (!tutorialDone) stopHint();
   hintChecked = true;
   return true;
+}
+
+// The list of girl types, one row per type, with its scroll bar.
+void CreateCanOverview::buildList() {
+  const float W = win_.width, H = win_.height;
+  rowSize_ = {W, jb::Sprite::create("bg_listcell.png")->getContentSize().height + 10};
+  list = jb::TableView::create(this, {W, H - 170});
+  list->setDirection(jb::ScrollView::Direction::Vertical);
+  list->setVerticalFillOrder(jb::TableView::VerticalFillOrder::TopDown);
+  list->setAnchorPoint({0, 0});
+  list->setPosition(0, 110);
+  list->setDelegate(this);
+  addChild(list);
+  scrollBar = ScrollBarView::create(list, ScrollBarView::BarType::VerticalIn);
+  // The tutorial's list is still; its one usable button takes taps all the same.
+  list->setTouchEnabled(tutorialDone);
+  list->reloadData();
+}
+
+// The header with the screen's title and its close button.
+void CreateCanOverview::buildHeader() {
+  const float W = win_.width, H = win_.height;
+  auto header = jb::Sprite::create("bg_header_yellow.png");
+  header->setAnchorPoint({0, 0});
+  header->setPosition(0, H - header->getContentSize().height);
+  addChild(header);
+  auto title = jb::Sprite::create("text_createcan.png");
+  title->setAnchorPoint({0.5f, 0});
+  title->setPosition(W / 2, H - 1.5f * title->getContentSize().height);
+  addChild(title);
+  closeButton = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
+  closeButton->setPosition(W - closeButton->getContentSize().width,
+                           H - closeButton->getContentSize().height / 2 - 12.5f);
+  closeButton->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEventClose(b, e); });
+  addChild(closeButton);
 }
 
 void CreateCanOverview::stopHint() {

@@ -116,6 +116,8 @@ class CreateCanOverview : public jb::Layer, public jb::TableViewDataSource, publ
   std::shared_ptr<jb::Sprite> tutorialOverlay, tutorialPointer;
 
  private:
+  void buildList();
+  void buildHeader();
   void buildRow(Row& r, int type);
   void addCreateButton(Row& r, int type);
   void addPortrait(Row& r, int type);
@@ -125,6 +127,7 @@ class CreateCanOverview : public jb::Layer, public jb::TableViewDataSource, publ
   void setListTouchable(bool on);
   void applyRowTouch(Row& r) const;
   void makeCan();
+  void showMadeCan(int type);
   void payAndStore(int type);
   void replaceGeneFooter();
   void backFromStirring();
