@@ -19,6 +19,11 @@ inline constexpr int kFrameZ = 400;
 inline constexpr int kTutorialZ = 500;
 
 inline constexpr float kTransitionSeconds = 0.25f;
+// A row's price line: its size, and the card's border under it ("bg_listcell.png").
+inline constexpr float kPriceScale = 0.6f;
+inline constexpr float kCardBorder = 5;
+// How long a grey create button's reason stays before it fades.
+inline constexpr float kRefusalSeconds = 1.5f;
 inline constexpr int kHintBlinks = 1000;
 
 // A type's picture: "bijo01_base.png", "bijo12_eye_01.png" (the room's own prefix).
