@@ -11,7 +11,7 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   CLI::App app{"jarbloom: raise girls from cans"};
   // Values are taken as text and read by the runner's own rules (RunnerValues.h), the same ones
   // its scripts are read by, rather than by CLI11's conversions, which wrap or take inf and nan.
-  std::string size, seconds, clock, seed;
+  std::string size, seconds, clock, seed, pictureBudget;
   app.add_flag("--headless", out.headless, "run without a window, in fixed 1/60 s steps");
   auto* sizeOption = app.add_option("--size", size, "frame size WxH in pixels (default 640x1136)");
   auto* saveDirOption = app.add_option("--save-dir", out.saveDir, "directory of the saved game");
@@ -26,6 +26,8 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   app.add_flag("--render-all", out.renderAll, "headless: draw every frame");
   app.add_flag("--software", out.softwareRenderer, "draw with SDL's software renderer");
   app.add_flag("--demo", out.demo, "show the engine's demo scene");
+  auto* budgetOption = app.add_option("--picture-budget", pictureBudget,
+                                      "MiB of memory the pictures may hold (default 48); the least recently drawn give way");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -53,6 +55,11 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
     long value = 0;
     check("--seed", values::readSeed(seed, value));
     out.seed = value;
+  }
+  if (*budgetOption) {
+    long mib = 0;
+    check("--picture-budget", values::readPictureBudget(pictureBudget, mib));
+    out.pictureBudgetMiB = mib;
   }
   // Given empty, a path would quietly mean the default (or nothing) instead of what was asked.
   if (*saveDirOption) check("--save-dir", values::checkUsableDirectory(out.saveDir, true));

@@ -67,12 +67,12 @@ class MonkeyHost : public jb::DesktopHost {
     }
     DesktopHost::tweet(imagePath, text, shareKind, reward);
   }
-  std::vector<std::string>* script = nullptr;
+  std::ostream* script = nullptr;
 
  private:
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
   void note(const std::string& line) {
-    if (script) script->push_back(line);
+    if (script) *script << line << '\n';
   }
   std::mt19937_64& rng_;
 };
@@ -148,7 +148,7 @@ class Monkey {
     for (;;) {
       // Each launch's script plays from the save as the launch found it.
       keepStartingSave();
-      script_.clear();
+      startScript();
       code = launchAndPlay();
       runner_.reset();
       jb::KeyValueStore::closeShared();
@@ -177,6 +177,8 @@ class Monkey {
     HostBridge::install(nullptr);
     jb::setLogSink(nullptr);
     if (ownsSaveDir_) fs::remove_all(saveDir_, ec);
+    script_.close();
+    fs::remove(scriptPartPath(), ec);
     return code;
   }
 
@@ -418,19 +420,32 @@ class Monkey {
     return kBroken;
   }
 
+  std::string scriptPath() const {
+    return options_.scriptOut.empty() ? "monkey-" + std::to_string(options_.seed) + ".script" : options_.scriptOut;
+  }
+  // The input of this launch goes to disk as it is played: a million frames of it would otherwise
+  // be the largest thing the monkey holds, and the memory measured would be its own.
+  std::string scriptPartPath() const { return scriptPath() + ".part"; }
+  void startScript() {
+    script_.close();
+    script_.clear();
+    script_.open(scriptPartPath(), std::ios::trunc);
+  }
+
   // The input played so far as a headless script; returns its path, empty when it cannot be written.
   std::string writeScript(const std::string& what) {
-    const std::string path = options_.scriptOut.empty() ? "monkey-" + std::to_string(options_.seed) + ".script"
-                                                        : options_.scriptOut;
+    const std::string path = scriptPath();
+    script_.flush();
     std::ofstream out(path);
     out << "# jarbloom-monkey play --seed " << options_.seed << " --clock " << clockText(options_.clock)
         << ": " << what << "\n# Played again with:\n#   jarbloom --headless --clock "
         << clockText(launchClock_) << " --seed " << options_.seed << " --save-dir "
         << (startingSave_.empty() ? std::string("EMPTY-FOLDER") : "COPY-OF-" + startingSave_) << " --script "
         << path << "\n";
-    for (const auto& line : script_) out << line << "\n";
+    std::ifstream played(scriptPartPath());
+    if (played.peek() != std::ifstream::traits_type::eof()) out << played.rdbuf();
     out.close();
-    return out ? path : std::string();
+    return out && script_ ? path : std::string();
   }
 
   // A failure's script plays from the save the monkey started on: a copy of it is kept.
@@ -438,9 +453,7 @@ class Monkey {
     std::error_code ec;
     if (!fs::exists(jb::KeyValueStore::fileIn(saveDir_), ec)) return;
     if (options_.scriptOut.empty() && !options_.journal.empty()) return;  // the kill soak's relaunches
-    startingSave_ = (options_.scriptOut.empty() ? "monkey-" + std::to_string(options_.seed) + ".script"
-                                                : options_.scriptOut) +
-                    ".save";
+    startingSave_ = scriptPath() + ".save";
     fs::remove_all(startingSave_, ec);
     fs::create_directories(startingSave_, ec);
     for (const char* name : {"save.db", "save.db-wal"}) {
@@ -454,7 +467,7 @@ class Monkey {
   double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
   int pick(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
   bool chance(double p) { return uniform(0, 1) < p; }
-  void record(std::string line) { script_.push_back(std::move(line)); }
+  void record(const std::string& line) { script_ << line << '\n'; }
 
   // Actions in a row with nothing on screen to touch before the screen counts as a dead end (a
   // screen being replaced offers nothing for a few frames only).
@@ -473,7 +486,7 @@ class Monkey {
   std::string startingSave_;
   std::shared_ptr<MonkeyHost> host_;
   std::unique_ptr<jb::Runner> runner_;
-  std::vector<std::string> script_;
+  std::ofstream script_;  // this launch's input so far (scriptPartPath)
   int64_t frames_ = 0;
   int64_t commits_ = 0;  // frames or steps with a commit
   std::map<std::string, int64_t> screenFrames_;
