@@ -116,8 +116,6 @@ std::string cell(std::string_view file, int row, std::string_view column) {
                          std::to_string(cells.size()) + (cells.size() == 1 ? " cell)" : " cells)"));
 }
 
-std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
-
 }  // namespace
 
 std::vector<std::string> GetCSVdata::split(std::string_view text, char delimiter) {

@@ -28,6 +28,8 @@
 #include "game/widgets/Formatted.h"
 #include "game/widgets/TutorialPointer.h"
 
+using jarbloom::gameLabel;
+
 namespace keys = jarbloom::keys;
 
 bool CreateCanOverview::room = true;
@@ -49,11 +51,6 @@ constexpr int kHintBlinks = 1000;
 // A type's picture: "bijo01_base.png", "bijo12_eye_01.png" (the room's own prefix).
 std::string girlPicture(int type, const char* suffix) { return RoomLayer::girlPrefix(type) + suffix; }
 
-std::shared_ptr<jb::Label> label(const std::string& text, float size, jb::Color3B colour) {
-  auto l = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, jb::TextHAlignment::Center);
-  l->setTextColor(colour);
-  return l;
-}
 
 std::string nameWithStock(int type) {
   return RoomLayer::girlsname[size_t(type)] + "（" + std::to_string(RoomLayer::amountCan[size_t(type)]) + "）";
@@ -256,7 +253,7 @@ void CreateCanOverview::buildRow(Row& r, int type) {
     r.mouth->setVisible(false);
   }
 
-  r.name = label(nameWithStock(type), 20, jb::Color3B::black());
+  r.name = gameLabel(nameWithStock(type), 20, jb::Color3B::black());
   r.name->setScale(0.8f);
   r.name->setAnchorPoint({0, 0.5f});
   r.name->setPosition(70, bg.height - r.name->getContentSize().height * 0.5f - 10);
@@ -268,7 +265,7 @@ void CreateCanOverview::buildRow(Row& r, int type) {
   moneyIcon->setPosition(r.name->getPositionX() + 10, r.name->getPositionY() - 25);
   moneyIcon->setVisible(false);
   r.cell->addChild(moneyIcon);
-  auto price = label(jarbloom::formatted("%d円", RoomLayer::needmoney[t]), 20, jb::Color3B::black());
+  auto price = gameLabel(jarbloom::formatted("%d円", RoomLayer::needmoney[t]), 20, jb::Color3B::black());
   price->setScale(0.7f);
   price->setAnchorPoint({0, 0.5f});
   price->setPosition(moneyIcon->getPositionX() + moneyIcon->getContentSize().width / 2 + 2, moneyIcon->getPositionY());
@@ -283,7 +280,7 @@ void CreateCanOverview::buildRow(Row& r, int type) {
     auto icon = jb::Sprite::create(jarbloom::formatted("geneicon%d.png", g));
     icon->setPosition(x, moneyIcon->getPositionY() - icon->getContentSize().height + 20);
     r.cell->addChild(icon);
-    auto times = label(jarbloom::formatted("×%d", count), 20, jb::Color3B::black());
+    auto times = gameLabel(jarbloom::formatted("×%d", count), 20, jb::Color3B::black());
     times->setScale(0.5f);
     times->setPosition(icon->getPositionX() + 20, icon->getPositionY());
     r.cell->addChild(times);
@@ -348,7 +345,7 @@ void CreateCanOverview::onTapCreateButton() {
   can->setPosition(W / 2, H / 2 + 60);
   addChild(can, kPopupZ);
   stirring.pieces.add(can);
-  auto instruction = label("用手指划过\n搅拌吧！", 30, jb::Color3B::white());
+  auto instruction = gameLabel("用手指划过\n搅拌吧！", 30, jb::Color3B::white());
   instruction->setPosition(W / 2, H / 2 - 80);
   addChild(instruction, kPopupZ);
   stirring.labels.add(instruction);
@@ -411,7 +408,7 @@ void CreateCanOverview::onTapGirlsButton(int type) {
   addChild(frame, kPopupZ);
   detail.pieces.add(frame);
 
-  auto name = label(GetCSVdata::girlsname(type, "GIRLSNAME"), 15, jb::Color3B::black());
+  auto name = gameLabel(GetCSVdata::girlsname(type, "GIRLSNAME"), 15, jb::Color3B::black());
   name->setAnchorPoint({0, 0.5f});
   name->setPosition(W / 2 - 70, H / 2 - 90);
   name->setVisible(false);
@@ -601,10 +598,10 @@ void CreateCanOverview::makeCan() {
     girl->setScale(2);
     girl->setRotation(-45);
     appear(girl, MadeCan::kGirl, made.pieces);
-    auto name = label(type >= 1 && type <= kTypes ? RoomLayer::girlsname[size_t(type)] : "", 40, jb::Color3B::white());
+    auto name = gameLabel(type >= 1 && type <= kTypes ? RoomLayer::girlsname[size_t(type)] : "", 40, jb::Color3B::white());
     name->setPosition(W / 2, H / 2 - 60);
     appear(name, -1, made.labels);
-    auto done = label("做好了！", 30, jb::Color3B::white());
+    auto done = gameLabel("做好了！", 30, jb::Color3B::white());
     done->setPosition(W / 2, H / 2 - 100);
     appear(done, -1, made.labels);
 
@@ -723,12 +720,12 @@ void CreateCanOverview::tutorealPopup() {
   picture->setVisible(false);
   addChild(picture, kPopupZ + 11);
   sellTip.pieces.add(picture);
-  auto title = label("罐头可以卖掉！", 20, jarbloom::kDialogBrown);
+  auto title = gameLabel("罐头可以卖掉！", 20, jarbloom::kDialogBrown);
   title->setPosition(W / 2, f.y + fs.height / 2 - 30);
   title->setVisible(false);
   addChild(title, kPopupZ + 11);
   sellTip.labels.add(title);
-  auto text = label("想赚钱，就制作罐头然后卖掉吧！\n在商店页面可以卖出。", 15, jarbloom::kDialogBrown);
+  auto text = gameLabel("想赚钱，就制作罐头然后卖掉吧！\n在商店页面可以卖出。", 15, jarbloom::kDialogBrown);
   text->setPosition(W / 2, f.y - 90);
   text->setVisible(false);
   addChild(text, kPopupZ + 11);

@@ -244,8 +244,10 @@ TEST_F(Workshop, EverySixthMoveOverTheCanShakesItAndTheTwentyFirstShakeMakesIt) 
   h_->seconds(4.2);
   EXPECT_EQ(jb::Audio::shared().lastEffect(), "createcan.mp3");
   EXPECT_TRUE(put->isVisible() && storage->isVisible());
-  EXPECT_EQ(madePiece(MadeCan::kGirl)->pictureName(), "bijo01.png");
-  EXPECT_EQ(madePiece(MadeCan::kGirl)->getOpacity(), 255);
+  const jb::Node* girl = madePiece(MadeCan::kGirl);
+  ASSERT_TRUE(girl);
+  EXPECT_EQ(girl->pictureName(), "bijo01.png");
+  EXPECT_EQ(girl->getOpacity(), 255);
   EXPECT_TRUE(h_->byText("做好了！"));
   EXPECT_LT(storage->getPositionY(), put->getPositionY());
 
@@ -289,7 +291,9 @@ TEST_F(Workshop, TheBackButtonLeavesTheStirringWithNothingSpent) {
 TEST_F(Workshop, StorageGoesBackToTheListWithTheCanStored) {
   open({}, shopWindowSave);
   makeCan(1);
-  tapNode(*madePiece(MadeCan::kStorage));
+  const jb::Node* storageButton = madePiece(MadeCan::kStorage);
+  ASSERT_TRUE(storageButton) << "the made can's storage button";
+  tapNode(*storageButton);
   EXPECT_TRUE(ws_->made.pieces.empty());
   EXPECT_FALSE(ws_->busy);
   EXPECT_FALSE(ws_->blackLayer->isVisible());
@@ -310,7 +314,9 @@ TEST_F(Workshop, PutCarriesTheCanToTheRoomsTable) {
   jarbloom::store().setCommitObserver([&] {
     if (!flagOnDisk) flagOnDisk = onDiskBool(K::putcanimmydeswich);
   });
-  tapNode(*madePiece(MadeCan::kPut));
+  const jb::Node* putButton = madePiece(MadeCan::kPut);
+  ASSERT_TRUE(putButton) << "the made can's put button";
+  tapNode(*putButton);
   jarbloom::store().setCommitObserver({});
   EXPECT_TRUE(flagOnDisk);
   EXPECT_EQ(RoomLayer::putcanimmydetype, 1);
@@ -319,8 +325,8 @@ TEST_F(Workshop, PutCarriesTheCanToTheRoomsTable) {
   h_->seconds(0.6);
   auto room = RoomLayer::roomlayernode.lock();
   ASSERT_TRUE(room && room != room_) << "a new room was built";
-  ASSERT_EQ(room->placingCans.size(), 1u);
-  EXPECT_EQ(room->placingCans.front()->pictureName(), "bijo01.png");
+  ASSERT_EQ(room->canTouch.placingCans.size(), 1u);
+  EXPECT_EQ(room->canTouch.placingCans.front()->pictureName(), "bijo01.png");
   EXPECT_EQ(room->canTouch.placingType, 1);
   EXPECT_FALSE(onDiskBool(K::putcanimmydeswich)) << "the room took it";
   EXPECT_EQ(onDiskInt(K::amountCan, {1}), 4) << "stored until it is put down";
@@ -331,15 +337,18 @@ TEST_F(Workshop, APressOnPutThatIsCancelledPutsNothing) {
   makeCan(1);
   // The finger rests on the put button when the touch is cancelled (a scene change or a
   // second finger does that): only a release puts the can.
-  runner().touchDown(jb::Runner::centreOf(*madePiece(MadeCan::kPut)));
+  const jb::Node* held = madePiece(MadeCan::kPut);
+  ASSERT_TRUE(held);
+  runner().touchDown(jb::Runner::centreOf(*held));
   h_->frames(1);
   jb::Director::shared().touchCancelled();
   h_->frames(2);
   EXPECT_EQ(running<CreateCanOverview>(), ws_) << "the workshop was left";
   EXPECT_FALSE(onDiskBool(K::putcanimmydeswich));
-  ASSERT_TRUE(madePiece(MadeCan::kPut)) << "the made can's buttons are gone";
-  EXPECT_EQ(madePiece(MadeCan::kPut)->pictureName(), "put.png") << "the pressed picture stays";
-  tapNode(*madePiece(MadeCan::kPut));
+  const jb::Node* putButton = madePiece(MadeCan::kPut);
+  ASSERT_TRUE(putButton) << "the made can's buttons are gone";
+  EXPECT_EQ(putButton->pictureName(), "put.png") << "the pressed picture stays";
+  tapNode(*putButton);
   EXPECT_EQ(RoomLayer::putcanimmydetype, 1) << "a release still puts it";
 }
 
@@ -385,7 +394,9 @@ TEST_F(Workshop, TheSellingTipFollowsTheFirstCanOnlyAndHoldsTheButtons) {
   EXPECT_TRUE(put->isVisible());
 
   // The second can comes without it.
-  tapNode(*madePiece(MadeCan::kStorage));
+  const jb::Node* storageButton = madePiece(MadeCan::kStorage);
+  ASSERT_TRUE(storageButton) << "the made can's storage button";
+  tapNode(*storageButton);
   makeCan(1);
   EXPECT_FALSE(ws_->sellTipPending);
   h_->seconds(1.6);
@@ -427,13 +438,15 @@ TEST_F(Workshop, TheTutorialsCanIsTypeOneFreeAndOnlyPut) {
   EXPECT_TRUE(onDiskBool(K::unlockcans, {1}));
   EXPECT_TRUE(onDiskBool(K::firstCreate, {1}));
 
-  tapNode(*madePiece(MadeCan::kPut));
+  const jb::Node* putButton = madePiece(MadeCan::kPut);
+  ASSERT_TRUE(putButton) << "the made can's put button";
+  tapNode(*putButton);
   EXPECT_TRUE(RoomLayer::cantutorialswich);
   EXPECT_TRUE(TopScroll::tutorial5on);
   h_->seconds(0.6);
   auto room = RoomLayer::roomlayernode.lock();
   ASSERT_TRUE(room && room != room_);
-  EXPECT_EQ(room->placingCans.size(), 1u) << "the tutorial's can waits to be put down";
+  EXPECT_EQ(room->canTouch.placingCans.size(), 1u) << "the tutorial's can waits to be put down";
 }
 
 // ---------------------------------------------------------------------------------------------
