@@ -27,7 +27,7 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   app.add_flag("--software", out.softwareRenderer, "draw with SDL's software renderer");
   app.add_flag("--demo", out.demo, "show the engine's demo scene");
   auto* budgetOption = app.add_option("--picture-budget", pictureBudget,
-                                      "MiB of memory the pictures may hold (default 48); the least recently drawn give way");
+                                      "MiB of memory the pictures may hold (default 32); the least recently drawn give way");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
