@@ -238,4 +238,7 @@ int GetCSVdata::busucount(int row, std::string_view column) {
 int GetCSVdata::babacount(int row, std::string_view column) {
   return intCell("gamesystem.csv", row, column);
 }
+int GetCSVdata::photoReward(int row, std::string_view column) {
+  return intCell("gamesystem.csv", row, column);
+}
 std::string GetCSVdata::tweet(int row) { return textCell("twitter.csv", row, "twitter"); }

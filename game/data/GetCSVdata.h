@@ -58,6 +58,7 @@ class GetCSVdata {
   static int initialGene(int row, std::string_view column);
   static int busucount(int row, std::string_view column);
   static int babacount(int row, std::string_view column);
+  static int photoReward(int row, std::string_view column);  // PHOTOREWARDPERCENT, PHOTOREWARDCAP
   // --- twitter.csv: column "twitter" --------------------------------------------------------
   static std::string tweet(int row);
 

@@ -484,7 +484,7 @@ void TownLayer::sharePosted(const char* service) {
   const std::string picture = jb::FileUtils::shared().fullPathForFilename("townsnsphoto.png");
   const std::string which = service;
   if (which == "Twitter")
-    Multi::tweet(picture, "单身也能变现充的奇迹游戏♡　护士！萝莉！美少女！你要与谁谈恋爱呢!? #月瓶", 0, true);
+    Multi::tweet(picture, "单身也能变现充的奇迹游戏♡　护士！萝莉！美少女！你要与谁谈恋爱呢!? #星瓶", 0, true);
   else if (which == "Facebook")
     Multi::facebook(picture, GetCSVdata::tweet(1), 0, true);
   else

@@ -4,8 +4,6 @@
 // that opens a reward day; the notice of a newly opened town after the reveal display.
 #include "game/room/dialogs/PhotoShare.h"
 
-#include <climits>
-
 #include "engine/audio/Audio.h"
 #include "engine/graphics/PictureLoader.h"
 #include "engine/graphics/Sprite.h"
@@ -27,6 +25,7 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
+#include "game/room/dialogs/PhotoReward.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
 
@@ -82,16 +81,10 @@ std::string PhotoShare::picturePath() { return (jb::FileUtils::shared().writable
 
 std::string PhotoShare::postText(int shareKind) {
   switch (shareKind) {
-    case kCameraPhoto: return "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #月瓶";
-    case kNewGirlPhoto: return "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #月瓶";
+    case kCameraPhoto: return "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #星瓶";
+    case kNewGirlPhoto: return "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #星瓶";
     default: return GetCSVdata::tweet(1);
   }
-}
-
-int PhotoShare::moneyAfterReward(int money) {
-  if (money <= 0) return money;
-  const long long after = (long long)money + money / 5;
-  return after > INT_MAX ? INT_MAX : int(after);
 }
 
 // ============================================================================================
@@ -355,7 +348,7 @@ void RoomLayer::insentiveMoney() {
   jarbloom::SaveTransaction save;
   room->clearMoneyLabel(true);
   keys::writeBool(keys::daysns, {}, false);
-  amountMoney = PhotoShare::moneyAfterReward(amountMoney);
+  amountMoney = PhotoReward::fromTables().moneyAfter(amountMoney);
   Amountdata::amountMoneySave(amountMoney);
   room->createMoneyLabel(true);
 }
