@@ -17,6 +17,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/graphics/PictureLoader.h"
 #include "engine/graphics/PictureBudget.h"
+#include "engine/graphics/PngWriter.h"
 #include "engine/graphics/SdlRenderBackend.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/View.h"
@@ -477,15 +478,23 @@ bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
       shot = nullptr;
     }
   }
+  std::string writeError;
   if (ok) {
     std::error_code ec;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     std::string ext = target.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    ok = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(shot, path.c_str(), 90) == 0 : IMG_SavePNG(shot, path.c_str()) == 0;
+    if (ext == ".jpg" || ext == ".jpeg") {
+      ok = IMG_SaveJPG(shot, path.c_str(), 90) == 0;
+      if (!ok) writeError = SDL_GetError();
+    } else {
+      ok = writeScreenshotPng(shot, path, writeError);
+    }
+  } else {
+    writeError = SDL_GetError();
   }
-  if (!ok) logWarning("cannot write the picture \"" + path + "\": " + SDL_GetError());
+  if (!ok) logWarning("cannot write the picture \"" + path + "\": " + writeError);
   if (shot) SDL_FreeSurface(shot);
   if (window_ && !options_.headless) SDL_RenderPresent(renderer_);
   return ok;
