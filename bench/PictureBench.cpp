@@ -64,15 +64,16 @@ void BM_PicturesRoomRendererCalls(benchmark::State& state) {
   RenderQueue queue;
   SdlRenderBackend backend(target.renderer, SdlRenderBackend::Pictures::Complete);
   jbbench::stepAndDraw(queue, backend);  // every picture on the GPU
-  int calls = 0, frames = 0;
+  int calls = 0, standIn = 0, frames = 0;
   for (auto _ : state) {
     jbbench::stepAndDraw(queue, backend);
     target.finish();
     calls += backend.lastDrawCalls();
+    standIn += drawCallsOf(queue);
     ++frames;
   }
   state.counters["draw_calls"] = double(calls) / std::max(frames, 1);
-  state.counters["stand_in_calls"] = double(drawCallsOf(queue));
+  state.counters["stand_in_calls"] = double(standIn) / std::max(frames, 1);
   state.SetLabel(target.name());
 }
 BENCHMARK(BM_PicturesRoomRendererCalls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -206,11 +206,16 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
   PictureBudget& budget = PictureBudget::shared();
   budget.beginFrame();
   // Every picture this frame names is in use, drawn now or on its way: none of them gives way.
+  // The sheets of pictures already placed are marked first, so that pictures new in this frame
+  // join the newest sheet when the frame draws from it (TextureSheet::sheetFor) wherever in the
+  // frame they come.
   for (const RenderBatch& batch : batches) {
     if (!batch.texture || batch.indexCount == 0) continue;
     batch.texture->markDrawn(budget.frame());
-    if (TextureSheet* sheet = TextureSheet::sheetFor(*batch.texture)) sheet->markDrawn(budget.frame());
+    if (TextureSheet* sheet = batch.texture->sheet()) sheet->markDrawn(budget.frame());
   }
+  for (const RenderBatch& batch : batches)
+    if (batch.texture && batch.indexCount > 0 && !batch.texture->sheet()) TextureSheet::sheetFor(*batch.texture);
   pending_.clear();
   // This frame's detail for each large picture: the finest any of its batches needs.
   detailed_.clear();
