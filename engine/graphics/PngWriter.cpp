@@ -4,63 +4,49 @@
 #include <zlib.h>
 
 #include <csetjmp>
-#include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace jb {
 namespace {
 
-// What a write owns, outside the frame libpng jumps out of on an error.
-struct PngWrite {
-  std::FILE* file = nullptr;
+// What an encoding owns, outside the frame libpng jumps out of on an error.
+struct PngEncoding {
   png_structp png = nullptr;
   png_infop info = nullptr;
   SDL_Surface* rgb = nullptr;
+  std::string* bytes = nullptr;
   std::string error;
-  ~PngWrite() {
+  ~PngEncoding() {
     if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (file) std::fclose(file);
     if (rgb) SDL_FreeSurface(rgb);
   }
 };
 
-void writeFailed(png_structp png, png_const_charp message) {
-  static_cast<PngWrite*>(png_get_error_ptr(png))->error = message ? message : "libpng failed";
+void encodeFailed(png_structp png, png_const_charp message) {
+  static_cast<PngEncoding*>(png_get_error_ptr(png))->error = message ? message : "libpng failed";
   png_longjmp(png, 1);
 }
-void writeWarned(png_structp, png_const_charp) {}
+void encodeWarned(png_structp, png_const_charp) {}
+void append(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<PngEncoding*>(png_get_io_ptr(png))->bytes->append(reinterpret_cast<const char*>(data), size);
+}
+void flushNothing(png_structp) {}
 
 }  // namespace
 
-bool writeScreenshotPng(SDL_Surface* surface, const std::string& path, std::string& error) {
-  auto w = std::make_unique<PngWrite>();
-  PngWrite* const state = w.get();
-  if (!surface) {
-    error = "no picture";
-    return false;
-  }
+std::string encodeScreenshotPng(SDL_Surface* surface, std::string& bytes) {
+  auto e = std::make_unique<PngEncoding>();
+  PngEncoding* const state = e.get();
+  bytes.clear();
+  state->bytes = &bytes;
+  if (!surface) return "no picture";
   state->rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
-  if (!state->rgb) {
-    error = SDL_GetError();
-    return false;
-  }
-  state->file = std::fopen(path.c_str(), "wb");
-  if (!state->file) {
-    error = "cannot open it for writing";
-    return false;
-  }
-  state->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, writeFailed, writeWarned);
+  if (!state->rgb) return SDL_GetError();
+  state->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, encodeFailed, encodeWarned);
   if (state->png) state->info = png_create_info_struct(state->png);
-  if (!state->png || !state->info) {
-    error = "libpng could not start";
-    return false;
-  }
-  if (setjmp(png_jmpbuf(state->png))) {
-    error = state->error;
-    return false;
-  }
-  png_init_io(state->png, state->file);
+  if (!state->png || !state->info) return "libpng could not start";
+  if (setjmp(png_jmpbuf(state->png))) return state->error;
+  png_set_write_fn(state->png, state, append, flushNothing);
   png_set_compression_level(state->png, Z_BEST_SPEED);
   png_set_filter(state->png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(state->png, state->info, png_uint_32(state->rgb->w), png_uint_32(state->rgb->h), 8, PNG_COLOR_TYPE_RGB,
@@ -69,14 +55,7 @@ bool writeScreenshotPng(SDL_Surface* surface, const std::string& path, std::stri
   for (int y = 0; y < state->rgb->h; ++y)
     png_write_row(state->png, static_cast<png_const_bytep>(state->rgb->pixels) + size_t(y) * size_t(state->rgb->pitch));
   png_write_end(state->png, state->info);
-  std::FILE* file = state->file;
-  state->file = nullptr;
-  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-  if (std::fclose(file) != 0 || !flushed) {
-    error = "the disk did not take it all (full?)";
-    return false;
-  }
-  return true;
+  return "";
 }
 
 }  // namespace jb
