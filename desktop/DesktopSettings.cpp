@@ -14,6 +14,7 @@ DesktopSettings DesktopSettings::load(const std::filesystem::path& file) {
   try {
     std::ifstream in(file, std::ios::binary);
     const nlohmann::json json = nlohmann::json::parse(in);
+    settings.language = json.value("language", std::string());
     settings.muted = json.value("muted", false);
     settings.fullscreen = json.value("fullscreen", false);
     if (json.contains("window")) {
@@ -30,6 +31,7 @@ DesktopSettings DesktopSettings::load(const std::filesystem::path& file) {
 
 bool DesktopSettings::save(const std::filesystem::path& file) const {
   nlohmann::json json{{"muted", muted}, {"fullscreen", fullscreen}};
+  if (!language.empty()) json["language"] = language;
   if (window) json["window"] = {{"x", window->x}, {"y", window->y}, {"width", window->width}, {"height", window->height}};
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "desktop/DesktopHost.h"
@@ -117,6 +118,28 @@ void Runner::rememberWindowPlace() {
   SDL_GetWindowPosition(window_, &place.x, &place.y);
   SDL_GetWindowSize(window_, &place.width, &place.height);
   desktop_.window = place;
+}
+
+// --lang wins and is remembered; then what was remembered; then, for a window on a player's machine,
+// the system's locales. A headless run never looks at the machine's locale, so that tests and
+// screenshots come out the same everywhere.
+void Runner::chooseLanguage(Application& app) {
+  std::string chosen = options_.language.empty() ? desktop_.language : options_.language;
+  std::vector<std::string> locales;
+  if (chosen.empty() && !options_.headless) {
+    // POSIX's order: LC_ALL overrides LC_MESSAGES, which overrides LANG.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+      if (const char* value = std::getenv(name); value && *value) locales.emplace_back(value);
+    if (SDL_Locale* preferred = SDL_GetPreferredLocales()) {
+      for (const SDL_Locale* l = preferred; l->language; ++l) locales.emplace_back(l->language);
+      SDL_free(preferred);
+    }
+  }
+  const std::string language = app.chooseLanguage(chosen, locales);
+  if (language != desktop_.language && !language.empty() && (!options_.headless || !chosen.empty())) {
+    desktop_.language = language;
+    desktop_.save(desktopSettingsPath());
+  }
 }
 
 fs::path Runner::desktopSettingsPath() const { return FileUtils::shared().writablePath() / DesktopSettings::kFileName; }
@@ -282,6 +305,7 @@ bool Runner::start(Application& app) {
   files.setSearchPaths({});
   if (!options_.saveDir.empty()) files.setWritablePath(options_.saveDir);
   desktop_ = DesktopSettings::load(desktopSettingsPath());
+  chooseLanguage(app);
 
   if (!createRenderer()) {
     std::fprintf(stderr, "jarbloom: cannot create a renderer for a %dx%d frame: %s\n", options_.width,

@@ -26,6 +26,8 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   app.add_flag("--render-all", out.renderAll, "headless: draw every frame");
   app.add_flag("--software", out.softwareRenderer, "draw with SDL's software renderer");
   app.add_flag("--demo", out.demo, "show the engine's demo scene");
+  app.add_option("--lang", out.language, "the game's language, remembered for later launches")
+      ->check(CLI::IsMember({"zh", "en"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -10,6 +10,7 @@
 #include "engine/system/Log.h"
 #include "game/data/GameRanges.h"
 #include "game/data/GetCSVdata.h"
+#include "game/text/Strings.h"
 
 namespace jarbloom {
 
@@ -304,6 +305,70 @@ class Checker {
     }
   }
 
+  // Each language's strings table: the header, one filled key and text per line, no key twice,
+  // and the same keys with the same placeholders as the Chinese table, which the game is written
+  // against.
+  void checkStrings(const std::filesystem::path& dir) {
+    struct Read {
+      std::string file;
+      std::map<std::string, jarbloom::Strings::Line> lines;
+    };
+    std::vector<Read> tables;
+    for (Language language : {Language::Chinese, Language::English}) {
+      Read t{jarbloom::Strings::fileName(language), {}};
+      std::ifstream in(dir / t.file, std::ios::binary);
+      if (!in) {
+        out_.push_back({t.file, -1, "", "missing or unreadable"});
+        continue;
+      }
+      std::stringstream buffer;
+      buffer << in.rdbuf();
+      const std::string text = buffer.str();
+      if (!validUtf8(text)) out_.push_back({t.file, -1, "", "not valid UTF-8 text"});
+      const std::string header = GetCSVdata::split(text, '\n')[0];
+      if (header != jarbloom::Strings::kHeader)
+        out_.push_back({t.file, 0, "", "the header should be \"" + std::string(jarbloom::Strings::kHeader) + "\""});
+      for (auto& line : jarbloom::Strings::parse(text)) {
+        if (line.key.empty()) {
+          out_.push_back({t.file, line.row, "KEY", "empty; every text needs a key"});
+        } else if (!line.hasComma || line.text.empty()) {
+          out_.push_back({t.file, line.row, "TEXT", "\"" + line.key + "\" has no text"});
+        } else if (auto [at, added] = t.lines.try_emplace(line.key, line); !added) {
+          out_.push_back({t.file, line.row, "KEY", "\"" + line.key + "\" is already given in row " +
+                                                       std::to_string(at->second.row)});
+        }
+      }
+      tables.push_back(std::move(t));
+    }
+    if (tables.size() < 2) return;
+    const Read& base = tables[0];
+    for (size_t i = 1; i < tables.size(); ++i) {
+      const Read& other = tables[i];
+      for (const auto& [key, line] : base.lines) {
+        auto it = other.lines.find(key);
+        if (it == other.lines.end()) {
+          out_.push_back({base.file, line.row, "KEY", "\"" + key + "\" is missing from " + other.file});
+          continue;
+        }
+        const auto want = jarbloom::Strings::placeholders(line.text);
+        const auto got = jarbloom::Strings::placeholders(it->second.text);
+        if (want != got) {
+          auto join = [](const std::vector<std::string>& v) {
+            std::string s;
+            for (const auto& p : v) s += (s.empty() ? "" : " ") + p;
+            return s.empty() ? std::string("none") : s;
+          };
+          out_.push_back({other.file, it->second.row, "TEXT",
+                          "\"" + key + "\" has the placeholders " + join(got) + " but " + base.file + " has " +
+                              join(want)});
+        }
+      }
+      for (const auto& [key, line] : other.lines)
+        if (!base.lines.count(key))
+          out_.push_back({other.file, line.row, "KEY", "\"" + key + "\" is missing from " + base.file});
+    }
+  }
+
  private:
   std::vector<Problem>& out_;
 };
@@ -349,6 +414,7 @@ std::vector<Problem> checkTables(const std::filesystem::path& contentDir) {
       checker.checkLayout(contentDir, layout);
     }
   }
+  checker.checkStrings(contentDir);
   return problems;
 }
 
