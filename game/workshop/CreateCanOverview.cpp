@@ -60,7 +60,7 @@ std::string girlPicture(int type, const char* suffix) { return RoomLayer::girlPr
 
 
 std::string nameWithStock(int type) {
-  return RoomLayer::girlsname[size_t(type)] + "（" + std::to_string(RoomLayer::amountCan[size_t(type)]) + "）";
+  return jarbloom::trf("name.count", RoomLayer::girlsname[size_t(type)], RoomLayer::amountCan[size_t(type)]);
 }
 
 void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }

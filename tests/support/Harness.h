@@ -49,7 +49,7 @@ struct BootOptions {
   int width = 640, height = 1136;
   std::string contentDir = JB_CONTENT_DIR;
   bool renderAll = false;
-  std::string language;  // as --lang gives it; empty: as remembered in the save folder, else Chinese
+  std::string language = "";  // as --lang gives it; empty: as remembered in the save folder, else Chinese
 };
 
 class Headless {
