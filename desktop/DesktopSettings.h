@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/store/SaveFolderFiles.h"
+
 namespace jb {
 
 struct DesktopSettings {
@@ -19,7 +21,7 @@ struct DesktopSettings {
   bool fullscreen = false;
   std::optional<Place> window;
 
-  static constexpr const char* kFileName = "desktop.json";
+  static constexpr const char* kFileName = save_folder::kDesktopSettings;
 
   static DesktopSettings load(const std::filesystem::path& file);
   // Written whole to a new file first, so a crash mid-write leaves the old settings.
