@@ -1,5 +1,5 @@
 #pragma once
-// Checks the ten data tables in a content folder against the layout the game reads them with:
+// Checks the data tables in a content folder against the layout the game reads them with:
 // every row and column it asks for is there, no line is longer than the header, numbers are
 // whole numbers within the ranges the game works with, names are filled in and the story's
 // chapters end with their markers; and the strings tables (strings/*.csv) against each other (see

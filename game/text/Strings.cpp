@@ -38,6 +38,10 @@ std::string unescape(std::string_view cell) {
 
 std::string Strings::fileName(Language language) { return "strings/" + std::string(languageCode(language)) + ".csv"; }
 
+std::string Strings::storyTable(Language language) {
+  return language == Language::Chinese ? "text.csv" : "text_" + std::string(languageCode(language)) + ".csv";
+}
+
 std::vector<Strings::Line> Strings::parse(std::string_view text) {
   if (text.starts_with(GetCSVdata::kByteOrderMark)) text.remove_prefix(GetCSVdata::kByteOrderMark.size());
   std::vector<Line> lines;

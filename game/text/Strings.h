@@ -30,6 +30,10 @@ class Strings {
   static constexpr std::string_view kHeader = "KEY,TEXT";
   // "strings/en.csv", relative to the content folder.
   static std::string fileName(Language language);
+  // The opening story keeps its own table per language, laid out as text.csv is (a column per
+  // chapter, a line per row, its markers): a language's story may need other lines and pages,
+  // which keys in a strings table could not say. "text.csv" for Chinese, "text_en.csv".
+  static std::string storyTable(Language language);
 
   // Loads the language's table from the content folder; a missing table warns once and leaves
   // every text shown as its key.

@@ -10,7 +10,7 @@ namespace jbtool {
 
 void registerTableCommands(CLI::App& app) {
   auto* cmd = app.add_subcommand("check-tables",
-                                 "check the ten data tables in DIR/CSV and the strings tables in DIR/strings; "
+                                 "check the data tables in DIR/CSV and the strings tables in DIR/strings; "
                                  "prints each problem with its file, row and column and exits 1 when there is any");
   auto dir = std::make_shared<std::string>();
   cmd->add_option("DIR", *dir, "content folder (holding CSV/ and strings/)")->required();
@@ -18,7 +18,7 @@ void registerTableCommands(CLI::App& app) {
     auto problems = jarbloom::checkTables(*dir);
     for (const auto& p : problems) std::printf("%s\n", p.describe().c_str());
     if (problems.empty()) {
-      std::printf("the ten data tables in %s/CSV and the strings tables are fine\n", dir->c_str());
+      std::printf("the data tables in %s/CSV and the strings tables are fine\n", dir->c_str());
       exitCode() = 0;
     } else {
       std::fprintf(stderr, "%zu problem%s in the data tables\n", problems.size(),

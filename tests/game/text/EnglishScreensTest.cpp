@@ -1,5 +1,5 @@
-// The game played in English as a player starts it (--lang en): the town with its perfume popup,
-// the area select, the shop and the workshop show no Chinese but the names that the data tables
+// The game played in English as a player starts it (--lang en): the story, the town with its
+// perfume popup, the area select, the shop and the workshop show no Chinese but the names that the data tables
 // give (girls, towns, genes, items); the choice is remembered for the next launch, and a damaged
 // settings file falls back to the defaults.
 #include <gtest/gtest.h>
@@ -102,6 +102,18 @@ TEST_F(EnglishScreensTest, TheTownAreaSelectShopAndWorkshopShowNoChineseButTable
   frames(2);
   left += chineseLeft("workshop");
   EXPECT_EQ(left, "");
+}
+
+TEST_F(EnglishScreensTest, TheOpeningStoryIsToldFromTheEnglishStoryTable) {
+  language_ = "en";
+  launch();  // a new save: the story
+  seconds(14);
+  std::vector<std::string> texts;
+  collectTexts(*jb::Director::shared().getRunningScene(), texts);
+  std::string all;
+  for (const auto& t : texts) all += t + "|";
+  EXPECT_NE(all.find(GetCSVdata::textCell("text_en.csv", 1, "STAGE1")), std::string::npos) << all;
+  EXPECT_EQ(chineseLeft("story"), "");
 }
 
 TEST_F(EnglishScreensTest, TheLanguageIsRememberedBesideTheSaveAndADamagedFileGivesChinese) {
