@@ -354,6 +354,8 @@ bool Runner::start(Application& app) {
 
   Audio::shared().open(!options_.headless);
   Audio::shared().setMuted(desktop_.muted);
+  Audio::shared().setMusicVolume(desktop_.musicVolume);
+  Audio::shared().setEffectsVolume(desktop_.soundVolume);
   Screen::setCapturer([this](const std::string& path, int w, int h) {
     const bool written = screenshot(path, w, h);
     if (!written) logWarning("cannot write the picture " + quote(path) + ": " + screenshotFailure_);
