@@ -21,6 +21,8 @@ struct RunnerOptions {
   bool renderAll = false;
   bool demo = false;  // the engine's own demo scene instead of the game
   bool softwareRenderer = false;
+  // MiB the pictures may hold (PictureBudget); unset: its default.
+  std::optional<long> pictureBudgetMiB;
   bool checkLayout = false;  // headless script: read every screen for text on text and dialogs off screen
   std::string language;  // --lang: "zh" or "en"; empty: as remembered, else from the system
 
