@@ -445,6 +445,7 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void completeLevel(const std::shared_ptr<jb::Sprite>& main, const std::shared_ptr<jb::Sprite>& overlay, int kind);
   void growIntoGirl(int type);
   void showRevealDisplay(int type);
+  void selectSlot(const std::shared_ptr<jb::Sprite>& main, const std::shared_ptr<jb::Sprite>& overlay);
   // Letting go of the finger (RoomTouch.cpp, RoomPlacing.cpp): the held sprite, the carried one
   // put down or sent back, the placing can put down or refused.
   void letGoHeld(jb::Sprite& main);
