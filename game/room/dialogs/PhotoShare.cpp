@@ -203,14 +203,12 @@ void RoomLayer::getScreenShot2(float dt) { getScreenShot(dt); }
 // ============================================================================================
 
 void RoomLayer::PopupAnimetion() {
-  if (!photo->sharePopup) return;
+  if (!photo->share.frame) return;
   photo->popup = PhotoShare::Popup::Opening;
-  photo->sharePopup->setVisible(true);
-  photo->sharePopup->setScale(0.1f);
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  photo->sharePopup->runAction(jarbloom::popupOpening([weak] {
+  photo->share.open([weak] {
     if (auto room = weak.lock()) room->spriteMoveFinished(room->photo->cameraPhoto, room->photo->daysns);
-  }));
+  });
 }
 
 void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
@@ -237,17 +235,10 @@ void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
   screen->addChild(line, 2);
   photo->photoLabels.push_back(line);
 
-  for (auto& button : photo->shareButtons) {
-    button->setVisible(true);
-    button->setTouchEnabled(true);
-  }
+  photo->share.showButtons(true);
   if (photo->photoFrame) photo->photoFrame->setVisible(true);
   showAll(photo->photoSprites, true);
   showAll(photo->photoLabels, true);
-  if (photo->sharePopupClose) {
-    photo->sharePopupClose->setVisible(true);
-    photo->sharePopupClose->setTouchEnabled(true);
-  }
   photo->popup = PhotoShare::Popup::Open;
 }
 
@@ -293,15 +284,8 @@ void RoomLayer::touchEventpopupclose(jb::Button*, jb::TouchEventType type) {
 }
 
 void RoomLayer::closePhotoPopup() {
-  for (auto& button : photo->shareButtons) {
-    button->setVisible(false);
-    button->setTouchEnabled(false);
-  }
+  photo->share.showButtons(false);
   if (photo->photoFrame) photo->photoFrame->setVisible(false);
-  if (photo->sharePopupClose) {
-    photo->sharePopupClose->setVisible(false);
-    photo->sharePopupClose->setTouchEnabled(false);
-  }
   photo->clearPhoto();
   clearMoneyLabel2();
   refreshMoneyLabel(true);
@@ -311,22 +295,18 @@ void RoomLayer::closePhotoPopup() {
 }
 
 void RoomLayer::PopupAnimetionClose() {
-  if (!photo->sharePopup) return;
+  if (!photo->share.frame) return;
   photo->popup = PhotoShare::Popup::Closing;
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  photo->sharePopup->runAction(jarbloom::popupClosing([weak] {
+  photo->share.shrink([weak] {
     if (auto room = weak.lock()) room->destroypopup();
-  }));
+  });
 }
 
 void RoomLayer::destroypopup() {
   photo->popup = PhotoShare::Popup::Hidden;
   photo->pictureMissing = false;
-  if (photo->sharePopup) {
-    photo->sharePopup->setVisible(false);
-    photo->sharePopup->setScale(0.1f);
-  }
-  if (photo->sharePopupClose) photo->sharePopupClose->setVisible(false);
+  photo->share.reset();
   if (cover.screenBlackLayer) cover.screenBlackLayer->setVisible(false);
   Multi::showNazimaseAD(true);
   if (cover.adFrame) cover.adFrame->setVisible(true);
