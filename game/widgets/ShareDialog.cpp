@@ -58,6 +58,12 @@ void ShareDialog::showButtons(bool on) {
   }
 }
 
+std::vector<std::shared_ptr<jb::Node>> ShareDialog::pieces() const {
+  std::vector<std::shared_ptr<jb::Node>> all(buttons.begin(), buttons.end());
+  if (close) all.push_back(close);
+  return all;
+}
+
 void ShareDialog::reset() {
   if (frame) {
     frame->setVisible(false);

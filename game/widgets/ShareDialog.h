@@ -40,6 +40,8 @@ struct ShareDialog {
   void showButtons(bool on);
   // Back to the state build left it in: hidden, at the small size, without its buttons.
   void reset();
+  // The post buttons and the close button, as one group (for the layout check).
+  std::vector<std::shared_ptr<jb::Node>> pieces() const;
 };
 
 }  // namespace jarbloom

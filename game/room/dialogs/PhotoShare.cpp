@@ -11,9 +11,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Layer.h"
+#include "engine/store/SaveFolderFiles.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "engine/text/Label.h"
+#include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
 #include "game/app/ScreenLifecycle.h"
 #include "game/data/Amountdata.h"
@@ -26,6 +28,7 @@
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/room/dialogs/PhotoReward.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
 
@@ -77,7 +80,7 @@ void PhotoShare::clearNotice() {
   noticeClosing = false;
 }
 
-std::string PhotoShare::picturePath() { return (jb::FileUtils::shared().writablePath() / "screenshot.jpg").string(); }
+std::string PhotoShare::picturePath() { return (jb::FileUtils::shared().writablePath() / jb::save_folder::kPhoto).string(); }
 
 std::string PhotoShare::postText(int shareKind) {
   switch (shareKind) {
@@ -86,6 +89,19 @@ std::string PhotoShare::postText(int shareKind) {
     default: return GetCSVdata::tweet(1);
   }
 }
+
+namespace {
+
+// The reward's amount is written into the empty middle line of the text.
+void previewInLine(const std::vector<std::shared_ptr<jb::LabelAtlas>>& digits, const std::shared_ptr<jb::Node>& frame,
+                   const std::shared_ptr<jb::Node>& line) {
+  for (auto& d : digits) {
+    jb::layout::belongsTo(*d, frame);
+    jb::layout::liesOn(*d, line);
+  }
+}
+
+}  // namespace
 
 // ============================================================================================
 // Taking the photo
@@ -234,11 +250,15 @@ void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
   line->setPosition(W / 2, H / 2 - 70);
   screen->addChild(line, 2);
   photo->photoLabels.push_back(line);
+  previewInLine(counters.previewDigits, photo->share.frame, line);
 
   photo->share.showButtons(true);
   if (photo->photoFrame) photo->photoFrame->setVisible(true);
   showAll(photo->photoSprites, true);
   showAll(photo->photoLabels, true);
+  const jarbloom::NodeGroup buttons = photo->share.pieces();
+  jarbloom::declareDialog(photo->share.frame, {&buttons, &photo->photoSprites, &photo->photoLabels});
+  if (photo->share.close) jb::layout::onEdgeOf(*photo->share.close, photo->share.frame);
   photo->popup = PhotoShare::Popup::Open;
 }
 
@@ -396,11 +416,14 @@ void RoomLayer::createDirectSNS(float) {
     photo->promptLabels.push_back(label);
   }
 
+  jarbloom::declareDialog(background, {&photo->promptSprites, &photo->promptLabels});
+  jb::layout::onEdgeOf(*next, background);
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   background->runAction(jarbloom::popupOpening([weak] {
     auto room = weak.lock();
     if (!room || room->photo->promptClosing) return;
     room->createMoneyLabel2(true);
+    previewInLine(room->counters.previewDigits, room->photo->promptSprites.front(), room->photo->promptLabels.back());
     for (auto& sprite : room->photo->promptSprites) sprite->setVisible(true);
     showAll(room->photo->promptLabels, true);
     showAll(room->photo->promptButtons, true);
@@ -450,6 +473,7 @@ void RoomLayer::createBijoPopupdestroyframe(bool sharing) {
   audio.playEffect("select.mp3");
   for (auto* group : {&TopScroll::displayspritearray, &TopScroll::displaybuttonarray, &TopScroll::displayParticlearray})
     jarbloom::emptyGroup(*group);
+  for (auto& button : menus.homeMenuButtons) button->setVisible(true);
   audio.playBackgroundMusic("room.mp3", true);
 
   if (photo->newTownFlag && !sharing) {
@@ -487,6 +511,8 @@ void RoomLayer::openNewTownNotice() {
   ok->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNewTownFrame));
   screen->addChild(ok, 1);
   photo->noticeButtons.push_back(ok);
+  jarbloom::declareDialog(background, {&photo->noticeLabels});
+  jb::layout::onEdgeOf(*ok, background);
   PopupAnimetion2();
 }
 
