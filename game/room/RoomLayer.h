@@ -438,7 +438,7 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void addItemStock(const PopupPlace& place, const jb::Button& itemButton);
   void addBeautyGauge(const PopupPlace& place);
   void fitGirlPopupToZoom(const PopupPlace& place);
-  void placeGirlPopupInView(const PopupPlace& place, const std::shared_ptr<jb::Button>& itemButton);
+  void keepGirlPopupOnScreen(const std::shared_ptr<jb::Button>& itemButton);
   void sellSlot(int slot);
   // Steps of one item use (RoomLevelUp.cpp).
   void countItemUse(int slot, int level, bool free);

@@ -105,7 +105,6 @@ struct PopupPlace {
   jb::Size tappedSize; // ... and size
   jb::Vec2 at;         // the background's centre
   jb::Size size;       // the background's size
-  std::shared_ptr<jb::Sprite> background;
   bool below = false;  // high in the room: the popup opens below her, flipped
   float rowY = 0;      // the buttons' row
   bool oldWithVideo = false;
@@ -156,7 +155,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
   if (itemButton) addItemStock(place, *itemButton);
   if (place.level == 4) addBeautyGauge(place);
   fitGirlPopupToZoom(place);
-  placeGirlPopupInView(place, itemButton);
+  keepGirlPopupOnScreen(itemButton);
 
   Multi::destroyNazimaseAD();
   if (cover.adFrame) cover.adFrame->setVisible(false);
@@ -193,7 +192,6 @@ PopupPlace RoomLayer::openPopupBackground(const jb::Node& tapped) {
   addChild(background, kPopupZ);
   girlPopup->sprites.push_back(background);
   place.at = at;
-  place.background = background;
   place.size = background->getContentSize();
   place.rowY = place.below ? at.y : at.y + 15;
   return place;
@@ -312,11 +310,21 @@ void RoomLayer::fitGirlPopupToZoom(const PopupPlace& place) {
   }
 }
 
-// The popup wholly in the free area of the screen, and its pieces as the layout check reads them.
-void RoomLayer::placeGirlPopupInView(const PopupPlace& place, const std::shared_ptr<jb::Button>& itemButton) {
-  // Placed by the girl, the popup may stand partly off the free area between the header and the
-  // menu bar (a girl by the edge, or high in the room): all of it moves in by the least amount.
-  // The growth bar stays under her can.
+// ============================================================================================
+// Popup buttons
+// ============================================================================================
+
+jb::ActionPtr RoomLayer::buttonScaleup() {
+  const float s = getScale();
+  return jb::Sequence::create(jb::ScaleTo::create(0.1f, (2 - s) * 1.2f), jb::ScaleTo::create(0.1f, 2 - s));
+}
+
+// Placed by the girl, the popup may stand partly off the free area between the header and the
+// menu bar (a girl by the edge, or high in the room): all of it moves in by the least amount.
+// The growth bar stays under her can.
+void RoomLayer::keepGirlPopupOnScreen(const std::shared_ptr<jb::Button>& itemButton) {
+  auto background = GirlPopup::byTag(girlPopup->sprites, 0);
+  if (!background) return;
   jarbloom::NodeGroup popupPieces;
   for (auto* group : {&girlPopup->sprites, &girlPopup->labels, &girlPopup->buttons})
     for (auto& node : *group)
@@ -325,11 +333,11 @@ void RoomLayer::placeGirlPopupInView(const PopupPlace& place, const std::shared_
   jarbloom::keepInside({&popupPieces}, area);
   // The beauty gauge stands beside the popup by her head, never under it: with our pictures its
   // place by the can falls on the popup's item button, so it steps out to the popup's side.
-  jarbloom::besideFrame({&girlPopup->beautySprites, &girlPopup->beautyBars}, *place.background, area);
+  jarbloom::besideFrame({&girlPopup->beautySprites, &girlPopup->beautyBars}, *background, area);
 
   // The popup as the layout check reads it: the badge on its item, the count on the badge, the
   // close button across the corner; the growth bar stays with the can, outside the popup.
-  jarbloom::declareDialog(place.background, {&girlPopup->sprites, &girlPopup->labels, &girlPopup->buttons});
+  jarbloom::declareDialog(background, {&girlPopup->sprites, &girlPopup->labels, &girlPopup->buttons});
   for (auto& bar : girlPopup->sprites)
     if (bar->pictureName() == "levelup.png") jb::layout::belongsTo(*bar, nullptr);
   if (auto badge = GirlPopup::byTag(girlPopup->sprites, 4)) {
@@ -337,22 +345,13 @@ void RoomLayer::placeGirlPopupInView(const PopupPlace& place, const std::shared_
     jb::layout::liesOn(*badge, itemButton);
     if (auto count = GirlPopup::byTag(girlPopup->labels, 2)) jb::layout::liesOn(*count, badge);
   }
-  if (auto close = GirlPopup::byTag(girlPopup->buttons, 3)) jb::layout::onEdgeOf(*close, place.background);
+  if (auto close = GirlPopup::byTag(girlPopup->buttons, 3)) jb::layout::onEdgeOf(*close, background);
   // Each caption names the button it stands under.
   for (auto [caption, button] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{100, 100}})
     if (auto label = GirlPopup::byTag(girlPopup->labels, caption))
       jb::layout::liesOn(*label, GirlPopup::byTag(girlPopup->buttons, button));
   for (auto& piece : girlPopup->beautySprites) jb::layout::markPiece(*piece);
   if (girlPopup->beautySprites.size() == 2) jb::layout::liesOn(*girlPopup->beautySprites[1], girlPopup->beautySprites[0]);
-}
-
-// ============================================================================================
-// Popup buttons
-// ============================================================================================
-
-jb::ActionPtr RoomLayer::buttonScaleup() {
-  const float s = getScale();
-  return jb::Sequence::create(jb::ScaleTo::create(0.1f, (2 - s) * 1.2f), jb::ScaleTo::create(0.1f, 2 - s));
 }
 
 void RoomLayer::touchEventGirlsFrame(jb::Button* sender, jb::TouchEventType type) {
