@@ -575,29 +575,17 @@ void RoomLayer::createSharePieces(jb::Node& screen) {
   cover.screenBlackLayer = jb::LayerColor::create({0, 0, 0, 120});
   cover.screenBlackLayer->setVisible(false);
   screen.addChild(cover.screenBlackLayer);
-  photo->sharePopup = jb::Sprite::create("popupbg_300-328.png");
-  photo->sharePopup->setPosition(W / 2, H / 2);
-  photo->sharePopup->setScale(0.1f);
-  photo->sharePopup->setVisible(false);
-  screen.addChild(photo->sharePopup);
+  const jarbloom::ShareDialog::Handler posts[] = {jb::callbackTo(self, &RoomLayer::touchEventtwitter),
+                                                   jb::callbackTo(self, &RoomLayer::touchEventfacebook),
+                                                   jb::callbackTo(self, &RoomLayer::touchEventline)};
+  auto& share = photo->share;
+  share.build(screen, "popupbg_300-328.png", {W / 2, H / 2}, 0, 0, {0.5f, 0.5f},
+              jb::callbackTo(self, &RoomLayer::touchEventpopupclose), posts);
   // Resting places inside the popup's frame; photo sharing lays them out when it opens.
-  const jb::Size popup = photo->sharePopup->getContentSize();
-  photo->sharePopupClose = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
-  photo->sharePopupClose->setPosition(W / 2 + popup.width / 2 - 15, H / 2 + popup.height / 2 - 15);
-  photo->sharePopupClose->setVisible(false);
-  photo->sharePopupClose->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventpopupclose));
-  screen.addChild(photo->sharePopupClose);
-  const char* services[] = {"twitter", "facebook", "line"};
-  const ButtonHandler shareHandlers[] = {&RoomLayer::touchEventtwitter, &RoomLayer::touchEventfacebook,
-                                   &RoomLayer::touchEventline};
-  for (int i = 0; i < 3; ++i) {
-    auto button = jb::Button::create(std::string(services[i]) + ".png", std::string(services[i]) + "_tap.png");
-    button->setPosition(W / 2 + float(i - 1) * 80, H / 2 - popup.height / 2 + 40);
-    button->setVisible(false);
-    button->addTouchEventListener(jb::callbackTo(self, shareHandlers[i]));
-    screen.addChild(button);
-    photo->shareButtons.push_back(button);
-  }
+  const jb::Size popup = share.frame->getContentSize();
+  share.close->setPosition(W / 2 + popup.width / 2 - 15, H / 2 + popup.height / 2 - 15);
+  for (size_t i = 0; i < share.buttons.size(); ++i)
+    share.buttons[i]->setPosition(W / 2 + float(int(i) - 1) * 80, H / 2 - popup.height / 2 + 40);
 
   photo->photoFrame = jb::Sprite::create("photoframe.png");
   photo->photoFrame->setPosition(W / 2 + 2, H / 2 + 102);

@@ -448,12 +448,14 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void addBeautyGauge(const PopupPlace& place);
   void fitGirlPopupToZoom(const PopupPlace& place);
   void keepGirlPopupOnScreen(const std::shared_ptr<jb::Button>& itemButton);
+  void sellSlot(int slot);
   // Steps of one item use (RoomLevelUp.cpp).
   void countItemUse(int slot, int level, bool free);
   void shakeForItemUse(jb::Sprite& main, const std::shared_ptr<jb::Sprite>& overlay);
   void completeLevel(const std::shared_ptr<jb::Sprite>& main, const std::shared_ptr<jb::Sprite>& overlay, int kind);
   void growIntoGirl(int type);
   void showRevealDisplay(int type);
+  void selectSlot(const std::shared_ptr<jb::Sprite>& main, const std::shared_ptr<jb::Sprite>& overlay);
   // Letting go of the finger (RoomTouch.cpp, RoomPlacing.cpp): the held sprite, the carried one
   // put down or sent back, the placing can put down or refused.
   void letGoHeld(jb::Sprite& main);

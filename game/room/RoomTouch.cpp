@@ -152,38 +152,7 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
       const std::string& name = main->getName();
       if (!(d1 < kTapRadius || d2 < kTapRadius) || name == "ontouch2" || name == "ontouch3" || t.pickUp) continue;
 
-      // A selection is one player action: the counter, the bubble gone.
-      jarbloom::SaveTransaction save;
-      const size_t i = size_t(slot);
-      if (putCanType[i] < 30 && putCanLevel[i] == 4 && allDone && !timers.revealFlag)
-        playVoice(slot, std::atoi(name.c_str()));
-      if (allDone) {
-        if (keys::addToInt(keys::bijointer, {}, 1) > 4) {
-          keys::writeInt(keys::bijointer, {}, 0);
-          Multi::showInterAD();
-        }
-      }
-      jb::Audio::shared().playEffect("select.mp3");
-      t.startPosition = main->getPosition();
-      if (overlay) t.startOverlayPosition = overlay->getPosition();
-      setScrollTouch(false);
-      t.pickUp = true;
-      t.selectedSlot = slot;
-      t.selectedType = name;
-      main->setName("ontouch");
-      for (auto& part : partsOf(slot)) part->setName("ontouch");
-      sendsprite = main;
-      ontapBijoCreateFrame(main.get());
-      for (auto it = sprites.bubbleSprites.begin(); it != sprites.bubbleSprites.end(); ++it) {
-        if ((*it)->getTag() != slot) continue;
-        (*it)->removeFromParent();
-        sprites.bubbleSprites.erase(it);
-        break;
-      }
-      if (progress.openSpriteAlive[i]) {
-        progress.openSpriteAlive[i] = false;
-        keys::writeBool(keys::openSpriteAlive, {slot}, false);
-      }
+      selectSlot(main, overlay);
       return true;
     }
   }
@@ -196,6 +165,48 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
   }
   return true;
 }
+
+// A tap on a slot's sprite selects her: a grown girl speaks, the popup opens, her bubble goes,
+// and every fifth selection brings an interstitial.
+void RoomLayer::selectSlot(const std::shared_ptr<jb::Sprite>& main, const std::shared_ptr<jb::Sprite>& overlay) {
+  auto& t = canTouch;
+  const int slot = main->getTag();
+  const std::string name = main->getName();
+  const bool allDone = progress.tutorialDoneThrough(6);
+  // A selection is one player action: the counter, the bubble gone.
+  jarbloom::SaveTransaction save;
+  const size_t i = size_t(slot);
+  if (putCanType[i] < 30 && putCanLevel[i] == 4 && allDone && !timers.revealFlag)
+    playVoice(slot, std::atoi(name.c_str()));
+  if (allDone) {
+    if (keys::addToInt(keys::bijointer, {}, 1) > 4) {
+      keys::writeInt(keys::bijointer, {}, 0);
+      Multi::showInterAD();
+    }
+  }
+  jb::Audio::shared().playEffect("select.mp3");
+  t.startPosition = main->getPosition();
+  if (overlay) t.startOverlayPosition = overlay->getPosition();
+  setScrollTouch(false);
+  t.pickUp = true;
+  t.selectedSlot = slot;
+  t.selectedType = name;
+  main->setName("ontouch");
+  for (auto& part : partsOf(slot)) part->setName("ontouch");
+  sendsprite = main;
+  ontapBijoCreateFrame(main.get());
+  for (auto it = sprites.bubbleSprites.begin(); it != sprites.bubbleSprites.end(); ++it) {
+    if ((*it)->getTag() != slot) continue;
+    (*it)->removeFromParent();
+    sprites.bubbleSprites.erase(it);
+    break;
+  }
+  if (progress.openSpriteAlive[i]) {
+    progress.openSpriteAlive[i] = false;
+    keys::writeBool(keys::openSpriteAlive, {slot}, false);
+  }
+}
+
 
 // ============================================================================================
 // Touch move

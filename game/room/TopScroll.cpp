@@ -50,41 +50,8 @@ bool TopScroll::init() {
   scrollView->setViewSize({W, H - 135});
   scrollView->setPosition(0, 80);
 
-  touchListener = jb::TouchListener::create();
-  touchListener->setSwallowTouches(true);
-  std::weak_ptr<RoomLayer> weakRoom = roomLayer;
-  touchListener->onTouchBegan = [weakRoom](jb::Touch& touch) {
-    auto r = weakRoom.lock();
-    return r ? r->onTouchBegan(touch) : false;
-  };
-  touchListener->onTouchMoved = [weakRoom](jb::Touch& touch) {
-    if (auto r = weakRoom.lock()) r->onTouchMoved(touch);
-  };
-  touchListener->onTouchEnded = [weakRoom](jb::Touch& touch) {
-    if (auto r = weakRoom.lock()) r->onTouchEnded(touch);
-  };
-  touchListener->setEnabled(false);
-  addTouchListener(touchListener);
-
-  bool replaced = false;
-  if (tutorial5on) {
-    roomLayer->setScale(0.65f);
-    roomLayer->setPosition(-506.5f, -50);
-  } else {
-    float scale = Amountdata::myScale();
-    jb::Vec2 position(Amountdata::myPositonX(), Amountdata::myPositionY());
-    if (!isShowableView(position, scale, scrollView->getViewSize(), roomSize, scrollView->getMinScale())) {
-      jb::logWarning("the saved room view (" + std::to_string(position.x) + ", " + std::to_string(position.y) +
-                     ", zoom " + std::to_string(scale) + ") cannot be shown; the room opens in its default view");
-      namespace keys = jarbloom::keys;
-      scale = keys::myScale.floatDefault;
-      position = {keys::myPositonX.floatDefault, keys::myPositionY.floatDefault};
-      replaced = true;
-    }
-    roomLayer->setScale(scale);
-    roomLayer->setPosition(position);
-  }
-
+  forwardTouchesTo(roomLayer);
+  const bool replaced = restoreView(*roomLayer, roomSize);
   if (RoomLayer::ChangeMYroom) {
     scrollView->setZoomScale(roomlevel == 2 || roomlevel == 3 ? 0.35f : 0.28f);
     roomLayer->setPositionY(0);
@@ -104,6 +71,50 @@ bool TopScroll::init() {
 
   RoomLayer::ChangeMYroom = false;
   return true;
+}
+
+// A listener that swallows the main screen's touches and hands them to the room; off until the
+// room's build turns it on.
+void TopScroll::forwardTouchesTo(const std::shared_ptr<RoomLayer>& roomLayer) {
+  touchListener = jb::TouchListener::create();
+  touchListener->setSwallowTouches(true);
+  std::weak_ptr<RoomLayer> weakRoom = roomLayer;
+  touchListener->onTouchBegan = [weakRoom](jb::Touch& touch) {
+    auto r = weakRoom.lock();
+    return r ? r->onTouchBegan(touch) : false;
+  };
+  touchListener->onTouchMoved = [weakRoom](jb::Touch& touch) {
+    if (auto r = weakRoom.lock()) r->onTouchMoved(touch);
+  };
+  touchListener->onTouchEnded = [weakRoom](jb::Touch& touch) {
+    if (auto r = weakRoom.lock()) r->onTouchEnded(touch);
+  };
+  touchListener->setEnabled(false);
+  addTouchListener(touchListener);
+}
+
+// The room's saved view, or the tutorial's; a saved view the room cannot show opens the default
+// one (true then; the saved one is kept).
+bool TopScroll::restoreView(RoomLayer& roomLayer, jb::Size roomSize) {
+  bool replaced = false;
+  if (tutorial5on) {
+    roomLayer.setScale(0.65f);
+    roomLayer.setPosition(-506.5f, -50);
+  } else {
+    float scale = Amountdata::myScale();
+    jb::Vec2 position(Amountdata::myPositonX(), Amountdata::myPositionY());
+    if (!isShowableView(position, scale, scrollView->getViewSize(), roomSize, scrollView->getMinScale())) {
+      jb::logWarning("the saved room view (" + std::to_string(position.x) + ", " + std::to_string(position.y) +
+                     ", zoom " + std::to_string(scale) + ") cannot be shown; the room opens in its default view");
+      namespace keys = jarbloom::keys;
+      scale = keys::myScale.floatDefault;
+      position = {keys::myPositonX.floatDefault, keys::myPositionY.floatDefault};
+      replaced = true;
+    }
+    roomLayer.setScale(scale);
+    roomLayer.setPosition(position);
+  }
+  return replaced;
 }
 
 bool TopScroll::isShowableView(jb::Vec2 position, float scale, jb::Size viewSize, jb::Size roomSize, float minZoom) {

@@ -50,4 +50,8 @@ class TopScroll : public jb::Layer, public jb::ScrollViewDelegate {
   jb::Size visibleSize;
   std::shared_ptr<jb::ScrollView> scrollView;
   std::weak_ptr<RoomLayer> room;
+
+ private:
+  void forwardTouchesTo(const std::shared_ptr<RoomLayer>& roomLayer);
+  bool restoreView(RoomLayer& roomLayer, jb::Size roomSize);
 };

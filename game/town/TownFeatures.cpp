@@ -203,7 +203,7 @@ void TownLayer::PopupAnimetion(int) {
 
 void TownLayer::PopupAnimetionClose(int kind) {
   if (kind == 1) {
-    shareFrame->runAction(jarbloom::popupClosing([this] { destroypopup2(); }));
+    shareDialog.shrink([this] { destroypopup2(); });
     return;
   }
   if (perfumePopup.empty()) return;
@@ -461,16 +461,10 @@ void TownLayer::tutorialCatchingDone() {
 // Share dialog
 // ==============================================================================================
 
-void TownLayer::wireShareButtons() {
-  auto onRelease = [this](void (TownLayer::*handler)()) {
-    return [this, handler](jb::Button*, jb::TouchEventType type) {
-      if (type == jb::TouchEventType::Ended) (this->*handler)();
-    };
+jarbloom::ShareDialog::Handler TownLayer::onRelease(void (TownLayer::*handler)()) {
+  return [this, handler](jb::Button*, jb::TouchEventType type) {
+    if (type == jb::TouchEventType::Ended) (this->*handler)();
   };
-  shareClose->addTouchEventListener(onRelease(&TownLayer::touchEventpopupclose));
-  shareButtons[0]->addTouchEventListener(onRelease(&TownLayer::touchEventtwitter));
-  shareButtons[1]->addTouchEventListener(onRelease(&TownLayer::touchEventfacebook));
-  shareButtons[2]->addTouchEventListener(onRelease(&TownLayer::touchEventline));
 }
 
 void TownLayer::touchEventcamera() {
@@ -485,33 +479,31 @@ void TownLayer::touchEventcamera() {
   addChild(label, kShareLabelZ);
   dialogs.shareLabels.push_back(label);
   popupDim->setVisible(true);
-  shareFrame->setVisible(true);
   PopupAnimetionSNS();
   popupOpen = true;
 }
 
 void TownLayer::PopupAnimetionSNS() {
-  jarbloom::NodeGroup pieces(shareButtons.begin(), shareButtons.end());
-  pieces.push_back(shareClose);
-  jarbloom::declareDialog(shareFrame, {&pieces, &dialogs.shareLabels});
-  shareFrame->runAction(jarbloom::popupOpening([this] { spriteMoveFinished(); }));
+  const jarbloom::NodeGroup pieces = shareDialog.pieces();
+  jarbloom::declareDialog(shareDialog.frame, {&pieces, &dialogs.shareLabels});
+  shareDialog.open([this] { spriteMoveFinished(); });
 }
 
 void TownLayer::spriteMoveFinished() {
   // The three services in a row along the frame's lower half.
+  auto& share = shareDialog;
   float width = 0;
-  for (const auto& b : shareButtons) width += b->getContentSize().width + 10;
-  float x = shareFrame->getPositionX() - (width - 10) / 2;
-  const float y = shareFrame->getPositionY() - shareFrame->getContentSize().height / 2 + 12;
-  for (const auto& b : shareButtons) {
+  for (const auto& b : share.buttons) width += b->getContentSize().width + 10;
+  float x = share.frame->getPositionX() - (width - 10) / 2;
+  const float y = share.frame->getPositionY() - share.frame->getContentSize().height / 2 + 12;
+  for (const auto& b : share.buttons) {
     b->setPosition(x, y);
     x += b->getContentSize().width + 10;
-    b->setVisible(true);
   }
   for (const auto& label : dialogs.shareLabels) label->setVisible(true);
-  shareClose->setPosition(visibleSize.width - shareClose->getContentSize().width,
-                          shareFrame->getContentSize().height + 200);
-  shareClose->setVisible(true);
+  share.close->setPosition(visibleSize.width - share.close->getContentSize().width,
+                           share.frame->getContentSize().height + 200);
+  share.showButtons(true);
 }
 
 void TownLayer::sharePosted(const char* service) {
@@ -541,16 +533,13 @@ void TownLayer::touchEventpopupclose() {
 }
 
 void TownLayer::closeShareDialog() {
-  for (const auto& b : shareButtons) b->setVisible(false);
-  shareClose->setVisible(false);
+  shareDialog.showButtons(false);
   jarbloom::emptyGroup(dialogs.shareLabels);
   PopupAnimetionClose(1);
 }
 
 void TownLayer::destroypopup2() {
-  shareFrame->setVisible(false);
-  shareFrame->setScale(0.1f);
-  shareClose->setVisible(false);
+  shareDialog.reset();
   popupDim->setVisible(false);
   popupOpen = false;
   Multi::showNazimaseAD(false);

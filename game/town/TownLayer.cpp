@@ -194,24 +194,11 @@ void TownLayer::buildShareDialog() {
   popupDim = jb::LayerColor::create({0, 0, 0, 120}, W, H);
   popupDim->setVisible(false);
   addChild(popupDim, 1000);
-  shareFrame = jb::Sprite::create("popupbg_300-127.png");
-  shareFrame->setPosition(W / 2, H / 2);
-  shareFrame->setScale(0.1f);
-  shareFrame->setVisible(false);
-  addChild(shareFrame, 1001);
-  shareClose = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
-  shareClose->setAnchorPoint({0, 0});
-  shareClose->setVisible(false);
-  addChild(shareClose, 1002);
-  for (const char* name : {"twitter", "facebook", "line"}) {
-    const std::string picture = name;
-    auto button = jb::Button::create(picture + ".png", picture + "_tap.png");
-    button->setAnchorPoint({0, 0});
-    button->setVisible(false);
-    addChild(button, 1002);
-    shareButtons.push_back(button);
-  }
-  wireShareButtons();
+  const jarbloom::ShareDialog::Handler posts[] = {onRelease(&TownLayer::touchEventtwitter),
+                                                   onRelease(&TownLayer::touchEventfacebook),
+                                                   onRelease(&TownLayer::touchEventline)};
+  shareDialog.build(*this, "popupbg_300-127.png", {W / 2, H / 2}, 1001, 1002, {0, 0},
+                    onRelease(&TownLayer::touchEventpopupclose), posts);
   photoFrame = jb::Sprite::create("photoframe.png");
   photoFrame->setAnchorPoint({0, 0});
   photoFrame->setVisible(false);

@@ -21,6 +21,7 @@
 #include "game/town/GeneAward.h"
 #include "game/town/TownDialogs.h"
 #include "game/town/TownWalkers.h"
+#include "game/widgets/ShareDialog.h"
 
 namespace jarbloom {
 class ScreenLifecycle;
@@ -113,9 +114,7 @@ class TownLayer : public jb::Layer {
   std::shared_ptr<jb::Sprite> geneListPanel;
   std::shared_ptr<jb::Node> geneFooter;  // the gene list while it is open
   std::shared_ptr<jb::LayerColor> popupDim;
-  std::shared_ptr<jb::Sprite> shareFrame;
-  std::shared_ptr<jb::Button> shareClose;
-  std::vector<std::shared_ptr<jb::Button>> shareButtons;  // twitter, facebook, line
+  jarbloom::ShareDialog shareDialog;  // the share dialog's frame, close and post buttons
   std::shared_ptr<jb::Sprite> photoFrame;
   std::shared_ptr<jb::LayerColor> tutorialDim;
   std::shared_ptr<jb::Sprite> photoFrame2;
@@ -221,7 +220,8 @@ class TownLayer : public jb::Layer {
   void buildGeneBanner();
   void interstitialAtEntry();
   // Feature steps (TownFeatures.cpp).
-  void wireShareButtons();
+  // A share dialog button that calls `handler` on its release.
+  jarbloom::ShareDialog::Handler onRelease(void (TownLayer::*handler)());
   void openPerfumePopup();
   void openTutorialPopup(const std::string& text, int nextTag);
   void sharePosted(const char* service);

@@ -565,53 +565,7 @@ void RoomLayer::touchEventGirlsFrame2(jb::Button* sender, jb::TouchEventType typ
     setScrollTouch(true);
     return;
   }
-  const size_t i = size_t(n);
-
-  {
-    // The sale is one player action: the money, the emptied slot and the counts together.
-    jarbloom::SaveTransaction save;
-    const int price = salePrice(n);
-    if (price > 0) {
-      amountMoney = jarbloom::addCapped(amountMoney, price);
-      Amountdata::amountMoneySave(amountMoney);
-    }
-    keys::writeBool(keys::bijohalf, {n}, false);
-    progress.amountPutCan = std::max(0, progress.amountPutCan - 1);
-    progress.putCanNow = std::max(0, progress.putCanNow - 1);
-    Amountdata::amountPutCanSave(progress.amountPutCan);
-    Amountdata::putCanNowSave(progress.putCanNow);
-    Amountdata::putCanLevelSave(n, 1);
-    busutimer[i] = 0;
-    babatimer[i] = 0;
-    keys::writeFloat(keys::busutimer, {n}, 0);
-    keys::writeFloat(keys::babatimer, {n}, 0);
-    emptyCan[i] = false;
-    Amountdata::emptyCanSave(n, false);
-    progress.itemusing[i] = 0;
-    Amountdata::itemusingSave(n, 0);
-
-    // A sold girl leaves the turtle, the robot, the bath or a capsule free: left set, the place
-    // would stay taken for good, and the next can in this slot would ride the turtle.
-    if (decorations.putTurtle[i]) {
-      decorations.putTurtle[i] = false;
-      keys::writeBool(keys::putTurtle, {n}, false);
-      decorations.turtleSwich = false;
-      keys::writeBool(keys::turtleSwich, {}, false);
-    }
-    if (decorations.putRunba[i]) {
-      decorations.putRunba[i] = false;
-      keys::writeBool(keys::putRunba, {n}, false);
-      decorations.runbaSwich = false;
-      keys::writeBool(keys::runbaSwich, {}, false);
-    }
-    if (auto main = mainSpriteOf(n)) {
-      const int zone = zoneAt(*main);
-      if (zone == 2) keys::writeBool(keys::bathswich, {}, false);
-      else if (zone == 64) keys::writeBool(keys::cap1, {}, false);
-      else if (zone == 74) keys::writeBool(keys::cap2, {}, false);
-    }
-  }
-
+  sellSlot(n);
   refreshMoneyLabel(false);
   cover.dialogOpen = false;
   if (cover.dimLayer) cover.dimLayer->setVisible(false);
@@ -626,6 +580,54 @@ void RoomLayer::touchEventGirlsFrame2(jb::Button* sender, jb::TouchEventType typ
     main->runAction(removeBijo(false, n));
   } else {
     removeBijo2(n);
+  }
+}
+
+// The sale's writes: the price paid, the slot emptied with its counts, timers and uses, and the
+// places she held (the turtle, the robot, the bath or a capsule) free again.
+void RoomLayer::sellSlot(int n) {
+  const size_t i = size_t(n);
+  // The sale is one player action: the money, the emptied slot and the counts together.
+  jarbloom::SaveTransaction save;
+  const int price = salePrice(n);
+  if (price > 0) {
+    amountMoney = jarbloom::addCapped(amountMoney, price);
+    Amountdata::amountMoneySave(amountMoney);
+  }
+  keys::writeBool(keys::bijohalf, {n}, false);
+  progress.amountPutCan = std::max(0, progress.amountPutCan - 1);
+  progress.putCanNow = std::max(0, progress.putCanNow - 1);
+  Amountdata::amountPutCanSave(progress.amountPutCan);
+  Amountdata::putCanNowSave(progress.putCanNow);
+  Amountdata::putCanLevelSave(n, 1);
+  busutimer[i] = 0;
+  babatimer[i] = 0;
+  keys::writeFloat(keys::busutimer, {n}, 0);
+  keys::writeFloat(keys::babatimer, {n}, 0);
+  emptyCan[i] = false;
+  Amountdata::emptyCanSave(n, false);
+  progress.itemusing[i] = 0;
+  Amountdata::itemusingSave(n, 0);
+
+  // A sold girl leaves the turtle, the robot, the bath or a capsule free: left set, the place
+  // would stay taken for good, and the next can in this slot would ride the turtle.
+  if (decorations.putTurtle[i]) {
+    decorations.putTurtle[i] = false;
+    keys::writeBool(keys::putTurtle, {n}, false);
+    decorations.turtleSwich = false;
+    keys::writeBool(keys::turtleSwich, {}, false);
+  }
+  if (decorations.putRunba[i]) {
+    decorations.putRunba[i] = false;
+    keys::writeBool(keys::putRunba, {n}, false);
+    decorations.runbaSwich = false;
+    keys::writeBool(keys::runbaSwich, {}, false);
+  }
+  if (auto main = mainSpriteOf(n)) {
+    const int zone = zoneAt(*main);
+    if (zone == 2) keys::writeBool(keys::bathswich, {}, false);
+    else if (zone == 64) keys::writeBool(keys::cap1, {}, false);
+    else if (zone == 74) keys::writeBool(keys::cap2, {}, false);
   }
 }
 

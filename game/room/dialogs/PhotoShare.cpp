@@ -220,14 +220,12 @@ void RoomLayer::getScreenShot2(float dt) { getScreenShot(dt); }
 // ============================================================================================
 
 void RoomLayer::PopupAnimetion() {
-  if (!photo->sharePopup) return;
+  if (!photo->share.frame) return;
   photo->popup = PhotoShare::Popup::Opening;
-  photo->sharePopup->setVisible(true);
-  photo->sharePopup->setScale(0.1f);
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  photo->sharePopup->runAction(jarbloom::popupOpening([weak] {
+  photo->share.open([weak] {
     if (auto room = weak.lock()) room->spriteMoveFinished(room->photo->cameraPhoto, room->photo->daysns);
-  }));
+  });
 }
 
 void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
@@ -253,23 +251,15 @@ void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
   line->setPosition(W / 2, H / 2 - 70);
   screen->addChild(line, 2);
   photo->photoLabels.push_back(line);
-  previewInLine(counters.previewDigits, photo->sharePopup, line);
+  previewInLine(counters.previewDigits, photo->share.frame, line);
 
-  for (auto& button : photo->shareButtons) {
-    button->setVisible(true);
-    button->setTouchEnabled(true);
-  }
+  photo->share.showButtons(true);
   if (photo->photoFrame) photo->photoFrame->setVisible(true);
   showAll(photo->photoSprites, true);
   showAll(photo->photoLabels, true);
-  if (photo->sharePopupClose) {
-    photo->sharePopupClose->setVisible(true);
-    photo->sharePopupClose->setTouchEnabled(true);
-  }
-  jarbloom::NodeGroup buttons(photo->shareButtons.begin(), photo->shareButtons.end());
-  buttons.push_back(photo->sharePopupClose);
-  jarbloom::declareDialog(photo->sharePopup, {&buttons, &photo->photoSprites, &photo->photoLabels});
-  if (photo->sharePopupClose) jb::layout::onEdgeOf(*photo->sharePopupClose, photo->sharePopup);
+  const jarbloom::NodeGroup buttons = photo->share.pieces();
+  jarbloom::declareDialog(photo->share.frame, {&buttons, &photo->photoSprites, &photo->photoLabels});
+  if (photo->share.close) jb::layout::onEdgeOf(*photo->share.close, photo->share.frame);
   photo->popup = PhotoShare::Popup::Open;
 }
 
@@ -315,15 +305,8 @@ void RoomLayer::touchEventpopupclose(jb::Button*, jb::TouchEventType type) {
 }
 
 void RoomLayer::closePhotoPopup() {
-  for (auto& button : photo->shareButtons) {
-    button->setVisible(false);
-    button->setTouchEnabled(false);
-  }
+  photo->share.showButtons(false);
   if (photo->photoFrame) photo->photoFrame->setVisible(false);
-  if (photo->sharePopupClose) {
-    photo->sharePopupClose->setVisible(false);
-    photo->sharePopupClose->setTouchEnabled(false);
-  }
   photo->clearPhoto();
   clearMoneyLabel2();
   refreshMoneyLabel(true);
@@ -333,22 +316,18 @@ void RoomLayer::closePhotoPopup() {
 }
 
 void RoomLayer::PopupAnimetionClose() {
-  if (!photo->sharePopup) return;
+  if (!photo->share.frame) return;
   photo->popup = PhotoShare::Popup::Closing;
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  photo->sharePopup->runAction(jarbloom::popupClosing([weak] {
+  photo->share.shrink([weak] {
     if (auto room = weak.lock()) room->destroypopup();
-  }));
+  });
 }
 
 void RoomLayer::destroypopup() {
   photo->popup = PhotoShare::Popup::Hidden;
   photo->pictureMissing = false;
-  if (photo->sharePopup) {
-    photo->sharePopup->setVisible(false);
-    photo->sharePopup->setScale(0.1f);
-  }
-  if (photo->sharePopupClose) photo->sharePopupClose->setVisible(false);
+  photo->share.reset();
   if (cover.screenBlackLayer) cover.screenBlackLayer->setVisible(false);
   Multi::showNazimaseAD(true);
   if (cover.adFrame) cover.adFrame->setVisible(true);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/widgets/ShareDialog.h"
+
 namespace jb {
 class Button;
 class Node;
@@ -25,9 +27,7 @@ struct PhotoShare {
 
   // The fixed pieces the room build makes on the main screen.
   std::shared_ptr<jb::Button> cameraButton;
-  std::shared_ptr<jb::Sprite> sharePopup;
-  std::shared_ptr<jb::Button> sharePopupClose;
-  std::vector<std::shared_ptr<jb::Button>> shareButtons;  // twitter, facebook, line
+  jarbloom::ShareDialog share;  // the photo popup's frame, close and post buttons
   std::shared_ptr<jb::Sprite> photoFrame;
   std::shared_ptr<jb::Sprite> photoFrame2;
 

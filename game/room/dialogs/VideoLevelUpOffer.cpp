@@ -70,8 +70,7 @@ void RoomLayer::directMovie(int) {
   }
 
   auto line = [&](const std::string& text, jb::Color3B colour) {
-    auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, 15, {}, jb::TextHAlignment::Center);
-    label->setTextColor(colour);
+    auto label = jarbloom::gameLabel(text, 15, colour);
     label->setVisible(false);
     screen->addChild(label, 1);
     movieOffer->labels.push_back(label);

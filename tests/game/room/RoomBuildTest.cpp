@@ -573,11 +573,11 @@ TEST_F(RoomBuildTest, ScreenFixedControlsStandWhereTheDialogsExpectThem) {
   expectAt(*room_->cover.adFrame, 0, H - room_->cover.adFrame->getContentSize().height - 55);
   EXPECT_LT(room_->menus.canListBackground->getPositionY() + room_->menus.canListBackground->getContentSize().height, 0.5f);
   EXPECT_FALSE(room_->menus.canListClose->isVisible());
-  EXPECT_FALSE(room_->photo->sharePopup->isVisible());
-  EXPECT_FLOAT_EQ(room_->photo->sharePopup->getScale(), 0.1f);
-  expectAt(*room_->photo->sharePopup, W / 2, H / 2);
-  ASSERT_EQ(room_->photo->shareButtons.size(), 3u);
-  for (auto& b : room_->photo->shareButtons) EXPECT_FALSE(b->isVisible());
+  EXPECT_FALSE(room_->photo->share.frame->isVisible());
+  EXPECT_FLOAT_EQ(room_->photo->share.frame->getScale(), 0.1f);
+  expectAt(*room_->photo->share.frame, W / 2, H / 2);
+  ASSERT_EQ(room_->photo->share.buttons.size(), 3u);
+  for (auto& b : room_->photo->share.buttons) EXPECT_FALSE(b->isVisible());
   EXPECT_FALSE(room_->cover.screenBlackLayer->isVisible());
   expectAt(*room_->photo->photoFrame, W / 2 + 2, H / 2 + 102);
   EXPECT_FLOAT_EQ(room_->photo->photoFrame->getRotation(), -5);

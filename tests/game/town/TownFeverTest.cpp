@@ -536,8 +536,8 @@ TEST_P(TownShareTest, APostOfTheTownsPicturePaysAFeverWithTheDaysShare) {
   EXPECT_EQ(town_->perfumeCountLabel->getString(), "9");
   seconds(0.5);
   EXPECT_FALSE(town_->popupOpen);
-  EXPECT_FALSE(town_->shareFrame->isVisible());
-  EXPECT_FLOAT_EQ(town_->shareFrame->getScale(), 0.1f);
+  EXPECT_FALSE(town_->shareDialog.frame->isVisible());
+  EXPECT_FLOAT_EQ(town_->shareDialog.frame->getScale(), 0.1f);
   EXPECT_FALSE(h_->byText("给朋友看看城镇吧！"));
 
   // After the fever the share is used up for the day.
@@ -555,13 +555,13 @@ INSTANTIATE_TEST_SUITE_P(Services, TownShareTest,
 
 TEST_F(TownFeverTest, TheShareDialogsCloseButtonSpendsNothing) {
   openShareDialog();
-  ASSERT_TRUE(town_->shareClose->isVisible());
-  runner().tap(jb::Runner::centreOf(*town_->shareClose));
-  EXPECT_FALSE(town_->shareClose->isVisible());
+  ASSERT_TRUE(town_->shareDialog.close->isVisible());
+  runner().tap(jb::Runner::centreOf(*town_->shareDialog.close));
+  EXPECT_FALSE(town_->shareDialog.close->isVisible());
   seconds(0.5);
   EXPECT_FALSE(town_->popupOpen);
   EXPECT_FALSE(town_->popupDim->isVisible());
-  EXPECT_FALSE(town_->shareFrame->isVisible());
+  EXPECT_FALSE(town_->shareDialog.frame->isVisible());
   EXPECT_FALSE(TownLayer::townDontBackGround);
   EXPECT_EQ(onDisk(key(K::snsamount)), "<absent>");
   // The town reacts again.

@@ -210,19 +210,19 @@ TEST_F(PhotoShareTest, TheCameraWritesARealPictureOfTheRoomAndShowsItInThePopup)
   EXPECT_EQ(picture->getContentSize(), (jb::Size{320, 568}));
   EXPECT_EQ(popupTexts(), (std::vector<std::string>{"分享可获得\n\n！"}));
   EXPECT_EQ(preview(), "246") << "a fifth of 1234";
-  for (auto& b : room_->photo->shareButtons) EXPECT_TRUE(b->isVisible() && b->isTouchEnabled());
+  for (auto& b : room_->photo->share.buttons) EXPECT_TRUE(b->isVisible() && b->isTouchEnabled());
   EXPECT_TRUE(room_->photo->photoFrame->isVisible());
-  EXPECT_TRUE(room_->photo->sharePopupClose->isVisible());
+  EXPECT_TRUE(room_->photo->share.close->isVisible());
 
   // Closed without posting: nothing paid, everything back as before.
   ASSERT_TRUE(h_->tapPicture("close_yellow.png"));
   EXPECT_TRUE(room_->photo->photoSprites.empty());
   EXPECT_TRUE(room_->counters.previewDigits.empty());
-  for (auto& b : room_->photo->shareButtons) EXPECT_FALSE(b->isVisible());
+  for (auto& b : room_->photo->share.buttons) EXPECT_FALSE(b->isVisible());
   h_->seconds(0.3);
   EXPECT_EQ(room_->photo->popup, PhotoShare::Popup::Hidden);
-  EXPECT_FALSE(room_->photo->sharePopup->isVisible());
-  EXPECT_FLOAT_EQ(room_->photo->sharePopup->getScale(), 0.1f);
+  EXPECT_FALSE(room_->photo->share.frame->isVisible());
+  EXPECT_FLOAT_EQ(room_->photo->share.frame->getScale(), 0.1f);
   EXPECT_FALSE(room_->cover.screenBlackLayer->isVisible());
   EXPECT_FALSE(room_->cover.dialogOpen);
   EXPECT_TRUE(room_->cover.adFrame->isVisible());
@@ -713,7 +713,7 @@ TEST_F(PhotoShareTest, APhotoThatCannotBeReadBackShowsANoteAndPostsWithoutIt) {
     EXPECT_TRUE(room_->photo->photoSprites.front()->isVisible());
     EXPECT_TRUE(h_->byText("照片无法显示"));
     EXPECT_TRUE(room_->photo->photoFrame->isVisible());
-    for (auto& b : room_->photo->shareButtons) EXPECT_TRUE(b->isVisible());
+    for (auto& b : room_->photo->share.buttons) EXPECT_TRUE(b->isVisible());
     post();
     ASSERT_EQ(photoHost_->posts.size(), 1u);
     EXPECT_EQ(photoHost_->posts[0].image, "") << "nothing to post";
