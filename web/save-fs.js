@@ -1,0 +1,65 @@
+// The save under /save, kept in the browser's IndexedDB. One tab at a time holds it (a Web Lock
+// held for the page's life); every commit of the save is copied to IndexedDB, and the game takes
+// no input while a copy is under way, so an input that depends on a commit finds it stored.
+Module['jbSaving'] = false;
+Module['jbSavePersistent'] = false;
+
+var jbSaveAgain = false;
+function jbSyncSave() {
+  if (!Module['jbSavePersistent']) return;
+  if (Module['jbSaving']) { jbSaveAgain = true; return; }
+  Module['jbSaving'] = true;
+  FS.syncfs(false, function (error) {
+    Module['jbSaving'] = false;
+    if (error) {
+      Module['jbSavePersistent'] = false;
+      if (Module['onStorageProblem']) Module['onStorageProblem']('full');
+      return;
+    }
+    Module['jbSaveCount'] = (Module['jbSaveCount'] || 0) + 1;
+    if (jbSaveAgain) { jbSaveAgain = false; jbSyncSave(); }
+  });
+}
+Module['saveCommitted'] = jbSyncSave;
+
+function jbHoldSaveLock() {
+  if (!navigator.locks) return Promise.resolve(true);
+  return new Promise(function (resolve) {
+    navigator.locks.request('jarbloom-save', {ifAvailable: true}, function (lock) {
+      if (!lock) { resolve(false); return undefined; }
+      resolve(true);
+      return new Promise(function () {});  // held until the page goes away
+    }).catch(function () { resolve(true); });
+  });
+}
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  FS.mkdir('/save');
+  addRunDependency('jb-save');
+  jbHoldSaveLock().then(function (held) {
+    if (!held) {
+      // Another tab plays on this save: this one never starts.
+      if (Module['onSaveInUse']) Module['onSaveInUse']();
+      return;
+    }
+    var unavailable = function () {
+      if (Module['onStorageProblem']) Module['onStorageProblem']('unavailable');
+      removeRunDependency('jb-save');
+    };
+    if (typeof indexedDB === 'undefined') { unavailable(); return; }
+    try {
+      FS.mount(IDBFS, {}, '/save');
+    } catch (e) { unavailable(); return; }
+    FS.syncfs(true, function (error) {
+      if (error) {
+        // A private window or storage switched off: the game plays on in memory.
+        try { FS.unmount('/save'); } catch (e) {}
+        unavailable();
+        return;
+      }
+      Module['jbSavePersistent'] = true;
+      removeRunDependency('jb-save');
+    });
+  });
+});
