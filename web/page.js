@@ -29,6 +29,12 @@
   // A test may pass the content's address (a copy served elsewhere).
   var params = new URLSearchParams(location.search);
   if (params.get('content')) Module.jbContentUrl = params.get('content');
+  // ?inspect: the save is loaded from the browser's storage but the game is not started, so a
+  // test sees the save exactly as the last visit left it.
+  if (params.has('inspect')) {
+    Module.noInitialRun = true;
+    Module.onRuntimeInitialized = function () { say(''); window.jarbloomInspect = true; };
+  }
 
   // Browsers let sound start only from a touch or a key.
   var resumeAudio = function () {

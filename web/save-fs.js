@@ -63,3 +63,18 @@ Module['preRun'].push(function () {
     });
   });
 });
+
+// The save's files as they are now in the page (base64 by name): the browser test reads the
+// store with SQLite after the page stored it, and after a reload, a kill or a second visit.
+Module['jbSaveFiles'] = function () {
+  var out = {};
+  FS.readdir('/save').forEach(function (name) {
+    var path = '/save/' + name;
+    if (!FS.isFile(FS.stat(path).mode)) return;
+    var bytes = FS.readFile(path);
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    out[name] = btoa(text);
+  });
+  return out;
+};

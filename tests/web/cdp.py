@@ -38,9 +38,11 @@ class Browser:
     def __init__(self, executable="/usr/bin/chromium", profile=None):
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="jb-chromium-")
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)  # a killed browser's, on a profile used again
         self.process = subprocess.Popen([executable] + chromium_flags(self.profile) + ["about:blank"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 30
         while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
             if self.process.poll() is not None or time.time() > deadline:
@@ -145,11 +147,27 @@ class Page:
             self.pump(0.1)
         raise BrowserError("timed out waiting for %s; console:\n  %s" % (what or expression, "\n  ".join(self.console[-30:])))
 
+    def _new_document(self, origin, timeout=30):
+        """Waits until the page holds a document other than the one that began at `origin`."""
+        end = time.time() + timeout
+        while time.time() < end:
+            try:
+                if self.evaluate("performance.timeOrigin") != origin:
+                    return
+            except BrowserError:
+                pass  # between two documents
+            self.pump(0.05)
+        raise BrowserError("the page did not load again")
+
     def navigate(self, url):
+        origin = self.evaluate("performance.timeOrigin")
         self.call("Page.navigate", url=url)
+        self._new_document(origin)
 
     def reload(self):
+        origin = self.evaluate("performance.timeOrigin")
         self.call("Page.reload", ignoreCache=False)
+        self._new_document(origin)
 
     def touch(self, kind, x, y):
         self.call("Input.dispatchTouchEvent", type=kind,

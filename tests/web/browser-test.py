@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""The game in a phone-sized headless Chromium, played by touch through the DevTools protocol.
+
+Usage: browser-test.py SITE_DIR [--keep DIR]
+
+Starts the page's server and a fresh browser with a 360 x 640 portrait touch screen, then plays a
+new player's first launch: the story skipped, the launch advert closed, the room with its
+tutorial's welcome. It checks what the screen shows (the game tells where each picture is, as the
+headless scripts' tap-picture uses it) and what the save in the browser's storage holds; reloads
+the page and checks that the story is not shown again and the save is still there; opens a second
+tab, which must be refused; and kills the browser right after a commit, then checks the save in
+a new browser on the same profile. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
+browser can be started here."""
+import argparse
+import base64
+import json
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SERVE = os.path.join(HERE, "..", "..", "web", "serve.py")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Server:
+    def __init__(self, site):
+        self.dir = tempfile.mkdtemp(prefix="jb-serve-")
+        port_file = os.path.join(self.dir, "port")
+        env = dict(os.environ, JB_SERVE_QUIET="1")
+        self.process = subprocess.Popen([sys.executable, SERVE, site, "--host", "127.0.0.1", "--port", "0",
+                                         "--port-file", port_file], env=env, stdout=subprocess.DEVNULL)
+        deadline = time.time() + 20
+        while not os.path.exists(port_file):
+            check(self.process.poll() is None and time.time() < deadline, "the page's server did not start")
+            time.sleep(0.05)
+        with open(port_file) as f:
+            self.url = "http://127.0.0.1:%d/index.html?no-offline" % int(f.read())
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Game:
+    """The page as a player sees it: where things are, touches on them, the save behind it."""
+
+    def __init__(self, page):
+        self.page = page
+
+    def started(self, timeout=60):
+        self.page.wait_for("window.jarbloomStarted && Module._jb_web_frames() > 2", timeout, "the game's first frames")
+
+    def locate(self, what, by_text=False):
+        js = ("(function(){var r = Module.ccall('jb_web_locate', 'string', ['string', 'number'], [%s, %d]);"
+              "if (!r) return null; var c = document.getElementById('canvas').getBoundingClientRect();"
+              "var xy = r.split(' ').map(Number); return [c.left + xy[0], c.top + xy[1]];})()"
+              % (json.dumps(what), 1 if by_text else 0))
+        return self.page.evaluate(js)
+
+    def wait_shown(self, what, by_text=False, timeout=30):
+        end = time.time() + timeout
+        while time.time() < end:
+            at = self.locate(what, by_text)
+            if at:
+                return at
+            self.page.pump(0.1)
+        raise Failure("%s %r never showed; console:\n  %s" % ("text" if by_text else "picture", what,
+                                                            "\n  ".join(self.page.console[-20:])))
+
+    def tap(self, what, by_text=False):
+        x, y = self.wait_shown(what, by_text)
+        self.page.tap(x, y)
+
+    def frames(self):
+        return self.page.evaluate("Module._jb_web_frames()")
+
+    def run_frames(self, n, timeout=30):
+        target = self.frames() + n
+        self.page.wait_for("Module._jb_web_frames() >= %d" % target, timeout, "%d frames" % n)
+
+    def stored(self, timeout=20):
+        """Waits until every commit so far is in IndexedDB."""
+        self.page.wait_for("!Module.jbSaving && (Module.jbSaveCount || 0) > 0", timeout, "the save to be stored")
+
+    def save(self):
+        files = self.page.evaluate("Module.jbSaveFiles()")
+        check(files and "save.db" in files, "the page has no save.db in /save (files: %s)" % sorted(files or {}))
+        return read_store(files)
+
+
+def read_store(files):
+    folder = tempfile.mkdtemp(prefix="jb-save-")
+    try:
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(base64.b64decode(data))
+        db = sqlite3.connect(os.path.join(folder, "save.db"))
+        try:
+            return {key: value for key, value in db.execute("SELECT key, value FROM kv")}
+        finally:
+            db.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+ROOM = ["bg_header_yellow.png", "homemenu0.png", "homemenu3.png", "room1.png"]
+
+
+def first_launch(game):
+    game.started()
+    for picture in ("op_01.png", "messege_bg.png", "skip.png"):
+        game.wait_shown(picture)
+    game.tap("skip.png")
+    # The launch advert's stand-in covers the room until it is closed.
+    game.tap("关闭", by_text=True)
+    for picture in ROOM + ["img_welcome.png"]:
+        game.wait_shown(picture)
+    check(game.locate("op_01.png") is None, "the story still shows in the room")
+    game.stored()
+    save = game.save()
+    check(save.get("endstory") == 1, "the save does not hold the story as seen: endstory=%r" % save.get("endstory"))
+    check(save.get("appfirst") == 0, "the first run's seeding is not in the save: appfirst=%r" % save.get("appfirst"))
+    return save
+
+
+def later_launch(game, before):
+    game.started()
+    # The story is not shown again: the room comes (behind the launch advert).
+    game.tap("关闭", by_text=True)
+    for picture in ROOM:
+        game.wait_shown(picture)
+    check(game.locate("op_01.png") is None and game.locate("skip.png") is None, "the story showed again after a reload")
+    after = game.save()
+    for key in ("endstory", "appfirst", "girlsname1", "needmoney1"):
+        check(after.get(key) == before.get(key), "%s was %r before the reload, %r after" % (key, before.get(key), after.get(key)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("--shots", help="folder for the screenshots")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.site, "jarbloom.wasm")):
+        print("browser-test: %s has no jarbloom.wasm (build with scripts/web.sh --build-only)" % args.site)
+        return 1
+    if not os.path.exists("/usr/bin/chromium"):
+        print("browser-test: skipped, no /usr/bin/chromium (scripts/web-packages.txt)")
+        return 77
+    server = Server(args.site)
+    profile = tempfile.mkdtemp(prefix="jb-profile-")
+    browser = None
+    try:
+        try:
+            browser = cdp.Browser(profile=profile)
+        except cdp.BrowserError as e:
+            print("browser-test: skipped, %s" % e)
+            return 77
+        page = browser.new_page()
+        page.navigate(server.url)
+        game = Game(page)
+        save = first_launch(game)
+        if args.shots:
+            os.makedirs(args.shots, exist_ok=True)
+            page.screenshot(os.path.join(args.shots, "room.png"))
+        print("browser-test: first launch played, the save holds %d keys" % len(save))
+
+        page.reload()
+        later_launch(game, save)
+        print("browser-test: the reload kept the save and went to the room")
+
+        # A second tab on the same save is refused, and says so.
+        second = browser.new_page()
+        second.navigate(server.url)
+        second.wait_for("!document.getElementById('jarbloom-message').hidden && "
+                        "document.getElementById('jarbloom-message').textContent.indexOf('另一个标签页') >= 0",
+                        30, "the second tab's refusal")
+        second.pump(1)
+        check(not second.evaluate("!!window.jarbloomStarted"), "a second tab started the game on the same save")
+        second.close_tab()
+        print("browser-test: a second tab was refused")
+
+        # Killed right after a commit: the next browser finds the save as the commit left it.
+        game.run_frames(10)
+        page.evaluate("Module._jb_web_visibility(1)")  # the background steps commit the clocks
+        game.stored()
+        before = game.save()
+        check(before.get("gametimer") is not None, "going to the background stored no gametimer")
+        browser.kill()
+        browser = cdp.Browser(profile=profile)
+        page = browser.new_page()
+        page.navigate(server.url + "&inspect")
+        page.wait_for("window.jarbloomInspect", 60, "the save to load")
+        after = Game(page).save()
+        changed = sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k))
+        check(not changed, "the save after the kill differs from the last commit in %d keys: %s"
+              % (len(changed), changed[:10]))
+        print("browser-test: the save survived the browser being killed")
+        return 0
+    except (Failure, cdp.BrowserError) as e:
+        print("browser-test: FAILED: %s" % e)
+        return 1
+    finally:
+        if browser:
+            browser.close()
+        server.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
