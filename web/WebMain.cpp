@@ -1,6 +1,7 @@
 // jarbloom in a browser page: the desktop runner's window on the page's canvas, the frame loop
 // handed to the browser (one step per animation frame), the page's lifecycle as the phone's.
 #include <emscripten.h>
+#include <emscripten/heap.h>
 #include <emscripten/html5.h>
 
 #include <SDL.h>
@@ -27,6 +28,8 @@ jb::Runner* gRunner = nullptr;
 double gLastFrame = 0;
 bool gHidden = false;
 int gCssWidth = 0, gCssHeight = 0;
+bool gDrewFirstFrame = false;
+double gFrameMs = 0;  // the page's own work per frame (step and draw calls), smoothed
 
 // The canvas keeps the game's aspect inside the page (bars in the spare space); its backing store
 // is at the device's pixel ratio so nothing is scaled up by the browser.
@@ -44,6 +47,8 @@ void fitCanvas() {
   gCssWidth = w;
   gCssHeight = h;
   if (SDL_Window* window = SDL_RenderGetWindow(gRunner->renderer())) SDL_SetWindowSize(window, w, h);
+  // SDL sizes the canvas's pixels (w x h at the pixel ratio); the page's layout is ours.
+  emscripten_set_element_css_size("#canvas", w, h);
 }
 
 void frame() {
@@ -68,6 +73,12 @@ void frame() {
   jb::Director::shared().mainLoopStep(dt);
   gRunner->renderFrame();
   SDL_RenderPresent(gRunner->renderer());
+  const double spent = emscripten_get_now() - now;
+  gFrameMs = gFrameMs == 0 ? spent : gFrameMs * 0.95 + spent * 0.05;
+  if (!gDrewFirstFrame) {
+    gDrewFirstFrame = true;
+    EM_ASM({ window.jarbloomFirstFrame = performance.now(); });
+  }
 }
 
 }  // namespace
@@ -109,6 +120,11 @@ EMSCRIPTEN_KEEPALIVE const char* jb_web_locate(const char* what, int byText) {
   answer = buffer;
   return answer.c_str();
 }
+
+// Milliseconds of the page's own work per frame, smoothed over the last few dozen frames, and
+// the bytes the program's heap holds (the figures of the README's web measurements).
+EMSCRIPTEN_KEEPALIVE double jb_web_frame_ms() { return gFrameMs; }
+EMSCRIPTEN_KEEPALIVE double jb_web_heap_bytes() { return double(emscripten_get_heap_size()); }
 
 // Frames stepped since the start (the test waits on the game's own time, not the wall's).
 EMSCRIPTEN_KEEPALIVE int jb_web_frames() { return int(jb::Director::shared().getFrameCount()); }

@@ -78,3 +78,21 @@ Module['jbSaveFiles'] = function () {
   });
   return out;
 };
+
+// Replaces the save with the given files (base64 by name) and stores them; for a page opened with
+// ?inspect only, where no game holds the save: measurements start from a prepared save this way.
+Module['jbPutSaveFiles'] = function (files) {
+  return new Promise(function (resolve, reject) {
+    if (!Module['noInitialRun']) { reject(new Error('only with ?inspect')); return; }
+    FS.readdir('/save').forEach(function (name) {
+      if (name !== '.' && name !== '..' && FS.isFile(FS.stat('/save/' + name).mode)) FS.unlink('/save/' + name);
+    });
+    Object.keys(files).forEach(function (name) {
+      var text = atob(files[name]);
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      FS.writeFile('/save/' + name, bytes);
+    });
+    FS.syncfs(false, function (error) { if (error) reject(error); else resolve(true); });
+  });
+};
