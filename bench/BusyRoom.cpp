@@ -43,7 +43,7 @@ BusyRoom::BusyRoom() {
   ok_ = runner_->start(app_);
   if (ok_) runner_->stepFrames(2);
   auto room = RoomLayer::roomlayernode.lock();
-  ok_ = ok_ && room && room->eyeSprites.size() == 40 && room->placeTiles.size() == 16;
+  ok_ = ok_ && room && room->sprites.eyeSprites.size() == 40 && room->geometry.placeTiles.size() == 16;
 }
 
 BusyRoom::~BusyRoom() {

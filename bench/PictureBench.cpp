@@ -32,11 +32,11 @@ namespace {
 class Room : public jbbench::BusyRoom {
  public:
   void showPlaceTiles(bool shown) {
-    for (const auto& tile : RoomLayer::roomlayernode.lock()->placeTiles) tile->setVisible(shown);
+    for (const auto& tile : RoomLayer::roomlayernode.lock()->geometry.placeTiles) tile->setVisible(shown);
   }
   // The place tiles as before their first showing: no GPU copy, nothing decoded.
   void forgetPlaceTiles() {
-    for (const auto& tile : RoomLayer::roomlayernode.lock()->placeTiles) tile->getTexture()->evict();
+    for (const auto& tile : RoomLayer::roomlayernode.lock()->geometry.placeTiles) tile->getTexture()->evict();
   }
 };
 

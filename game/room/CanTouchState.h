@@ -4,9 +4,15 @@
 // (RoomLayer::canTouch) and the room build starts it afresh; only can handling by touch writes it.
 // Each of the room's dialogs is to keep its fields the same way, in its own small struct owned by
 // the room, in a source pair of its own beside the dialog's code.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Geometry.h"
+
+namespace jb {
+class Sprite;
+}
 
 struct CanTouchState {
   // Which screen edges the finger is in (auto-scroll), and which borders the scrolling has
@@ -27,4 +33,5 @@ struct CanTouchState {
   Edges limit;
   jb::Vec2 startPosition;         // where the carried sprite came from (returned there)
   jb::Vec2 startOverlayPosition;  // ... and its overlay (eyes, mouth, bubble)
+  std::vector<std::shared_ptr<jb::Sprite>> placingCans;  // the can waiting to be put down
 };

@@ -22,6 +22,10 @@
 #include "engine/ui/ScrollView.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/PhotoShare.h"
+#include "game/room/dialogs/RoomExtension.h"
+#include "game/room/dialogs/RoomTutorial.h"
+#include "game/room/dialogs/TutorialPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/town/TownLayer.h"
 #include "game/workshop/CreateCanOverview.h"
@@ -42,7 +46,7 @@ bool RoomLayer::init() {
   roomDontBackGround = false;
 
   // 1. Screen size and the room's random numbers.
-  visibleSize = jb::Director::shared().getVisibleSize();
+  geometry.visibleSize = jb::Director::shared().getVisibleSize();
   jb::random::seed(long(jb::clock::now()));
 
   // 2. Time away since the timers were last stored together.
@@ -50,24 +54,24 @@ bool RoomLayer::init() {
 
   // 3. Money, placed count, items, stage level.
   amountMoney = Amountdata::amountMoney();
-  amountPutCan = Amountdata::amountPutCan();
+  progress.amountPutCan = Amountdata::amountPutCan();
   for (int kind = 1; kind <= kItemKinds; ++kind) amountItem[size_t(kind)] = Amountdata::amountItem(kind);
-  stagelevel = Amountdata::stagelevel();
+  progress.stagelevel = Amountdata::stagelevel();
 
   // 4. The slots, with the catch-up for the time away.
   loadSlots(elapsed);
 
   // 5. Aging thresholds.
-  BUSUTIMER = GetCSVdata::busucount(1, "BUSUTIMER");
-  BABATIMER = GetCSVdata::babacount(1, "BABATIMER");
+  progress.BUSUTIMER = GetCSVdata::busucount(1, "BUSUTIMER");
+  progress.BABATIMER = GetCSVdata::babacount(1, "BABATIMER");
 
   // 6. Switches; every touch and clock flag starts clear (the members' initial values).
-  turtleSwich = keys::readBool(keys::turtleSwich);
-  runbaSwich = keys::readBool(keys::runbaSwich);
+  decorations.turtleSwich = keys::readBool(keys::turtleSwich);
+  decorations.runbaSwich = keys::readBool(keys::runbaSwich);
   CreateCanOverview::room = true;
   TownLayer::townswich = false;
   roomswich = true;
-  putCanNow = Amountdata::putCanNow();
+  progress.putCanNow = Amountdata::putCanNow();
 
   // 7. Grown types needed for towns 2..8.
   const int unlockNeeds[] = {3, 5, 10, 15, 20, 25, 27};
@@ -75,9 +79,9 @@ bool RoomLayer::init() {
 
   // 8. The room scene file: its nodes are the put-down zones.
   jb::FileUtils::shared().addSearchPath("roomproject/res");
-  sceneNodes = jb::SceneReader::load("MainScene.csb");
-  sceneNodes->setVisible(false);
-  addChild(sceneNodes);
+  geometry.sceneNodes = jb::SceneReader::load("MainScene.csb");
+  geometry.sceneNodes->setVisible(false);
+  addChild(geometry.sceneNodes);
 
   // 9., 10. Girl-type tables and the unlocked-can list.
   loadGirlTypes();
@@ -94,7 +98,7 @@ bool RoomLayer::init() {
   // 14. The slots' sprites, after the aging transitions that came due while away.
   for (int slot = 1; slot <= kSlots; ++slot) {
     if (!emptyCan[size_t(slot)]) continue;
-    if (tutorial5) applyBuildAging(slot);
+    if (progress.tutorial5) applyBuildAging(slot);
     buildSlot(slot);
   }
 
@@ -112,9 +116,9 @@ bool RoomLayer::init() {
 
   // 21. The dim layer over the whole grid.
   const jb::Size tile = jb::TextureCache::shared().addImage("room1.png")->contentSize();
-  dimLayer = jb::LayerColor::create({0, 0, 0, 120}, tile.width * 4, tile.height * 4);
-  dimLayer->setVisible(false);
-  addChild(dimLayer, 1000);
+  cover.dimLayer = jb::LayerColor::create({0, 0, 0, 120}, tile.width * 4, tile.height * 4);
+  cover.dimLayer->setVisible(false);
+  addChild(cover.dimLayer, 1000);
 
   // 22. A can that the workshop sent to be put down at once.
   if (keys::readBool(keys::putcanimmydeswich)) {
@@ -132,9 +136,9 @@ bool RoomLayer::init() {
   // 26. Extension buttons, shown by the clock when the view reaches the room's edge.
   if (auto screen = TopScroll::selfnode.lock()) {
     auto wide = jb::Button::create("expand_room_wide.png", "expand_room_wide_tap.png");
-    wide->setPosition(visibleSize.width - wide->getContentSize().width / 2, visibleSize.height / 2);
+    wide->setPosition(geometry.visibleSize.width - wide->getContentSize().width / 2, geometry.visibleSize.height / 2);
     auto tall = jb::Button::create("expand_room_vertical.png", "expand_room_vertical_tap.png");
-    tall->setPosition(visibleSize.width / 2, tall->getContentSize().height / 2 + 120);
+    tall->setPosition(geometry.visibleSize.width / 2, tall->getContentSize().height / 2 + 120);
     int tag = 0;
     for (auto& button : {wide, tall}) {
       button->setTag(tag++);
@@ -142,28 +146,28 @@ bool RoomLayer::init() {
       button->setTouchEnabled(false);
       button->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventRoomExtension));
       screen->addChild(button);
-      extensionButtons.push_back(button);
+      extension->extensionButtons.push_back(button);
     }
     // 27.
-    photoFrame2 = jb::Sprite::create("photoframe2.png");
-    photoFrame2->setAnchorPoint({0, 0});
-    photoFrame2->setPosition(0, 0);
-    screen->addChild(photoFrame2);
+    photo->photoFrame2 = jb::Sprite::create("photoframe2.png");
+    photo->photoFrame2->setAnchorPoint({0, 0});
+    photo->photoFrame2->setPosition(0, 0);
+    screen->addChild(photo->photoFrame2);
   }
 
   // 28.-31. Interstitial at entry, the banner, a video ahead of time, the daily share prompt.
   const bool interstitialShown = advertAtEntry();
   // The interstitial covers the room and no banner is asked for: with its frame hidden, the
   // room's first touch once the player has closed the advert brings the banner back.
-  if (interstitialShown && adFrame) adFrame->setVisible(false);
-  const bool tutorialsDone = tutorialDoneThrough(6);
+  if (interstitialShown && cover.adFrame) cover.adFrame->setVisible(false);
+  const bool tutorialsDone = progress.tutorialDoneThrough(6);
   if (tutorialsDone && !interstitialShown)
     scheduleOnce([this](float dt) { createNazimaseAD(dt); }, 0.1f, "createNazimaseAD");
   Multi::loadVideo(1);
   if (tutorialsDone && !interstitialShown) dailyShareCheck();
 
   // 32.
-  daysns = keys::readBool(keys::daysns);
+  photo->daysns = keys::readBool(keys::daysns);
 
   // 33. No touches for the first 0.1 s; then the per-frame step runs.
   if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(false);
@@ -175,27 +179,27 @@ bool RoomLayer::init() {
 void RoomLayer::loadSlots(int elapsed) {
   for (int slot = 1; slot <= kSlots; ++slot) {
     const size_t i = size_t(slot);
-    openSpriteAlive[i] = keys::readBool(keys::openSpriteAlive, {slot});
+    progress.openSpriteAlive[i] = keys::readBool(keys::openSpriteAlive, {slot});
     putCanLevel[i] = Amountdata::putCanLevel(slot);
     emptyCan[i] = Amountdata::emptyCan(slot);
     putCanType[i] = Amountdata::putcantype(slot);
-    itemusing[i] = Amountdata::itemusing(slot);
+    progress.itemusing[i] = Amountdata::itemusing(slot);
     busutimer[i] = keys::readFloat(keys::busutimer, {slot});
     babatimer[i] = keys::readFloat(keys::babatimer, {slot});
     catchUpAging(slot, elapsed);
-    babaAnimeTimer[i] = 0;
-    babaAnimePeriod[i] = float(jb::random::between(20, 49)) / 10.0f;
-    putTurtle[i] = keys::readBool(keys::putTurtle, {slot});
-    putRunba[i] = keys::readBool(keys::putRunba, {slot});
+    timers.babaAnimeTimer[i] = 0;
+    timers.babaAnimePeriod[i] = float(jb::random::between(20, 49)) / 10.0f;
+    decorations.putTurtle[i] = keys::readBool(keys::putTurtle, {slot});
+    decorations.putRunba[i] = keys::readBool(keys::putRunba, {slot});
   }
   saveCatchUpTime();
 }
 
 void RoomLayer::loadGirlTypes() {
-  unlockCanList.clear();
+  progress.unlockCanList.clear();
   for (int type = 1; type <= kGirlTypes; ++type) {
     const size_t t = size_t(type);
-    unlockcans[t] = Amountdata::unlockcans(type);
+    progress.unlockcans[t] = Amountdata::unlockcans(type);
     amountCan[t] = Amountdata::amountCan(type);
     girlsname[t] = keys::readText(keys::girlsname, {type});
     for (int row = 1; row <= 4; ++row) {
@@ -203,24 +207,24 @@ void RoomLayer::loadGirlTypes() {
       needgene[size_t(row)][t] = keys::readInt(keys::needgene, {row, type});
     }
     needmoney[t] = keys::readInt(keys::needmoney, {type});
-    eyecount[t] = keys::readInt(keys::eyecount, {type});
-    if (unlockcans[t]) unlockCanList.push_back(type);
+    progress.eyecount[t] = keys::readInt(keys::eyecount, {type});
+    if (progress.unlockcans[t]) progress.unlockCanList.push_back(type);
   }
-  unlockCanCount = int(unlockCanList.size());
+  progress.unlockCanCount = int(progress.unlockCanList.size());
 }
 
 void RoomLayer::layoutRoom() {
   const RoomOffsets offsets = roomOffsets(TopScroll::roomlevel);
-  roomXOffset = offsets.x;
-  roomYOffset = offsets.y;
+  geometry.roomXOffset = offsets.x;
+  geometry.roomYOffset = offsets.y;
   float x = 0;
-  float y = float(int(1278 - roomYOffset));
+  float y = float(int(1278 - geometry.roomYOffset));
   for (int i = 0; i < 16; ++i) {
     auto tile = jb::Sprite::create(jarbloom::formatted("room%d.png", i));
     tile->setAnchorPoint({0, 0});
     tile->setPosition(x, y);
     addChild(tile, -2000);
-    roomTiles.push_back(tile);
+    geometry.roomTiles.push_back(tile);
     auto place = jb::Sprite::create(jarbloom::formatted("room_place%d.png", i));
     place->setAnchorPoint({0, 0});
     place->setPosition(x, y);
@@ -228,7 +232,7 @@ void RoomLayer::layoutRoom() {
     place->setVisible(false);
     // Just above every tile, so a place tile is never covered by the neighbouring room tile.
     addChild(place, -1999);
-    placeTiles.push_back(place);
+    geometry.placeTiles.push_back(place);
     const jb::Size size = tile->getContentSize();
     x = float(int(x + size.width));
     if (i % 4 == 3) {
@@ -236,42 +240,42 @@ void RoomLayer::layoutRoom() {
       y = float(int(y - size.height));
     }
   }
-  roomSize = roomSizeFor(TopScroll::roomlevel);
+  geometry.roomSize = roomSizeFor(TopScroll::roomlevel);
 }
 
 void RoomLayer::scheduleTutorial() {
-  tutorial2 = keys::readBool(keys::tutorial2);
-  tutorial3 = keys::readBool(keys::tutorial3);
-  tutorial4 = keys::readBool(keys::tutorial4);
-  tutorial5 = keys::readBool(keys::tutorial5);
-  tutorial6 = keys::readBool(keys::tutorial6);
+  progress.tutorial2 = keys::readBool(keys::tutorial2);
+  progress.tutorial3 = keys::readBool(keys::tutorial3);
+  progress.tutorial4 = keys::readBool(keys::tutorial4);
+  progress.tutorial5 = keys::readBool(keys::tutorial5);
+  progress.tutorial6 = keys::readBool(keys::tutorial6);
   // The workshop's can waits to be put only in the room built right after the workshop's put:
   // a room built again before it was put on the marker (back from the background, or after it
   // was put elsewhere) has no can to put, and starts the raising over.
   const bool canWaiting = cantutorialswich && keys::readBool(keys::putcanimmydeswich);
-  roomTutorial = {};
-  if (!tutorial2) {
-    roomTutorial.step = 2;
+  *roomTutorial = {};
+  if (!progress.tutorial2) {
+    roomTutorial->step = 2;
     scheduleOnce([this](float dt) { tutorialM2(dt); }, 0.01f, "tutorialM2");
-  } else if (!tutorial3 && !canWaiting) {
-    roomTutorial.step = 3;
+  } else if (!progress.tutorial3 && !canWaiting) {
+    roomTutorial->step = 3;
     scheduleOnce([this](float dt) { tutorialM3(dt); }, 0.01f, "tutorialM3");
-  } else if (!tutorial4) {
-    roomTutorial.step = 4;
+  } else if (!progress.tutorial4) {
+    roomTutorial->step = 4;
     scheduleOnce([this](float dt) { tutorialM4(dt); }, 0.01f, "tutorialM4");
-    tutorialPlace = jb::Sprite::create("tutorialplace.png");
-    tutorialPlace->setPosition(980, 1040 - roomYOffset);
-    tutorialPlace->setOpacity(120);
-    tutorialPlace->setVisible(false);
-    addChild(tutorialPlace, 2);
-  } else if (!tutorial5) {
-    roomTutorial.step = 5;
+    tutorialPieces->tutorialPlace = jb::Sprite::create("tutorialplace.png");
+    tutorialPieces->tutorialPlace->setPosition(980, 1040 - geometry.roomYOffset);
+    tutorialPieces->tutorialPlace->setOpacity(120);
+    tutorialPieces->tutorialPlace->setVisible(false);
+    addChild(tutorialPieces->tutorialPlace, 2);
+  } else if (!progress.tutorial5) {
+    roomTutorial->step = 5;
     TopScroll::tutorial5on = true;
     scheduleOnce([this](float dt) { tutorialM5(dt); }, 0.01f, "tutorialM5");
-  } else if (!tutorial6) {
+  } else if (!progress.tutorial6) {
     // The first girl was completed but the process ended before her reveal was closed: without
     // the tips the tutorial would never end (no camera, no adverts, the menus' full set).
-    roomTutorial.step = 6;
+    roomTutorial->step = 6;
     scheduleOnce([this](float dt) { tutorialM6(dt, 0); }, 0.01f, "tutorialM6");
   }
 }
@@ -303,17 +307,17 @@ void RoomLayer::buildSlot(int slot) {
   main->setTag(slot);
   main->setName(name);
   addChild(main, z);
-  mainSprites.push_back(main);
+  sprites.mainSprites.push_back(main);
 
   if (level == 1) {
-    if (!openSpriteAlive[i]) return;
+    if (!progress.openSpriteAlive[i]) return;
     auto bubble = jb::Sprite::create("open.png");
     bubble->setAnchorPoint(main->getAnchorPoint());
     bubble->setPosition(x, y + bubble->getContentSize().height);
     bubble->setTag(slot);
     addChild(bubble, z);
     bubble->runAction(jarbloom::pulseForever());
-    bubbleSprites.push_back(bubble);
+    sprites.bubbleSprites.push_back(bubble);
     return;
   }
 
@@ -335,7 +339,7 @@ void RoomLayer::buildSlot(int slot) {
   overlay->setTag(slot);
   overlay->setName(name);
   addChild(overlay, z);
-  overlaySprites.push_back(overlay);
+  sprites.overlaySprites.push_back(overlay);
 
   const int r = jb::random::between(0, 4);
   overlay->runAction(bijoAnimatinForever(r));
@@ -354,25 +358,25 @@ void RoomLayer::buildSlot(int slot) {
   if (level == 4) {
     auto eyes = face(girlPrefix(type) + "_eye_01.png");
     eyes->runAction(eyeAnimation(type));
-    eyeSprites.push_back(eyes);
-    mouthSprites.push_back(face(girlPrefix(type) + "_mouth_01.png"));
+    sprites.eyeSprites.push_back(eyes);
+    sprites.mouthSprites.push_back(face(girlPrefix(type) + "_mouth_01.png"));
   } else {
-    eyeSprites.push_back(face(jarbloom::formatted("bba%d_parts01.png", type)));
+    sprites.eyeSprites.push_back(face(jarbloom::formatted("bba%d_parts01.png", type)));
   }
 }
 
 jb::Rect RoomLayer::zoneRect(int zone) {
-  auto node = sceneNodes ? sceneNodes->getChildByName(jarbloom::formatted("Node_%d", zone)) : nullptr;
+  auto node = geometry.sceneNodes ? geometry.sceneNodes->getChildByName(jarbloom::formatted("Node_%d", zone)) : nullptr;
   if (!node) return {};
   node->setContentSize({50 * node->getScaleX(), 50 * node->getScaleY()});
   node->setAnchorPoint({0.5f, 0.5f});
   jb::Rect box = rectForSprite(*node);
-  box.origin.y -= roomYOffset;
+  box.origin.y -= geometry.roomYOffset;
   return box;
 }
 
 int RoomLayer::zoneCount() const {
-  return sceneNodes ? int(sceneNodes->getChildrenCount()) - 2 : 0;
+  return geometry.sceneNodes ? int(geometry.sceneNodes->getChildrenCount()) - 2 : 0;
 }
 
 int RoomLayer::zoneAt(const jb::Node& sprite) {
@@ -387,7 +391,7 @@ int RoomLayer::zoneAt(const jb::Node& sprite) {
 }
 
 void RoomLayer::hideGirlsInZones() {
-  for (auto& main : mainSprites) {
+  for (auto& main : sprites.mainSprites) {
     const int zone = zoneAt(*main);
     const int slot = main->getTag();
     const int level = putCanLevel[size_t(slot)];
@@ -395,7 +399,7 @@ void RoomLayer::hideGirlsInZones() {
       // She is inside the bath, a capsule or the booth: her body, eyes and mouth go in with her,
       // or a girl would stand in the bath without the can she came in.
       main->setVisible(false);
-      for (auto* group : {&overlaySprites, &eyeSprites, &mouthSprites})
+      for (auto* group : {&sprites.overlaySprites, &sprites.eyeSprites, &sprites.mouthSprites})
         for (auto& part : *group)
           if (part && part->getTag() == slot) part->setVisible(false);
     }
@@ -403,74 +407,74 @@ void RoomLayer::hideGirlsInZones() {
 }
 
 void RoomLayer::createMachine() {
-  machine = jb::Sprite::create("machine1.png");
-  machine->setPosition(1050, 130 - roomYOffset);
-  machine->setScale(1.7f);
-  addChild(machine, -2000);
+  decorations.machine = jb::Sprite::create("machine1.png");
+  decorations.machine->setPosition(1050, 130 - geometry.roomYOffset);
+  decorations.machine->setScale(1.7f);
+  addChild(decorations.machine, -2000);
   bool onMachine = false;
   if (zoneCount() >= 65) {
     const jb::Rect area = zoneRect(65);
-    for (auto& main : mainSprites)
+    for (auto& main : sprites.mainSprites)
       if (area.intersectsRect(rectForSprite(*main))) onMachine = true;
   }
-  if (onMachine) machine->runAction(machineAnime());
-  else machine->stopAllActions();
+  if (onMachine) decorations.machine->runAction(machineAnime());
+  else decorations.machine->stopAllActions();
 }
 
 void RoomLayer::createTurtle() {
   const int r1 = jb::random::between(0, 199);
   const int r2 = jb::random::between(0, 449);
-  turtle = jb::Sprite::create("turtle1.png");
-  turtle->setPosition(float(1950 + r1), 650 + float(r2) - roomYOffset);
-  turtle->setFlippedX(true);
-  const int z = -int(turtle->getPositionY());
-  addChild(turtle, z);
-  turtle->runAction(turtleAnime());
-  turtleShadow = jb::Sprite::create("turtleshadow.png");
-  turtleShadow->setPosition(turtle->getPosition());
-  turtleShadow->setVisible(false);
-  addChild(turtleShadow, z);
+  decorations.turtle = jb::Sprite::create("turtle1.png");
+  decorations.turtle->setPosition(float(1950 + r1), 650 + float(r2) - geometry.roomYOffset);
+  decorations.turtle->setFlippedX(true);
+  const int z = -int(decorations.turtle->getPositionY());
+  addChild(decorations.turtle, z);
+  decorations.turtle->runAction(turtleAnime());
+  decorations.turtleShadow = jb::Sprite::create("turtleshadow.png");
+  decorations.turtleShadow->setPosition(decorations.turtle->getPosition());
+  decorations.turtleShadow->setVisible(false);
+  addChild(decorations.turtleShadow, z);
 
   const float m = float(jb::random::between(2, 4)) / 10.0f;
-  turtleVelocity.y = jb::random::next() % 2 == 0 ? -m : m;
+  decorations.turtleVelocity.y = jb::random::next() % 2 == 0 ? -m : m;
   if (jb::random::next() % 2 == 0) {
-    turtleVelocity.x = -m;
-    turtle->setFlippedX(false);
+    decorations.turtleVelocity.x = -m;
+    decorations.turtle->setFlippedX(false);
   } else {
-    turtleVelocity.x = m;
-    turtle->setFlippedX(true);
+    decorations.turtleVelocity.x = m;
+    decorations.turtle->setFlippedX(true);
   }
 }
 
 void RoomLayer::createRunba() {
   const int r1 = jb::random::between(0, 499);
   const int r2 = jb::random::between(0, 99);
-  runba = jb::Sprite::create("irobot1.png");
-  runba->setPosition(float(180 + r1), 900 + float(r2) - roomYOffset);
-  const int z = -int(runba->getPositionY());
-  addChild(runba, z);
-  runba->runAction(runbaAnime());
-  runbaShadow = jb::Sprite::create("irobotshadow.png");
-  runbaShadow->setPosition(runba->getPosition());
-  runbaShadow->setVisible(false);
-  addChild(runbaShadow, z);
+  decorations.runba = jb::Sprite::create("irobot1.png");
+  decorations.runba->setPosition(float(180 + r1), 900 + float(r2) - geometry.roomYOffset);
+  const int z = -int(decorations.runba->getPositionY());
+  addChild(decorations.runba, z);
+  decorations.runba->runAction(runbaAnime());
+  decorations.runbaShadow = jb::Sprite::create("irobotshadow.png");
+  decorations.runbaShadow->setPosition(decorations.runba->getPosition());
+  decorations.runbaShadow->setVisible(false);
+  addChild(decorations.runbaShadow, z);
 
   const float m = float(jb::random::between(2, 4)) / 10.0f;
-  runbaVelocity.y = jb::random::next() % 2 == 0 ? -m : m;
-  runbaVelocity.x = jb::random::next() % 2 == 1 ? m : -m;
+  decorations.runbaVelocity.y = jb::random::next() % 2 == 0 ? -m : m;
+  decorations.runbaVelocity.x = jb::random::next() % 2 == 1 ? m : -m;
 }
 
 void RoomLayer::createScreenControls() {
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
   auto self = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  const float W = visibleSize.width, H = visibleSize.height;
-  const bool menusOn = tutorialDoneThrough(5);
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
+  const bool menusOn = progress.tutorialDoneThrough(5);
 
-  adFrame = jb::Sprite::create("flame_ad.png");
-  adFrame->setAnchorPoint({0, 0});
-  adFrame->setPosition(0, H - adFrame->getContentSize().height - 55);
-  screen->addChild(adFrame);
+  cover.adFrame = jb::Sprite::create("flame_ad.png");
+  cover.adFrame->setAnchorPoint({0, 0});
+  cover.adFrame->setPosition(0, H - cover.adFrame->getContentSize().height - 55);
+  screen->addChild(cover.adFrame);
 
   const ButtonHandler menuHandlers[] = {&RoomLayer::touchEvent0, &RoomLayer::touchEvent1, &RoomLayer::touchEvent2,
                                   &RoomLayer::touchEvent3};
@@ -484,50 +488,50 @@ void RoomLayer::createScreenControls() {
     button->setTouchEnabled(menusOn);
     button->addTouchEventListener(jb::callbackTo(self, menuHandlers[i]));
     screen->addChild(button);
-    homeMenuButtons.push_back(button);
+    menus.homeMenuButtons.push_back(button);
     x += button->getContentSize().width;
   }
 
-  headerSprite = jb::Sprite::create("bg_header_yellow.png");
-  headerSprite->setAnchorPoint({0, 0});
-  headerSprite->setPosition(0, H - headerSprite->getContentSize().height);
-  screen->addChild(headerSprite);
+  counters.headerSprite = jb::Sprite::create("bg_header_yellow.png");
+  counters.headerSprite->setAnchorPoint({0, 0});
+  counters.headerSprite->setPosition(0, H - counters.headerSprite->getContentSize().height);
+  screen->addChild(counters.headerSprite);
   createMoneyLabel(true);
   createMoneyLabel(false);
 
-  canListBackground = jb::Sprite::create("popoverbg_canlist.png");
-  canListBackground->setAnchorPoint({0, 0});
-  canListBackground->setPosition(0, -canListBackground->getContentSize().height);
-  screen->addChild(canListBackground);
-  canListClose = jb::Button::create("close_canlist.png", "close_canlist_tap.png");
-  canListClose->setAnchorPoint({0, 0});
-  canListClose->setPosition(W - canListClose->getContentSize().width, canListClose->getContentSize().height);
-  canListClose->setVisible(false);
-  canListClose->setTouchEnabled(tutorialDoneThrough(4));
-  canListClose->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventclose));
-  screen->addChild(canListClose);
+  menus.canListBackground = jb::Sprite::create("popoverbg_canlist.png");
+  menus.canListBackground->setAnchorPoint({0, 0});
+  menus.canListBackground->setPosition(0, -menus.canListBackground->getContentSize().height);
+  screen->addChild(menus.canListBackground);
+  menus.canListClose = jb::Button::create("close_canlist.png", "close_canlist_tap.png");
+  menus.canListClose->setAnchorPoint({0, 0});
+  menus.canListClose->setPosition(W - menus.canListClose->getContentSize().width, menus.canListClose->getContentSize().height);
+  menus.canListClose->setVisible(false);
+  menus.canListClose->setTouchEnabled(progress.tutorialDoneThrough(4));
+  menus.canListClose->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventclose));
+  screen->addChild(menus.canListClose);
 
-  cameraButton = jb::Button::create("capture_screen.png", "capture_screen_tap.png");
-  cameraButton->setPosition(W - cameraButton->getContentSize().width - 5, H - cameraButton->getContentSize().height - 65);
-  cameraButton->setTouchEnabled(menusOn && tutorial6);
-  cameraButton->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventcamera));
-  screen->addChild(cameraButton);
+  photo->cameraButton = jb::Button::create("capture_screen.png", "capture_screen_tap.png");
+  photo->cameraButton->setPosition(W - photo->cameraButton->getContentSize().width - 5, H - photo->cameraButton->getContentSize().height - 65);
+  photo->cameraButton->setTouchEnabled(menusOn && progress.tutorial6);
+  photo->cameraButton->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventcamera));
+  screen->addChild(photo->cameraButton);
 
-  screenBlackLayer = jb::LayerColor::create({0, 0, 0, 120});
-  screenBlackLayer->setVisible(false);
-  screen->addChild(screenBlackLayer);
-  sharePopup = jb::Sprite::create("popupbg_300-328.png");
-  sharePopup->setPosition(W / 2, H / 2);
-  sharePopup->setScale(0.1f);
-  sharePopup->setVisible(false);
-  screen->addChild(sharePopup);
+  cover.screenBlackLayer = jb::LayerColor::create({0, 0, 0, 120});
+  cover.screenBlackLayer->setVisible(false);
+  screen->addChild(cover.screenBlackLayer);
+  photo->sharePopup = jb::Sprite::create("popupbg_300-328.png");
+  photo->sharePopup->setPosition(W / 2, H / 2);
+  photo->sharePopup->setScale(0.1f);
+  photo->sharePopup->setVisible(false);
+  screen->addChild(photo->sharePopup);
   // Resting places inside the popup's frame; photo sharing lays them out when it opens.
-  const jb::Size popup = sharePopup->getContentSize();
-  sharePopupClose = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
-  sharePopupClose->setPosition(W / 2 + popup.width / 2 - 15, H / 2 + popup.height / 2 - 15);
-  sharePopupClose->setVisible(false);
-  sharePopupClose->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventpopupclose));
-  screen->addChild(sharePopupClose);
+  const jb::Size popup = photo->sharePopup->getContentSize();
+  photo->sharePopupClose = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
+  photo->sharePopupClose->setPosition(W / 2 + popup.width / 2 - 15, H / 2 + popup.height / 2 - 15);
+  photo->sharePopupClose->setVisible(false);
+  photo->sharePopupClose->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventpopupclose));
+  screen->addChild(photo->sharePopupClose);
   const char* services[] = {"twitter", "facebook", "line"};
   const ButtonHandler shareHandlers[] = {&RoomLayer::touchEventtwitter, &RoomLayer::touchEventfacebook,
                                    &RoomLayer::touchEventline};
@@ -537,31 +541,31 @@ void RoomLayer::createScreenControls() {
     button->setVisible(false);
     button->addTouchEventListener(jb::callbackTo(self, shareHandlers[i]));
     screen->addChild(button);
-    shareButtons.push_back(button);
+    photo->shareButtons.push_back(button);
   }
 
-  sparkleLayer = jb::SpriteBatchNode::create("kirakira.png", 29);
-  addChild(sparkleLayer);
+  timers.sparkleLayer = jb::SpriteBatchNode::create("kirakira.png", 29);
+  addChild(timers.sparkleLayer);
 
-  photoFrame = jb::Sprite::create("photoframe.png");
-  photoFrame->setPosition(W / 2 + 2, H / 2 + 102);
-  photoFrame->setRotation(-5);
-  photoFrame->setScale(1.0f, 1.05f);
-  photoFrame->setVisible(false);
-  screen->addChild(photoFrame);
+  photo->photoFrame = jb::Sprite::create("photoframe.png");
+  photo->photoFrame->setPosition(W / 2 + 2, H / 2 + 102);
+  photo->photoFrame->setRotation(-5);
+  photo->photoFrame->setScale(1.0f, 1.05f);
+  photo->photoFrame->setVisible(false);
+  screen->addChild(photo->photoFrame);
 }
 
 void RoomLayer::applyExtensionShift() {
   const int level = TopScroll::roomlevel;
   const float shift = level == 2 ? 250.0f : level == 4 ? 450.0f : 0.0f;
   if (shift == 0) return;
-  for (auto& main : mainSprites) {
+  for (auto& main : sprites.mainSprites) {
     const int slot = main->getTag();
     const float y = main->getPositionY() + shift;
     main->setPositionY(y);
     main->setLocalZOrder(-int(y));
     Amountdata::canPositionYSave(slot, y);
-    for (auto* group : {&overlaySprites, &eyeSprites, &mouthSprites, &bubbleSprites})
+    for (auto* group : {&sprites.overlaySprites, &sprites.eyeSprites, &sprites.mouthSprites, &sprites.bubbleSprites})
       for (auto& sprite : *group)
         if (sprite->getTag() == slot) sprite->setPositionY(sprite->getPositionY() + shift);
   }
@@ -569,7 +573,7 @@ void RoomLayer::applyExtensionShift() {
 
 bool RoomLayer::advertAtEntry() {
   bool shown = false;
-  const bool tutorialsDone = tutorialDoneThrough(6);
+  const bool tutorialsDone = progress.tutorialDoneThrough(6);
   if (keys::readBool(keys::showinterstitial) && tutorialsDone) {
     for (const keys::KeySpec* counter : {&keys::idouinter, &keys::modalinter}) {
       if (keys::readInt(*counter) < 3) continue;
@@ -584,15 +588,15 @@ bool RoomLayer::advertAtEntry() {
 }
 
 void RoomLayer::dailyShareCheck() {
-  dayCheck2 = keys::readBool(keys::DayCheck2);
-  if (isOneDayCourse(std::time_t(keys::readInt(keys::previousTime2))) && !dayCheck2) {
+  photo->dayCheck2 = keys::readBool(keys::DayCheck2);
+  if (isOneDayCourse(std::time_t(keys::readInt(keys::previousTime2))) && !photo->dayCheck2) {
     keys::writeInt(keys::previousTime2, {}, int(jb::clock::now()));
-    dayCheck2 = true;
+    photo->dayCheck2 = true;
     keys::writeBool(keys::DayCheck2, {}, true);
   }
-  if (dayCheck2 && keys::readInt(keys::directSNS) > 2) {
+  if (photo->dayCheck2 && keys::readInt(keys::directSNS) > 2) {
     scheduleOnce([this](float dt) { createDirectSNS(dt); }, 0.1f, "createDirectSNS");
-    dayCheck2 = false;
+    photo->dayCheck2 = false;
     keys::writeBool(keys::DayCheck2, {}, false);
     // The flag may have waited since an earlier day (too few girls then): the day it is shown on
     // is the one to remember, or the next room build today would take it for a new day and show
@@ -603,14 +607,14 @@ void RoomLayer::dailyShareCheck() {
 
 void RoomLayer::touchWait(float) {
   // A tutorial step keeps the room still: it points at one place on the screen.
-  if (!roomTutorial.holdsPanning())
+  if (!roomTutorial->holdsPanning())
     if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(true);
   if (auto screen = TopScroll::selfnode.lock())
     if (screen->touchListener) screen->touchListener->setEnabled(true);
 }
 
 std::shared_ptr<jb::Sprite> RoomLayer::mainSpriteOf(int slot) const {
-  for (auto& main : mainSprites)
+  for (auto& main : sprites.mainSprites)
     if (main->getTag() == slot) return main;
   return nullptr;
 }

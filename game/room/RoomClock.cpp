@@ -17,6 +17,8 @@
 #include "engine/system/GameClock.h"
 #include "engine/ui/Button.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/RoomExtension.h"
 #include "game/room/TopScroll.h"
 #include "game/data/SaveTransaction.h"
 
@@ -77,9 +79,9 @@ void RoomLayer::saveCatchUpTime() {
 }
 
 void RoomLayer::applyBuildAging(int slot) {
-  if (slot < 1 || slot > kSlots || !emptyCan[slot] || !tutorial5) return;
+  if (slot < 1 || slot > kSlots || !emptyCan[slot] || !progress.tutorial5) return;
   auto& kv = store();
-  if (putCanLevel[slot] == 3 && busutimer[slot] > float(BUSUTIMER)) {
+  if (putCanLevel[slot] == 3 && busutimer[slot] > float(progress.BUSUTIMER)) {
     busutimer[slot] = 0;
     kv.setFloat(keys::key(keys::busutimer, slot), 0.0f);
     long look;
@@ -92,7 +94,7 @@ void RoomLayer::applyBuildAging(int slot) {
     putCanType[slot] = 30 + int(look);
     Amountdata::putcantypesave(slot, putCanType[slot]);
   }
-  if (putCanLevel[slot] == 4 && babatimer[slot] > float(BABATIMER)) {
+  if (putCanLevel[slot] == 4 && babatimer[slot] > float(progress.BABATIMER)) {
     babatimer[slot] = 0;
     kv.setFloat(keys::key(keys::babatimer, slot), 0.0f);
     long look;
@@ -135,28 +137,28 @@ void RoomLayer::playVoice(int slot, int type) {
   std::snprintf(file, sizeof file, "bijo%d_%d.mp3", type, k);
   audio.playEffect(file, false, 1.0f, 0.0f, 1.0f);
 
-  auto mouth = findByTag(mouthSprites, slot);
+  auto mouth = findByTag(sprites.mouthSprites, slot);
   if (!mouth) return;
   // Only the line that plays now moves her mouth: the one started last on this slot stops.
-  for (auto it = mouthAnimations.rbegin(); it != mouthAnimations.rend(); ++it) {
+  for (auto it = timers.mouthAnimations.rbegin(); it != timers.mouthAnimations.rend(); ++it) {
     if (it->slot != slot) continue;
     if (auto running = it->action.lock()) mouth->stopAction(running.get());
     break;
   }
-  std::erase_if(mouthAnimations, [slot](const MouthAnimation& m) { return m.slot == slot || m.action.expired(); });
+  std::erase_if(timers.mouthAnimations, [slot](const RoomTimers::MouthAnimation& m) { return m.slot == slot || m.action.expired(); });
   int n = GetCSVdata::soundSystem(k + 1, "GIRL" + std::to_string(type));
   auto action = mouthAnimation(type, n);
   if (!action) return;
   action->setTag(slot);
   mouth->runAction(action);
-  mouthAnimations.push_back({slot, action});
+  timers.mouthAnimations.push_back({slot, action});
 }
 
 void RoomLayer::voiceStep(float dt) {
-  if (!tutorialDoneThrough(6) || revealFlag || videoFlag) return;
-  voiceTimer += dt;
-  if (voiceTimer <= 10.0f) return;
-  voiceTimer = 0;
+  if (!progress.tutorialDoneThrough(6) || timers.revealFlag || cover.videoFlag) return;
+  timers.voiceTimer += dt;
+  if (timers.voiceTimer <= 10.0f) return;
+  timers.voiceTimer = 0;
   std::vector<int> speakers;
   for (int slot = 1; slot <= kSlots; ++slot)
     if (emptyCan[slot] && putCanLevel[slot] == 4 && putCanType[slot] < 30) speakers.push_back(slot);
@@ -187,7 +189,7 @@ void RoomLayer::turnCarrier(jb::Sprite& carrier, jb::Vec2& velocity, float left,
 
 void RoomLayer::moveCarrier(jb::Sprite& carrier, jb::Sprite* shadow, jb::Vec2 velocity) {
   // Everything stands still while the girl popup is open.
-  if (girlPopup.isOpen()) return;
+  if (girlPopup->isOpen()) return;
   carrier.setPosition(carrier.getPosition() + velocity);
   carrier.setLocalZOrder(-int(carrier.getPositionY()));
   if (shadow) {
@@ -200,7 +202,7 @@ void RoomLayer::carryRiders(const jb::Sprite& carrier, const std::array<bool, kS
   for (int slot = 1; slot <= kSlots; ++slot) {
     if (!riders[slot]) continue;
     std::shared_ptr<jb::Sprite> main;
-    for (const auto& sprite : mainSprites)
+    for (const auto& sprite : sprites.mainSprites)
       if (sprite && sprite->getTag() == slot && !isCarriedWord(sprite->getName())) {
         main = sprite;
         break;
@@ -208,14 +210,14 @@ void RoomLayer::carryRiders(const jb::Sprite& carrier, const std::array<bool, kS
     if (!main) continue;
     main->setPosition(carrier.getPositionX(), carrier.getPositionY() + 20);
     main->setLocalZOrder(carrier.getLocalZOrder() + 1);
-    for (auto* group : {&overlaySprites, &eyeSprites, &mouthSprites})
+    for (auto* group : {&sprites.overlaySprites, &sprites.eyeSprites, &sprites.mouthSprites})
       for (const auto& part : *group)
         if (part && part->getTag() == slot) {
           part->setPosition(main->getPosition());
           part->setLocalZOrder(main->getLocalZOrder());
         }
-    if (openSpriteAlive[slot])
-      if (auto bubble = findByTag(bubbleSprites, slot))
+    if (progress.openSpriteAlive[slot])
+      if (auto bubble = findByTag(sprites.bubbleSprites, slot))
         bubble->setPosition(main->getPositionX(), main->getPositionY() + bubble->getContentSize().height);
   }
 }
@@ -225,17 +227,17 @@ void RoomLayer::carryRiders(const jb::Sprite& carrier, const std::array<bool, kS
 // ============================================================================================
 
 void RoomLayer::extensionButtonStep() {
-  if (!tutorialDoneThrough(5)) return;
+  if (!progress.tutorialDoneThrough(5)) return;
   float s = getScale();
   if (s <= 0) return;
   float px = getPositionX(), py = getPositionY();
   float w = jb::Director::shared().getVisibleSize().width;
-  if (px / s - w / s <= -roomSize.width && TopScroll::roomlevel != 3) {
+  if (px / s - w / s <= -geometry.roomSize.width && TopScroll::roomlevel != 3) {
     createRoom(false);
   } else if (py / s >= -1 && TopScroll::roomlevel == 3) {
     createRoom(true);
   } else {
-    for (const auto& button : extensionButtons)
+    for (const auto& button : extension->extensionButtons)
       if (button) {
         button->setVisible(false);
         button->setTouchEnabled(false);
@@ -244,16 +246,16 @@ void RoomLayer::extensionButtonStep() {
 }
 
 void RoomLayer::oldWomanStep(float dt) {
-  for (const auto& body : overlaySprites) {
+  for (const auto& body : sprites.overlaySprites) {
     if (!body) continue;
     int slot = body->getTag();
     if (slot < 1 || slot > kSlots || putCanLevel[slot] != 5 || isTouchWord(body->getName())) continue;
     // An old woman inside the bath or a capsule fidgets out of sight: her face must not reappear.
     if (!body->isVisible()) continue;
-    babaAnimeTimer[slot] += dt;
-    if (babaAnimeTimer[slot] < babaAnimePeriod[slot]) continue;
-    babaAnimeTimer[slot] = 0;
-    auto face = findByTag(eyeSprites, slot);
+    timers.babaAnimeTimer[slot] += dt;
+    if (timers.babaAnimeTimer[slot] < timers.babaAnimePeriod[slot]) continue;
+    timers.babaAnimeTimer[slot] = 0;
+    auto face = findByTag(sprites.eyeSprites, slot);
     if (!face) continue;
     int type = std::atoi(body->getName().c_str());
     char name[40];
@@ -282,8 +284,8 @@ void RoomLayer::oldWomanStep(float dt) {
 }
 
 void RoomLayer::agingStep(float dt) {
-  if (!tutorial5) return;
-  for (const auto& overlay : overlaySprites) {
+  if (!progress.tutorial5) return;
+  for (const auto& overlay : sprites.overlaySprites) {
     if (!overlay) continue;
     int slot = overlay->getTag();
     if (slot < 1 || slot > kSlots) continue;
@@ -295,15 +297,15 @@ void RoomLayer::agingStep(float dt) {
 }
 
 void RoomLayer::sparkleStep(float dt) {
-  for (auto it = sparkles.begin(); it != sparkles.end(); ++it) {
+  for (auto it = timers.sparkles.begin(); it != timers.sparkles.end(); ++it) {
     auto& sparkle = *it;
     if (!sparkle) continue;
-    sparkleTimer += dt;
-    if (sparkleTimer > 0.25f) {
-      sparkleTimer = 0;
-      if (sparkle->getTag() == sparkleCounter) {
+    timers.sparkleTimer += dt;
+    if (timers.sparkleTimer > 0.25f) {
+      timers.sparkleTimer = 0;
+      if (sparkle->getTag() == timers.sparkleCounter) {
         sparkle->setVisible(true);
-        ++sparkleCounter;
+        ++timers.sparkleCounter;
       }
     }
     if (!sparkle->isVisible()) continue;
@@ -311,17 +313,17 @@ void RoomLayer::sparkleStep(float dt) {
     sparkle->setOpacity(uint8_t(opacity));
     if (opacity < 50) {
       sparkle->removeFromParent();
-      sparkles.erase(it);
+      timers.sparkles.erase(it);
       return;  // the group changed under the loop; the others go on next frame
     }
   }
 }
 
 void RoomLayer::depthStep() {
-  for (const auto& main : mainSprites) {
+  for (const auto& main : sprites.mainSprites) {
     if (!main) continue;
     int slot = main->getTag(), z = main->getLocalZOrder();
-    for (auto* group : {&eyeSprites, &mouthSprites})
+    for (auto* group : {&sprites.eyeSprites, &sprites.mouthSprites})
       for (const auto& part : *group)
         if (part && part->getTag() == slot && part->getLocalZOrder() != z) part->setLocalZOrder(z);
   }
@@ -331,16 +333,16 @@ void RoomLayer::update(float dt) {
   voiceStep(dt);
   extensionButtonStep();
 
-  float yOffset = roomYOffset;
-  if (turtle) {
-    turnCarrier(*turtle, turtleVelocity, 1950, 2150, 650 - yOffset, 1100 - yOffset, true);
-    moveCarrier(*turtle, turtleShadow.get(), turtleVelocity);
-    carryRiders(*turtle, putTurtle);
+  float yOffset = geometry.roomYOffset;
+  if (decorations.turtle) {
+    turnCarrier(*decorations.turtle, decorations.turtleVelocity, 1950, 2150, 650 - yOffset, 1100 - yOffset, true);
+    moveCarrier(*decorations.turtle, decorations.turtleShadow.get(), decorations.turtleVelocity);
+    carryRiders(*decorations.turtle, decorations.putTurtle);
   }
-  if (runba) {
-    turnCarrier(*runba, runbaVelocity, 180, 670, 900 - yOffset, 1000 - yOffset, false);
-    moveCarrier(*runba, runbaShadow.get(), runbaVelocity);
-    carryRiders(*runba, putRunba);
+  if (decorations.runba) {
+    turnCarrier(*decorations.runba, decorations.runbaVelocity, 180, 670, 900 - yOffset, 1000 - yOffset, false);
+    moveCarrier(*decorations.runba, decorations.runbaShadow.get(), decorations.runbaVelocity);
+    carryRiders(*decorations.runba, decorations.putRunba);
   }
 
   oldWomanStep(dt);
@@ -349,7 +351,7 @@ void RoomLayer::update(float dt) {
   depthStep();
 
   carriedSpriteStep(dt);
-  if (tutorial5) longPressStep(dt);
+  if (progress.tutorial5) longPressStep(dt);
   placingCanStep(dt);
 }
 

@@ -44,7 +44,7 @@ std::vector<std::string> RoomLayer::digitGroups(const std::string& text) {
 }
 
 jb::Vec2 RoomLayer::counterIconHome(bool money) const {
-  const auto& icon = money ? moneyIcon : canIcon;
+  const auto& icon = money ? counters.moneyIcon : counters.canIcon;
   const auto& look = money ? kMoneyLook : kCanLook;
   jb::Size screen = jb::Director::shared().getVisibleSize();
   float height = icon ? icon->getContentSize().height : 0;
@@ -69,8 +69,8 @@ void RoomLayer::ensureCounterIcons() {
       screen->addChild(sign);
     }
   };
-  make(moneyIcon, yenSign, kMoneyLook);
-  make(canIcon, canSign, kCanLook);
+  make(counters.moneyIcon, counters.yenSign, kMoneyLook);
+  make(counters.canIcon, counters.canSign, kCanLook);
 }
 
 void RoomLayer::createMoneyLabel(bool money) {
@@ -78,13 +78,13 @@ void RoomLayer::createMoneyLabel(bool money) {
   if (!screen) return;
   ensureCounterIcons();
   const auto& look = money ? kMoneyLook : kCanLook;
-  auto& digits = money ? moneyDigits : canDigits;
-  auto& commas = money ? moneyCommas : canCommas;
-  auto& icon = money ? moneyIcon : canIcon;
+  auto& digits = money ? counters.moneyDigits : counters.canDigits;
+  auto& commas = money ? counters.moneyCommas : counters.canCommas;
+  auto& icon = money ? counters.moneyIcon : counters.canIcon;
   jb::Size size = jb::Director::shared().getVisibleSize();
 
   // The game never makes these negative, but an edited save can: the sign is drawn, not lost.
-  const long long value = money ? amountMoney : amountPutCan;
+  const long long value = money ? amountMoney : progress.amountPutCan;
   const std::string text = std::to_string(value < 0 ? -value : value);
   const auto groups = digitGroups(text);
   const float shift = -22.0f * float(text.size() + (value < 0 ? 1 : 0));
@@ -117,20 +117,20 @@ void RoomLayer::createMoneyLabel(bool money) {
     minus->setName("minus");
     minus->setPosition(left - 18, leftmost->getPositionY() - 2);
     screen->addChild(minus);
-    (money ? moneyMinus : canMinus) = minus;
+    (money ? counters.moneyMinus : counters.canMinus) = minus;
   }
 }
 
 void RoomLayer::clearMoneyLabel(bool money) {
-  auto& digits = money ? moneyDigits : canDigits;
-  auto& commas = money ? moneyCommas : canCommas;
+  auto& digits = money ? counters.moneyDigits : counters.canDigits;
+  auto& commas = money ? counters.moneyCommas : counters.canCommas;
   for (const auto& label : digits)
     if (label) label->removeFromParent();
   for (const auto& comma : commas)
     if (comma) comma->removeFromParent();
   digits.clear();
   commas.clear();
-  auto& minus = money ? moneyMinus : canMinus;
+  auto& minus = money ? counters.moneyMinus : counters.canMinus;
   if (minus) minus->removeFromParent();
   minus.reset();
 }
@@ -153,9 +153,9 @@ void RoomLayer::createMoneyLabel2(bool money) {
   const float shift = -22.0f * float(text.size());
 
   jb::Vec2 home = counterIconHome(true);
-  moneyIcon->setPosition(home.x + shift + 5, home.y - 335);
-  moneyIcon->setLocalZOrder(2);
-  moneyIcon->setScale(1);
+  counters.moneyIcon->setPosition(home.x + shift + 5, home.y - 335);
+  counters.moneyIcon->setLocalZOrder(2);
+  counters.moneyIcon->setScale(1);
 
   for (size_t i = 0; i < groups.size(); ++i) {
     auto label = jb::LabelAtlas::create(groups[i], kMoneyLook.digits, kCellWidth, kCellHeight, kFirstChar);
@@ -163,7 +163,7 @@ void RoomLayer::createMoneyLabel2(bool money) {
     label->setAnchorPoint({1, 0.5f});
     label->setPosition(size.width / 2 + 50 - 65 * float(i), size.height / 2 - 70);
     screen->addChild(label, 2);
-    previewDigits.push_back(label);
+    counters.previewDigits.push_back(label);
   }
   for (int i = 0; i < 2; ++i) {
     auto comma = jb::Sprite::create(kMoneyLook.comma);
@@ -172,20 +172,20 @@ void RoomLayer::createMoneyLabel2(bool money) {
     comma->setTag(100 + i);
     comma->setVisible(size_t(i) + 1 < groups.size());
     screen->addChild(comma, 2);
-    previewCommas.push_back(comma);
+    counters.previewCommas.push_back(comma);
   }
   auto yen = jb::Sprite::create(kMoneyLook.sign);
   yen->setAnchorPoint({0, 0});
   yen->setPosition(size.width / 2 + 60, size.height / 2 - 80);
   screen->addChild(yen, 2);
-  previewCommas.push_back(yen);
+  counters.previewCommas.push_back(yen);
 }
 
 void RoomLayer::clearMoneyLabel2() {
-  for (const auto& label : previewDigits)
+  for (const auto& label : counters.previewDigits)
     if (label) label->removeFromParent();
-  for (const auto& sprite : previewCommas)
+  for (const auto& sprite : counters.previewCommas)
     if (sprite) sprite->removeFromParent();
-  previewDigits.clear();
-  previewCommas.clear();
+  counters.previewDigits.clear();
+  counters.previewCommas.clear();
 }

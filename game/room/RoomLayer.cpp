@@ -7,6 +7,13 @@
 #include "game/room/TopScroll.h"
 #include "game/app/ScreenLifecycle.h"
 #include "game/data/SaveTransaction.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/PhotoShare.h"
+#include "game/room/dialogs/RestoreDialog.h"
+#include "game/room/dialogs/RoomExtension.h"
+#include "game/room/dialogs/RoomTutorial.h"
+#include "game/room/dialogs/TutorialPieces.h"
+#include "game/room/dialogs/VideoLevelUpOffer.h"
 
 std::shared_ptr<RoomLayer> RoomLayer::create() { return jb::createNode<RoomLayer>(); }
 
@@ -38,7 +45,7 @@ std::function<void(jb::Button*, jb::TouchEventType)> RoomLayer::buttonHandler(Bu
 
 void RoomLayer::createRoom(bool atTop) {
   auto show = [this](int tag) {
-    for (auto& button : extensionButtons) {
+    for (auto& button : extension->extensionButtons) {
       if (button->getTag() != tag) continue;
       button->setVisible(true);
       button->setTouchEnabled(true);
@@ -85,3 +92,16 @@ jarbloom::ScreenLifecycle& RoomLayer::lifecycle() {
 // photo-share rewards in dialogs/PhotoShare.cpp. Each starts from the running room, so a late call
 // can never reach a room that was left.
 
+
+// The dialogs' state lives behind pointers so that RoomLayer.h need not include them; they are
+// made with the room and never replaced.
+RoomLayer::RoomLayer()
+    : girlPopup(std::make_unique<GirlPopup>()),
+      tutorialPieces(std::make_unique<TutorialPieces>()),
+      roomTutorial(std::make_unique<RoomTutorial>()),
+      photo(std::make_unique<PhotoShare>()),
+      extension(std::make_unique<RoomExtension>()),
+      restore(std::make_unique<RestoreDialog>()),
+      movieOffer(std::make_unique<VideoLevelUpOffer>()) {}
+
+RoomLayer::~RoomLayer() = default;

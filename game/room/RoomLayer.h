@@ -6,9 +6,10 @@
 // (RoomBuild.cpp), clock (RoomClock.cpp), counters (RoomCounters.cpp) and the hooks other screens
 // call (RoomLayer.cpp), can handling by touch (RoomTouch.cpp), level-up and reveal
 // (RoomLevelUp.cpp), the home menu and its can list (RoomMenus.cpp), and the dialogs under
-// dialogs/. Features keep their own fields in their own small structs owned by the room
-// (CanTouchState for can handling by touch, RoomMenus for the can list; each dialog likewise,
-// beside its code), while their named entry points stay on the class.
+// dialogs/. This header is the room's contract: the statics other screens share, the entry
+// points, and the pieces the room owns at its end. Each piece keeps its own fields in a small
+// struct of its own (CanTouchState for can handling by touch, RoomMenus for the can list, each
+// dialog beside its code), while the named entry points stay on the class.
 #include <array>
 #include <ctime>
 #include <functional>
@@ -23,28 +24,32 @@
 #include "engine/ui/TableView.h"
 #include "game/data/GameRanges.h"
 #include "game/room/CanTouchState.h"
+#include "game/room/CounterPieces.h"
 #include "game/room/LevelUpState.h"
+#include "game/room/RoomCover.h"
+#include "game/room/RoomDecorations.h"
+#include "game/room/RoomGeometry.h"
 #include "game/room/RoomMenus.h"
-#include "game/room/dialogs/GirlPopup.h"
-#include "game/room/dialogs/PhotoShare.h"
-#include "game/room/dialogs/RestoreDialog.h"
-#include "game/room/dialogs/RoomExtension.h"
-#include "game/room/dialogs/VideoLevelUpOffer.h"
-#include "game/room/dialogs/TutorialPieces.h"
-#include "game/room/dialogs/RoomTutorial.h"
+#include "game/room/RoomProgress.h"
+#include "game/room/RoomTimers.h"
+#include "game/room/SlotSprites.h"
 
 namespace jarbloom {
 class ScreenLifecycle;
 }
 namespace jb {
 class Button;
-class KeyValueStore;
 class Sprite;
-class SpriteBatchNode;
-class LayerColor;
-class LabelAtlas;
 enum class TouchEventType;
 }  // namespace jb
+// The dialogs' own state, each in the header beside its code.
+struct GirlPopup;
+struct PhotoShare;
+struct RestoreDialog;
+struct RoomExtension;
+struct RoomTutorial;
+struct TutorialPieces;
+struct VideoLevelUpOffer;
 
 // Also the can list's data source and delegate (RoomMenus.cpp).
 class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::TableViewDelegate {
@@ -88,6 +93,8 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
 
   // Makes the layer and builds the room from the saved state (init).
   static std::shared_ptr<RoomLayer> create();
+  RoomLayer();
+  ~RoomLayer() override;
 
   // --- application lifecycle hooks ----------------------------------------------------------
   // How the application shell and the host's rewards reach the room (game/app/ScreenLifecycle.h).
@@ -153,86 +160,6 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   // The main sprite of a slot (searched by tag), or null.
   std::shared_ptr<jb::Sprite> mainSpriteOf(int slot) const;
 
-  // --- state of the room layer --------------------------------------------------------------
-  jb::Size visibleSize;       // W x H
-  jb::Size roomSize;          // of TopScroll::roomlevel
-  float roomXOffset = 0;      // offsets of TopScroll::roomlevel
-  float roomYOffset = 0;
-  int stagelevel = 1;         // copy of "stagelevel"
-  int amountPutCan = 0;       // placed count ("amountPutCan")
-  int putCanNow = 0;          // room count ("putCanNow")
-
-  // per slot (index 0 unused)
-  std::array<bool, kSlots + 1> openSpriteAlive{};   // the can still shows its "open.png" bubble
-  std::array<bool, kSlots + 1> putTurtle{};         // rides the turtle
-  std::array<bool, kSlots + 1> putRunba{};          // rides the robot cleaner
-  std::array<int, kSlots + 1> itemusing{};          // item uses towards the next level
-  std::array<float, kSlots + 1> babaAnimeTimer{};   // old-woman face timer
-  std::array<float, kSlots + 1> babaAnimePeriod{};  // ... and its period, 2.0..4.9 s
-  // per girl type (index 0 unused)
-  std::array<bool, kGirlTypes + 1> unlockcans{};
-  std::array<int, kGirlTypes + 1> eyecount{};       // eye pause in whole seconds
-  std::vector<int> unlockCanList;                   // types with unlockcans set, ascending
-  int unlockCanCount = 0;
-
-  bool turtleSwich = false;  // some slot rides the turtle
-  bool runbaSwich = false;   // some slot rides the robot cleaner
-  int BUSUTIMER = 0;         // aging thresholds, whole seconds
-  int BABATIMER = 0;
-  // "tutorial2".."tutorial6", read at the build.
-  bool tutorial2 = false, tutorial3 = false, tutorial4 = false, tutorial5 = false, tutorial6 = false;
-  // True when the room tutorial's steps 2..`step` are all done (steps run in order).
-  bool tutorialDoneThrough(int step) const;
-
-  CanTouchState canTouch;
-  bool videoFlag = false;   // a video level-up or restore is being watched
-  bool dialogOpen = false;  // touches are ignored while a dialog is open
-
-  // clock state
-  float voiceTimer = 0;
-  bool revealFlag = false;
-  float sparkleTimer = 0;
-  int sparkleCounter = 0;
-  jb::Vec2 turtleVelocity, runbaVelocity;  // room units per frame
-
-  bool newTownFlag = false;
-  bool dayCheck2 = false;  // "DayCheck2": a daily share prompt is pending
-  bool daysns = true;      // "daysns": the photo-share reward is still available today
-
-  // sprite groups (retained, in order; a slot's sprites carry the slot as tag)
-  std::vector<std::shared_ptr<jb::Sprite>> mainSprites;
-  std::vector<std::shared_ptr<jb::Sprite>> overlaySprites;
-  std::vector<std::shared_ptr<jb::Sprite>> eyeSprites;
-  std::vector<std::shared_ptr<jb::Sprite>> mouthSprites;
-  std::vector<std::shared_ptr<jb::Sprite>> bubbleSprites;
-  std::vector<std::shared_ptr<jb::Sprite>> roomTiles;
-  std::vector<std::shared_ptr<jb::Sprite>> placeTiles;
-  std::vector<std::shared_ptr<jb::Sprite>> placingCans;      // the can waiting to be put down
-  GirlPopup girlPopup;                                       // the open girl popup's pieces
-  TutorialPieces tutorialPieces;                             // the room tutorial's hints
-  std::vector<std::shared_ptr<jb::Sprite>> sparkles;
-  std::vector<std::shared_ptr<jb::Button>> homeMenuButtons;  // tags 0..3
-  std::vector<std::shared_ptr<jb::Button>> extensionButtons; // tag 0 wide, tag 1 tall
-  std::shared_ptr<jb::Sprite> machine;
-  std::shared_ptr<jb::Sprite> turtle, turtleShadow;
-  std::shared_ptr<jb::Sprite> runba, runbaShadow;
-  std::shared_ptr<jb::Sprite> adFrame;
-  std::shared_ptr<jb::SpriteBatchNode> sparkleLayer;
-  std::shared_ptr<jb::Sprite> tutorialPlace;                 // only while step 4 is pending
-  std::shared_ptr<jb::Sprite> headerSprite;
-  std::shared_ptr<jb::Sprite> canListBackground;
-  std::shared_ptr<jb::Button> canListClose;
-  std::shared_ptr<jb::Button> cameraButton;
-  std::shared_ptr<jb::Sprite> sharePopup;
-  std::shared_ptr<jb::Button> sharePopupClose;
-  std::vector<std::shared_ptr<jb::Button>> shareButtons;     // twitter, facebook, line
-  std::shared_ptr<jb::Sprite> photoFrame;
-  std::shared_ptr<jb::Sprite> photoFrame2;
-  std::shared_ptr<jb::LayerColor> screenBlackLayer;
-  std::shared_ptr<jb::LayerColor> dimLayer;
-  // The loaded room scene file; its root's "Node_%d" children are the zones.
-  jb::NodePtr sceneNodes;
-
   // --- steps the build schedules: the room tutorial's, and the video level-up offer ------------
   void tutorialM2(float dt);       // room tutorial
   void tutorialM3(float dt);
@@ -271,7 +198,6 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void touchEventNewTownFrame(jb::Button* sender, jb::TouchEventType type);
   void PopupAnimetionClose2();
   void destroypopup2();
-  PhotoShare photo;
   // One post button: posts the photo through the host and closes the popup.
   void postPhoto(const char* service, void (*post)(const std::string&, const std::string&, int, bool));
   void closePhotoPopup();
@@ -362,8 +288,6 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   using ButtonHandler = void (RoomLayer::*)(jb::Button*, jb::TouchEventType);
   // The room's member as a button callback, dropped once the room is gone.
   std::function<void(jb::Button*, jb::TouchEventType)> buttonHandler(ButtonHandler handler);
-  RoomMenus menus;
-  RoomExtension extension;
 
   // ============================================================================================
   // Restoring old women (dialogs/RestoreDialog.cpp), the video level-up offer
@@ -383,8 +307,6 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   // The room asked for a video whose reward has not come yet: coming back from the background
   // then keeps this room (a new one would not know the slot the reward is for).
   static bool roomDontBackGround;
-  RestoreDialog restore;
-  VideoLevelUpOffer movieOffer;
 
   // ============================================================================================
   // Level-up and reveal (RoomLevelUp.cpp)
@@ -399,27 +321,9 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   // The reveal display's buttons.
   void touchEventtomodachi(jb::Button* sender, jb::TouchEventType type);
   void touchEventDisplayClose(jb::Button* sender, jb::TouchEventType type);
-  LevelUpState levelUp;
-  NoItemMessage noItem;
 
- private:
-  void loadSlots(int elapsed);
-  void loadGirlTypes();
-  void layoutRoom();
-  void scheduleTutorial();
-  void buildSlot(int slot);
-  void hideGirlsInZones();
-  void createMachine();
-  void createTurtle();
-  void createRunba();
-  void createScreenControls();
-  void applyExtensionShift();
-  bool advertAtEntry();
-  void dailyShareCheck();
-
- public:
   // ============================================================================================
-  // Room clock (RoomClock.cpp) -- room-b. The build calls timeAway (its elapsed), catchUpAging
+  // Room clock (RoomClock.cpp). The build calls timeAway (its elapsed), catchUpAging
   // per slot, saveCatchUpTime after the 40 slots, applyBuildAging per occupied slot before its
   // sprites are made, and scheduleUpdate() at its end.
   // ============================================================================================
@@ -446,14 +350,8 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void longPressStep(float dt);
   void placingCanStep(float dt);
 
-  struct MouthAnimation {
-    int slot;
-    std::weak_ptr<jb::Action> action;
-  };
-  std::vector<MouthAnimation> mouthAnimations;  // mouth animations started, tagged with the slot
-
   // ============================================================================================
-  // Counters (RoomCounters.cpp) -- room-b
+  // Counters (RoomCounters.cpp)
   // ============================================================================================
   // Money (true) or can (false) counter in the header; makes the icons and signs on first use.
   // Only adds pieces: clearMoneyLabel first (or refreshMoneyLabel) to redraw.
@@ -466,28 +364,6 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   // The digit groups of a decimal text, the last three digits first.
   static std::vector<std::string> digitGroups(const std::string& text);
   jb::Vec2 counterIconHome(bool money) const;
-
-  std::vector<std::shared_ptr<jb::LabelAtlas>> moneyDigits, canDigits, previewDigits;
-  std::vector<std::shared_ptr<jb::Sprite>> moneyCommas, canCommas;
-  std::vector<std::shared_ptr<jb::Sprite>> previewCommas;  // commas 100, 101 and the yen sign
-  std::shared_ptr<jb::Sprite> moneyIcon, canIcon, yenSign, canSign;
-  std::shared_ptr<jb::LayerColor> moneyMinus, canMinus;  // only while the counter is negative
-
- private:
-  void ensureCounterIcons();
-  void voiceStep(float dt);
-  void extensionButtonStep();
-  void turnCarrier(jb::Sprite& carrier, jb::Vec2& velocity, float left, float right, float bottom, float top,
-                   bool flips);
-  void moveCarrier(jb::Sprite& carrier, jb::Sprite* shadow, jb::Vec2 velocity);
-  void carryRiders(const jb::Sprite& carrier, const std::array<bool, kSlots + 1>& riders);
-  void oldWomanStep(float dt);
-  void agingStep(float dt);
-  void sparkleStep(float dt);
-  void depthStep();
-
- public:
-  // ---- end of room-b block ----
 
   // ============================================================================================
   // Room tutorial (dialogs/RoomTutorial.cpp): tutorialM2..tutorialM5 above are its steps, opened
@@ -503,5 +379,55 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   // The item step's dimmed screen, finger and texts; `fromDrop`: the can has just been put on
   // the marker (its first line then has no comma).
   void showItemStep(bool fromDrop);
-  RoomTutorial roomTutorial;
+
+  // ============================================================================================
+  // The pieces the room owns, each kept by the code that uses it
+  // ============================================================================================
+  RoomGeometry geometry;
+  RoomProgress progress;
+  SlotSprites sprites;
+  RoomDecorations decorations;
+  RoomTimers timers;
+  RoomCover cover;
+  CounterPieces counters;
+  CanTouchState canTouch;
+  LevelUpState levelUp;
+  NoItemMessage noItem;
+  RoomMenus menus;
+  // The dialogs, held apart so that a change to one recompiles only the code that opens it.
+  std::unique_ptr<GirlPopup> girlPopup;          // the open girl popup's pieces
+  std::unique_ptr<TutorialPieces> tutorialPieces;  // the room tutorial's hints
+  std::unique_ptr<RoomTutorial> roomTutorial;
+  std::unique_ptr<PhotoShare> photo;
+  std::unique_ptr<RoomExtension> extension;
+  std::unique_ptr<RestoreDialog> restore;
+  std::unique_ptr<VideoLevelUpOffer> movieOffer;
+
+ private:
+  // Steps of the room build (RoomBuild.cpp).
+  void loadSlots(int elapsed);
+  void loadGirlTypes();
+  void layoutRoom();
+  void scheduleTutorial();
+  void buildSlot(int slot);
+  void hideGirlsInZones();
+  void createMachine();
+  void createTurtle();
+  void createRunba();
+  void createScreenControls();
+  void applyExtensionShift();
+  bool advertAtEntry();
+  void dailyShareCheck();
+  // Steps of the per-frame step and the counters (RoomClock.cpp, RoomCounters.cpp).
+  void ensureCounterIcons();
+  void voiceStep(float dt);
+  void extensionButtonStep();
+  void turnCarrier(jb::Sprite& carrier, jb::Vec2& velocity, float left, float right, float bottom, float top,
+                   bool flips);
+  void moveCarrier(jb::Sprite& carrier, jb::Sprite* shadow, jb::Vec2 velocity);
+  void carryRiders(const jb::Sprite& carrier, const std::array<bool, kSlots + 1>& riders);
+  void oldWomanStep(float dt);
+  void agingStep(float dt);
+  void sparkleStep(float dt);
+  void depthStep();
 };

@@ -24,6 +24,9 @@
 #include "game/data/SaveTransaction.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/PhotoShare.h"
+#include "game/room/dialogs/TutorialPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/room/RoomPieces.h"
@@ -81,12 +84,12 @@ void RoomLayer::levelUP(int kind, bool free) {
   jarbloom::SaveTransaction save;
   busutimer[i] = 0;
   keys::writeFloat(keys::busutimer, {n}, 0);
-  ++itemusing[i];
-  Amountdata::itemusingSave(n, itemusing[i]);
+  ++progress.itemusing[i];
+  Amountdata::itemusingSave(n, progress.itemusing[i]);
   if (!free) {
     --amountItem[size_t(level)];
     Amountdata::amountItemSave(level, amountItem[size_t(level)]);
-    for (auto& label : girlPopup.labels)
+    for (auto& label : girlPopup->labels)
       if (label->getTag() == 2)
         if (auto text = std::dynamic_pointer_cast<jb::Label>(label))
           text->setString(std::to_string(amountItem[size_t(level)]));
@@ -114,19 +117,19 @@ void RoomLayer::levelUP(int kind, bool free) {
   levelUp.slot = n;
   levelUp.type = type;
   const int needed = GetCSVdata::needlevelupitemcout(type, "NEEDLEVELUPITEM" + std::to_string(level));
-  if (!girlPopup.bars.empty())
-    if (auto bar = std::dynamic_pointer_cast<jb::ProgressTimer>(girlPopup.bars.front()))
-      bar->setPercentage(needed > 0 ? float(itemusing[i]) / float(needed) * 100.0f : 100.0f);
+  if (!girlPopup->bars.empty())
+    if (auto bar = std::dynamic_pointer_cast<jb::ProgressTimer>(girlPopup->bars.front()))
+      bar->setPercentage(needed > 0 ? float(progress.itemusing[i]) / float(needed) * 100.0f : 100.0f);
 
-  if (itemusing[i] < needed && !free) return;
+  if (progress.itemusing[i] < needed && !free) return;
 
   // The level is complete.
   main->setTexture(openCanPicture(type));
-  dialogOpen = true;
+  cover.dialogOpen = true;
   closeGirlPopup();
   sendsprite.reset();
   setScrollTouch(false);
-  itemusing[i] = 0;
+  progress.itemusing[i] = 0;
   Amountdata::itemusingSave(n, 0);
   putCanLevel[i] = level + 1;
   Amountdata::putCanLevelSave(n, level + 1);
@@ -148,9 +151,9 @@ void RoomLayer::levelUP(int kind, bool free) {
 
   if (level + 1 != 4) return;
   jb::Audio::shared().stopBackgroundMusic();
-  tutorial5 = true;
+  progress.tutorial5 = true;
   keys::writeBool(keys::tutorial5, {}, true);
-  tutorialPieces.clear();
+  tutorialPieces->clear();
   if (type >= 1 && type <= kGirlTypes) Amountdata::unlockgirlsSave(type, true);
   auto& kv = jarbloom::store();
   const std::string townsKey = keys::key(keys::townsLevel);
@@ -161,7 +164,7 @@ void RoomLayer::levelUP(int kind, bool free) {
       if (keys::readBool(keys::townunlockgirlstype, {g})) ++grown;
     const int towns = kv.getInt(townsKey, 1);
     if (towns + 1 < int(newtownunlock.size()) && newtownunlock[size_t(towns + 1)] <= grown) {
-      newTownFlag = true;
+      photo->newTownFlag = true;
       keys::writeInt(keys::townsLevel, {}, towns + 1);
     }
   }
@@ -186,7 +189,7 @@ void RoomLayer::levelUP2(int kind, std::shared_ptr<jb::Sprite> main) {
     overlay->setName(IntToString(type));
     overlay->setPosition(main->getPosition());
     addChild(overlay, main->getLocalZOrder());
-    overlaySprites.push_back(overlay);
+    sprites.overlaySprites.push_back(overlay);
     overlay->runAction(bijoAnimatinForever(jb::random::between(0, 4)));
     t.startOverlayPosition = overlay->getPosition();
   };
@@ -198,7 +201,7 @@ void RoomLayer::levelUP2(int kind, std::shared_ptr<jb::Sprite> main) {
       addOverlay("hand.png");
     } else {
       audio.playEffect("level3.mp3");
-      removeByTag(overlaySprites, n);
+      removeByTag(sprites.overlaySprites, n);
       long look;
       do {
         look = jb::random::next() % 4;
@@ -216,9 +219,9 @@ void RoomLayer::levelUP2(int kind, std::shared_ptr<jb::Sprite> main) {
     }
     sendsprite = main;
     ontapBijoCreateFrame(main.get());
-    dialogOpen = false;
-    if (kind == 1 && !tutorial5) {
-      for (auto& piece : tutorialPieces.sprites) {
+    cover.dialogOpen = false;
+    if (kind == 1 && !progress.tutorial5) {
+      for (auto& piece : tutorialPieces->sprites) {
         if (piece->getTag() == 0) {
           if (auto sprite = std::dynamic_pointer_cast<jb::Sprite>(piece)) sprite->setTexture("tutorialback6.png");
           continue;
@@ -229,12 +232,12 @@ void RoomLayer::levelUP2(int kind, std::shared_ptr<jb::Sprite> main) {
             jb::RepeatForever::create(jb::Sequence::create(jb::MoveBy::create(0.75f, {0, 20}),
                                                            jb::MoveBy::create(0.75f, {0, -20})))));
       }
-      for (auto& label : tutorialPieces.labels)
+      for (auto& label : tutorialPieces->labels)
         if (label->getTag() == 2) label->setPositionY(label->getPositionY() + 40);
     } else if (kind == 1) {
       setScrollTouch(true);
     }
-    if (kind == 2 && tutorial5) {
+    if (kind == 2 && progress.tutorial5) {
       setScrollTouch(true);
       if (Multi::finishLoadVideo(1) && type >= 1 && type <= kGirlTypes && !keys::readBool(keys::moviebijo, {type}))
         directMovie(0);
@@ -244,16 +247,16 @@ void RoomLayer::levelUP2(int kind, std::shared_ptr<jb::Sprite> main) {
 
   // kind 3: the girl.
   audio.stopAllEffects();
-  voiceTimer = 0;
-  revealFlag = true;
+  timers.voiceTimer = 0;
+  timers.revealFlag = true;
   if (auto white = TopScroll::whitelayercolor.lock()) {
     white->setVisible(true);
     white->runAction(canCreateAnimation());
   }
   audio.playEffect("growup.mp3");
   Multi::destroyNazimaseAD();
-  if (adFrame) adFrame->setVisible(false);
-  for (auto& button : girlPopup.buttons)
+  if (cover.adFrame) cover.adFrame->setVisible(false);
+  for (auto& button : girlPopup->buttons)
     if (auto b = std::dynamic_pointer_cast<jb::Button>(button)) b->setTouchEnabled(false);
   keys::writeInt(keys::directSNS, {}, keys::readInt(keys::directSNS) + 1);
 }
@@ -276,7 +279,7 @@ void RoomLayer::levelup3() {
   const int type = levelUp.type;
   auto main = levelUp.sprite.lock();
   auto& audio = jb::Audio::shared();
-  removeByTag(overlaySprites, n);
+  removeByTag(sprites.overlaySprites, n);
   audio.stopAllEffects();
   audio.playBackgroundMusic("level4.mp3", false);
   if (!main) return;
@@ -291,7 +294,7 @@ void RoomLayer::levelup3() {
   body->setPosition(main->getPositionX() - main->getContentSize().width / 5,
                     main->getPositionY() + body->getContentSize().height / 16);
   addChild(body, main->getLocalZOrder());
-  overlaySprites.push_back(body);
+  sprites.overlaySprites.push_back(body);
   body->runAction(bijoAnimatinForever(r));
   canTouch.startOverlayPosition = body->getPosition();
   auto part = [&](const std::string& picture, std::vector<std::shared_ptr<jb::Sprite>>& group) {
@@ -305,14 +308,14 @@ void RoomLayer::levelup3() {
     sprite->runAction(bijoAnimatinForever(r));
     return sprite;
   };
-  part(prefix + "_eye_01.png", eyeSprites)->runAction(eyeAnimation(type));
-  part(prefix + "_mouth_01.png", mouthSprites);
+  part(prefix + "_eye_01.png", sprites.eyeSprites)->runAction(eyeAnimation(type));
+  part(prefix + "_mouth_01.png", sprites.mouthSprites);
 
   if (auto black = TopScroll::blacklayer.lock()) black->setVisible(true);
 
   auto screen = TopScroll::selfnode.lock();
   if (screen) {
-    const float W = visibleSize.width, H = visibleSize.height;
+    const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
     if (auto sparkle = jb::ParticleSystem::create("createcan.plist")) {
       sparkle->setPosition(W / 2, H / 2 + 40);
       sparkle->setScale(1.5f);
@@ -342,7 +345,7 @@ void RoomLayer::levelup3() {
     TopScroll::displayspritearray.push_back(text);
 
     float backY = 130;
-    if (tutorial6) {
+    if (progress.tutorial6) {
       auto share = jb::Button::create("share2.png", "share_tap2.png");
       share->setPosition(W / 2, 130);
       share->setTag(1);
@@ -360,7 +363,7 @@ void RoomLayer::levelup3() {
     TopScroll::displaybuttonarray.push_back(back);
   }
 
-  dialogOpen = true;
+  cover.dialogOpen = true;
   if (auto white = TopScroll::whitelayercolor.lock()) white->setVisible(false);
   setScrollTouch(true);
 }
@@ -376,13 +379,13 @@ void RoomLayer::showNoItemMessage() {
   if (!screen || noItem.isOpen()) return;
   auto& audio = jb::Audio::shared();
   audio.playEffect("cancel.mp3");
-  dialogOpen = true;
+  cover.dialogOpen = true;
   if (auto black = TopScroll::blacklayer.lock()) black->setVisible(true);
   setScrollTouch(false);
-  for (auto& button : girlPopup.buttons)
+  for (auto& button : girlPopup->buttons)
     if (auto b = std::dynamic_pointer_cast<jb::Button>(button)) b->setTouchEnabled(false);
 
-  const float W = visibleSize.width, H = visibleSize.height;
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
   noItem.background = jb::Sprite::create("popupbg_227-127.png");
   noItem.background->setPosition(W / 2, H / 2);
   noItem.background->setScale(0.1f);
@@ -415,11 +418,11 @@ void RoomLayer::showNoItemMessage() {
 void RoomLayer::touchEventNoItemOk(jb::Button*, jb::TouchEventType type) {
   if (type != jb::TouchEventType::Ended || !noItem.isOpen()) return;
   jb::Audio::shared().playEffect("select.mp3");
-  dialogOpen = false;
+  cover.dialogOpen = false;
   if (auto black = TopScroll::blacklayer.lock()) black->setVisible(false);
   setScrollTouch(true);
   // The popup's item button works again once the message is gone.
-  for (auto& button : girlPopup.buttons)
+  for (auto& button : girlPopup->buttons)
     if (auto b = std::dynamic_pointer_cast<jb::Button>(button)) b->setTouchEnabled(true);
   noItem.text->setVisible(false);
   noItem.ok->setVisible(false);

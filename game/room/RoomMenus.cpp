@@ -19,6 +19,7 @@
 #include "game/host/Analytics.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/GirlPopup.h"
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/shop/ShopOverview.h"
@@ -52,7 +53,7 @@ enum class Exit { Workshop = 1, Shop = 2, Town = 3 };
 // commit with the town's trip counter.
 void leaveRoom(RoomLayer& room, Exit exit) {
   Multi::destroyNazimaseAD();
-  if (room.adFrame) room.adFrame->setVisible(false);
+  if (room.cover.adFrame) room.cover.adFrame->setVisible(false);
   playSound("select.mp3");
   {
     jarbloom::SaveTransaction save;
@@ -113,10 +114,10 @@ void RoomMenus::closeCanList() {
 // ============================================================================================
 
 void RoomLayer::touchEvent0(jb::Button*, jb::TouchEventType type) {
-  if (!released(type) || dialogOpen || menus.isCanListOpen()) return;
+  if (!released(type) || cover.dialogOpen || menus.isCanListOpen()) return;
   auto screen = TopScroll::selfnode.lock();
-  if (!screen || !canListBackground || !canListClose) return;
-  const float W = visibleSize.width;
+  if (!screen || !menus.canListBackground || !menus.canListClose) return;
+  const float W = geometry.visibleSize.width;
 
   playSound("select.mp3");
   auto hint = jb::Sprite::create("tap.png");
@@ -125,19 +126,19 @@ void RoomLayer::touchEvent0(jb::Button*, jb::TouchEventType type) {
   hint->runAction(jarbloom::pulseForever());
   menus.canListHints.push_back(hint);
 
-  girlPopup.close();
-  girlPopup.closeConfirmation();
+  girlPopup->close();
+  girlPopup->closeConfirmation();
   sendsprite.reset();
 
-  const jb::Size background = canListBackground->getContentSize();
-  canListBackground->stopAllActions();
-  canListBackground->runAction(jb::MoveTo::create(RoomMenus::kSlideSeconds, {0, kListY}));
-  for (auto& button : homeMenuButtons) button->setVisible(false);
-  canListClose->setVisible(true);
+  const jb::Size background = menus.canListBackground->getContentSize();
+  menus.canListBackground->stopAllActions();
+  menus.canListBackground->runAction(jb::MoveTo::create(RoomMenus::kSlideSeconds, {0, kListY}));
+  for (auto& button : menus.homeMenuButtons) button->setVisible(false);
+  menus.canListClose->setVisible(true);
 
   auto list = jb::TableView::create(this, {W, kCellHeight});
   list->setAnchorPoint({0, 0});
-  list->setPosition(canListBackground->getPosition());
+  list->setPosition(menus.canListBackground->getPosition());
   list->setDirection(jb::ScrollView::Direction::Horizontal);
   list->setVerticalFillOrder(jb::TableView::VerticalFillOrder::TopDown);
   list->setDelegate(this);
@@ -149,26 +150,26 @@ void RoomLayer::touchEvent0(jb::Button*, jb::TouchEventType type) {
 
   list->runAction(jb::MoveTo::create(RoomMenus::kSlideSeconds, {0, kListY}));
   if (menus.canListBar) menus.canListBar->runAction(jb::MoveTo::create(RoomMenus::kSlideSeconds, {0, kListY + 5}));
-  canListClose->stopAllActions();
-  canListClose->runAction(
-      jb::MoveTo::create(RoomMenus::kSlideSeconds, {canListClose->getPositionX(), background.height + kListY}));
+  menus.canListClose->stopAllActions();
+  menus.canListClose->runAction(
+      jb::MoveTo::create(RoomMenus::kSlideSeconds, {menus.canListClose->getPositionX(), background.height + kListY}));
 
   setScrollTouch(false);
   Analytics::SendEvent(kScreenName, "罐头配置键", "点击", 1);
 }
 
 void RoomLayer::touchEvent1(jb::Button*, jb::TouchEventType type) {
-  if (!released(type) || dialogOpen) return;
+  if (!released(type) || cover.dialogOpen) return;
   leaveRoom(*this, Exit::Workshop);
 }
 
 void RoomLayer::touchEvent2(jb::Button*, jb::TouchEventType type) {
-  if (!released(type) || dialogOpen) return;
+  if (!released(type) || cover.dialogOpen) return;
   leaveRoom(*this, Exit::Shop);
 }
 
 void RoomLayer::touchEvent3(jb::Button*, jb::TouchEventType type) {
-  if (!released(type) || dialogOpen) return;
+  if (!released(type) || cover.dialogOpen) return;
   leaveRoom(*this, Exit::Town);
 }
 
@@ -176,14 +177,14 @@ void RoomLayer::touchEvent3(jb::Button*, jb::TouchEventType type) {
 // The can list
 // ============================================================================================
 
-ssize_t RoomLayer::numberOfCellsInTableView(jb::TableView*) { return ssize_t(unlockCanCount); }
+ssize_t RoomLayer::numberOfCellsInTableView(jb::TableView*) { return ssize_t(progress.unlockCanCount); }
 
 jb::Size RoomLayer::cellSizeForTable(jb::TableView*) { return {kCellWidth, kCellHeight}; }
 
 jb::TableViewCellPtr RoomLayer::tableCellAtIndex(jb::TableView*, ssize_t idx) {
   auto cell = jb::TableViewCell::create();
-  if (idx < 0 || size_t(idx) >= unlockCanList.size()) return cell;
-  const int type = unlockCanList[size_t(idx)];
+  if (idx < 0 || size_t(idx) >= progress.unlockCanList.size()) return cell;
+  const int type = progress.unlockCanList[size_t(idx)];
   if (type < 1 || type > kGirlTypes) return cell;
 
   auto button = jb::Button::create(jarbloom::canPicture(type));
@@ -222,10 +223,10 @@ void RoomLayer::scrollViewDidScroll(jb::ScrollView*) {
 
 void RoomLayer::touchEventcan0(jb::Button* sender, jb::TouchEventType type) {
   // One new can at a time; and none while a popup covers the room.
-  if (!released(type) || !sender || canTouch.placingMode || dialogOpen) return;
+  if (!released(type) || !sender || canTouch.placingMode || cover.dialogOpen) return;
   const int girl = sender->getTag();
   if (girl < 1 || girl > kGirlTypes) return;
-  if (amountCan[size_t(girl)] < 1 || putCanNow > kSlots - 1) {
+  if (amountCan[size_t(girl)] < 1 || progress.putCanNow > kSlots - 1) {
     sender->stopAllActions();
     sender->runAction(canAnimetion(true, false, true));
     playSound("cancel.mp3");
@@ -237,7 +238,7 @@ void RoomLayer::touchEventcan0(jb::Button* sender, jb::TouchEventType type) {
 }
 
 void RoomLayer::touchEventclose(jb::Button*, jb::TouchEventType type) {
-  if (!released(type) || dialogOpen) return;
+  if (!released(type) || cover.dialogOpen) return;
   playSound("select.mp3");
   endTableView();
 }
@@ -245,18 +246,18 @@ void RoomLayer::touchEventclose(jb::Button*, jb::TouchEventType type) {
 void RoomLayer::endTableView() {
   emptyGroup(menus.canListHints);
   setScrollTouch(true);
-  if (canListClose) {
-    canListClose->setVisible(false);
-    canListClose->stopAllActions();
-    canListClose->runAction(jb::MoveTo::create(RoomMenus::kSlideSeconds, {canListClose->getPositionX(), 0}));
+  if (menus.canListClose) {
+    menus.canListClose->setVisible(false);
+    menus.canListClose->stopAllActions();
+    menus.canListClose->runAction(jb::MoveTo::create(RoomMenus::kSlideSeconds, {menus.canListClose->getPositionX(), 0}));
   }
-  if (canListBackground) {
-    canListBackground->stopAllActions();
-    canListBackground->runAction(
-        jb::MoveTo::create(RoomMenus::kSlideSeconds, {0, -canListBackground->getContentSize().height}));
+  if (menus.canListBackground) {
+    menus.canListBackground->stopAllActions();
+    menus.canListBackground->runAction(
+        jb::MoveTo::create(RoomMenus::kSlideSeconds, {0, -menus.canListBackground->getContentSize().height}));
   }
   menus.closeCanList();
-  for (auto& button : homeMenuButtons) button->setVisible(true);
+  for (auto& button : menus.homeMenuButtons) button->setVisible(true);
 }
 
 // ============================================================================================
@@ -266,7 +267,7 @@ void RoomLayer::endTableView() {
 void RoomLayer::createNazimaseAD(float) {
   // A room already left, or a popup opened in the same frame (the daily share prompt), keeps it
   // away: the popup brings it back when it closes.
-  if (!roomswich || dialogOpen) return;
+  if (!roomswich || cover.dialogOpen) return;
   Multi::showNazimaseAD(true);
-  if (adFrame) adFrame->setVisible(true);
+  if (cover.adFrame) cover.adFrame->setVisible(true);
 }

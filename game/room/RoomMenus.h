@@ -2,13 +2,16 @@
 // The room's home menu and its can list: the horizontal list of the girl types whose cans the
 // player has made, slid up over the menu bar, with its scroll bar and the pulsing hint. The room
 // owns one (RoomLayer::menus); the list's pieces exist only while it is open. The new can a pick
-// creates waits in the room's placing group, and its placing mode and type are can handling's
-// (CanTouchState), which takes over from there.
+// creates waits in can handling's placing group, with its placing mode and type (CanTouchState),
+// and can handling takes over from there. The menu buttons and the list's background and close
+// button are made once by the room build and kept here.
 #include <memory>
 #include <vector>
 
 namespace jb {
+class Button;
 class Node;
+class Sprite;
 class TableView;
 }  // namespace jb
 class ScrollBarView;
@@ -16,6 +19,11 @@ class ScrollBarView;
 struct RoomMenus {
   // Seconds the can list, its background and its close button take to slide in or out.
   static constexpr float kSlideSeconds = 0.25f;
+
+  std::vector<std::shared_ptr<jb::Button>> homeMenuButtons;  // tags 0..3
+  // The list's background and close button, made by the room build below the screen's edge.
+  std::shared_ptr<jb::Sprite> canListBackground;
+  std::shared_ptr<jb::Button> canListClose;
 
   std::shared_ptr<jb::TableView> canList;     // the list while it is open
   std::shared_ptr<ScrollBarView> canListBar;  // its bar (horizontal, inside the list)

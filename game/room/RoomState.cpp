@@ -61,13 +61,6 @@ bool RoomLayer::isOneDayCourse(std::time_t t) {
 
 jb::Rect RoomLayer::rectForSprite(const jb::Node& node) { return jarbloom::rectForSprite(node); }
 
-bool RoomLayer::tutorialDoneThrough(int step) const {
-  const bool done[] = {true, true, tutorial2, tutorial3, tutorial4, tutorial5, tutorial6};
-  for (int s = 2; s <= step && s <= 6; ++s)
-    if (!done[s]) return false;
-  return true;
-}
-
 std::string RoomLayer::girlPrefix(int type) {
   char buffer[24];
   std::snprintf(buffer, sizeof buffer, type < 10 ? "bijo0%d" : "bijo%d", type);
@@ -89,7 +82,7 @@ jb::ActionPtr RoomLayer::eyeAnimation(int type) {
   auto blink = jb::Animation::create({prefix + "_eye_01.png", prefix + "_eye_02.png", prefix + "_eye_01.png"}, f, 1);
   // Plain-looking girls (34..36) have no row in the type tables; they blink without a pause
   // rather than reading past the end of the table.
-  const int pause = type >= 1 && type <= kGirlTypes ? eyecount[size_t(type)] : 0;
+  const int pause = type >= 1 && type <= kGirlTypes ? progress.eyecount[size_t(type)] : 0;
   return jb::RepeatForever::create(jb::Sequence::create(jb::Animate::create(blink), jb::DelayTime::create(float(pause))));
 }
 

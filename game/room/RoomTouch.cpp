@@ -20,6 +20,9 @@
 #include "game/data/SaveTransaction.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/RoomTutorial.h"
+#include "game/room/dialogs/TutorialPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/room/RoomPieces.h"
 
@@ -67,14 +70,14 @@ int RoomLayer::firstFreeSlot() {
 }
 
 std::shared_ptr<jb::Sprite> RoomLayer::overlayOf(int slot) const {
-  for (const auto& sprite : overlaySprites)
+  for (const auto& sprite : sprites.overlaySprites)
     if (sprite && sprite->getTag() == slot) return sprite;
   return nullptr;
 }
 
 std::vector<std::shared_ptr<jb::Sprite>> RoomLayer::partsOf(int slot) const {
   std::vector<std::shared_ptr<jb::Sprite>> parts;
-  for (const auto* group : {&overlaySprites, &mouthSprites, &eyeSprites})
+  for (const auto* group : {&sprites.overlaySprites, &sprites.mouthSprites, &sprites.eyeSprites})
     for (const auto& sprite : *group)
       if (sprite && sprite->getTag() == slot) parts.push_back(sprite);
   return parts;
@@ -101,9 +104,9 @@ void RoomLayer::showPlaceHints(bool show, bool withTiles) {
     }
   };
   if (withTiles)
-    for (auto& tile : placeTiles) apply(tile.get());
-  apply(turtleShadow.get());
-  apply(runbaShadow.get());
+    for (auto& tile : geometry.placeTiles) apply(tile.get());
+  apply(decorations.turtleShadow.get());
+  apply(decorations.runbaShadow.get());
 }
 
 void RoomLayer::clampToBorder(jb::Vec2& position) const {
@@ -111,8 +114,8 @@ void RoomLayer::clampToBorder(jb::Vec2& position) const {
   if (!scroll) return;
   const float s = getScale();
   const jb::Size view = scroll->getViewSize();
-  const float lowestX = std::min(0.0f, view.width - roomSize.width * s);
-  const float lowestY = std::min(0.0f, view.height - roomSize.height * s);
+  const float lowestX = std::min(0.0f, view.width - geometry.roomSize.width * s);
+  const float lowestY = std::min(0.0f, view.height - geometry.roomSize.height * s);
   position.x = std::clamp(position.x, lowestX, 0.0f);
   position.y = std::clamp(position.y, lowestY, 0.0f);
 }
@@ -122,18 +125,18 @@ void RoomLayer::clampToBorder(jb::Vec2& position) const {
 // ============================================================================================
 
 bool RoomLayer::onTouchBegan(jb::Touch& touch) {
-  videoFlag = false;
+  cover.videoFlag = false;
   // The player is back in the room: a video asked for is over, watched or not.
   roomDontBackGround = false;
-  if (dialogOpen || !tutorial2) return true;
+  if (cover.dialogOpen || !progress.tutorial2) return true;
   auto& t = canTouch;
   const jb::Vec2 p = convertToNodeSpace(touch.getLocation());
 
   // 1. The placing can.
-  for (auto& can : placingCans) {
+  for (auto& can : canTouch.placingCans) {
     if (can->getName() == "destroy") continue;
     if (can->getPosition().distance(p) >= can->getScale() * kTapRadius) continue;
-    if (dimLayer) dimLayer->setVisible(false);
+    if (cover.dimLayer) cover.dimLayer->setVisible(false);
     can->setPosition(p);
     can->setOpacity(200);
     can->setLocalZOrder(1000);
@@ -146,9 +149,9 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
   }
 
   // 2. The slots.
-  if (placingCans.empty()) {
-    const bool allDone = tutorialDoneThrough(6);
-    for (auto main : mainSprites) {
+  if (canTouch.placingCans.empty()) {
+    const bool allDone = progress.tutorialDoneThrough(6);
+    for (auto main : sprites.mainSprites) {
       const int slot = main->getTag();
       const float d1 = main->getPosition().distance(p);
       float d2 = d1;
@@ -163,7 +166,7 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
       // A selection is one player action: the counter, the bubble gone.
       jarbloom::SaveTransaction save;
       const size_t i = size_t(slot);
-      if (putCanType[i] < 30 && putCanLevel[i] == 4 && allDone && !revealFlag)
+      if (putCanType[i] < 30 && putCanLevel[i] == 4 && allDone && !timers.revealFlag)
         playVoice(slot, std::atoi(name.c_str()));
       if (allDone) {
         int count = keys::readInt(keys::bijointer) + 1;
@@ -185,14 +188,14 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
       for (auto& part : partsOf(slot)) part->setName("ontouch");
       sendsprite = main;
       ontapBijoCreateFrame(main.get());
-      for (auto it = bubbleSprites.begin(); it != bubbleSprites.end(); ++it) {
+      for (auto it = sprites.bubbleSprites.begin(); it != sprites.bubbleSprites.end(); ++it) {
         if ((*it)->getTag() != slot) continue;
         (*it)->removeFromParent();
-        bubbleSprites.erase(it);
+        sprites.bubbleSprites.erase(it);
         break;
       }
-      if (openSpriteAlive[i]) {
-        openSpriteAlive[i] = false;
+      if (progress.openSpriteAlive[i]) {
+        progress.openSpriteAlive[i] = false;
         keys::writeBool(keys::openSpriteAlive, {slot}, false);
       }
       return true;
@@ -200,9 +203,9 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
   }
 
   // 3., 4. Nothing hit.
-  if (tutorialDoneThrough(6) && girlPopup.isOpen()) closeGirlPopup();
-  if (adFrame && !adFrame->isVisible() && !girlPopup.isOpen()) {
-    adFrame->setVisible(true);
+  if (progress.tutorialDoneThrough(6) && girlPopup->isOpen()) closeGirlPopup();
+  if (cover.adFrame && !cover.adFrame->isVisible() && !girlPopup->isOpen()) {
+    cover.adFrame->setVisible(true);
     Multi::showNazimaseAD(true);
   }
   return true;
@@ -213,7 +216,7 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
 // ============================================================================================
 
 void RoomLayer::onTouchMoved(jb::Touch& touch) {
-  if (dialogOpen || !tutorial2) return;
+  if (cover.dialogOpen || !progress.tutorial2) return;
   auto& t = canTouch;
   const jb::Vec2 screen = touch.getLocation();
   const jb::Vec2 p = convertToNodeSpace(screen);
@@ -228,7 +231,7 @@ void RoomLayer::onTouchMoved(jb::Touch& touch) {
     if (t.edge.bottom) t.limit.top = false;
   };
 
-  for (auto& main : mainSprites) {
+  for (auto& main : sprites.mainSprites) {
     if (main->getName() != "ontouch2" || main->getPosition().distance(p) >= kFollowRadius) continue;
     main->setPosition(p);
     setEdges();
@@ -241,10 +244,10 @@ void RoomLayer::onTouchMoved(jb::Touch& touch) {
     break;
   }
 
-  for (auto& can : placingCans) {
+  for (auto& can : canTouch.placingCans) {
     if (can->getName() != "ontouch" || can->getPosition().distance(p) >= kFollowRadius) continue;
     can->setPosition(p);
-    if (tutorial5) setEdges();
+    if (progress.tutorial5) setEdges();
     can->setAnchorPoint({can->getAnchorPoint().x, t.edge.top ? 1.0f : 0.0f});
     break;
   }
@@ -263,7 +266,7 @@ void edgeScroll(RoomLayer& room, jb::Sprite& sprite) {
   auto& t = room.canTouch;
   const float s = room.getScale();
   if (s <= 0) return;
-  const jb::Size r = room.roomSize;
+  const jb::Size r = room.geometry.roomSize;
   jb::Vec2 pos = room.getPosition();
   float x = sprite.getPositionX(), y = sprite.getPositionY();
   const jb::Size size = sprite.getContentSize();
@@ -325,7 +328,7 @@ void followParts(RoomLayer& room, const jb::Sprite& main) {
 }  // namespace
 
 void RoomLayer::carriedSpriteStep(float) {
-  for (auto& main : mainSprites) {
+  for (auto& main : sprites.mainSprites) {
     const std::string& name = main->getName();
     if (name != "ontouch2" && name != "ontouch3") continue;
     edgeScroll(*this, *main);
@@ -335,9 +338,9 @@ void RoomLayer::carriedSpriteStep(float) {
 }
 
 void RoomLayer::longPressStep(float dt) {
-  if (!tutorial5) return;
+  if (!progress.tutorial5) return;
   auto& t = canTouch;
-  for (auto& main : mainSprites) {
+  for (auto& main : sprites.mainSprites) {
     if (main->getName() != "ontouch") continue;
     t.holdTimer += dt;
     if (t.holdTimer <= kLongPress) return;
@@ -361,7 +364,7 @@ void RoomLayer::longPressStep(float dt) {
 }
 
 void RoomLayer::placingCanStep(float) {
-  for (auto& can : placingCans) {
+  for (auto& can : canTouch.placingCans) {
     if (can->getName() != "ontouch") continue;
     edgeScroll(*this, *can);
     break;
@@ -373,7 +376,7 @@ void RoomLayer::placingCanStep(float) {
 // ============================================================================================
 
 void RoomLayer::onTouchEnded(jb::Touch&) {
-  if (dialogOpen || !tutorial2) return;
+  if (cover.dialogOpen || !progress.tutorial2) return;
   auto& t = canTouch;
   // A put-down (or a placement) is one player action: every key it writes commits together.
   jarbloom::SaveTransaction save;
@@ -384,7 +387,7 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
   };
 
   // Copy: a put-down may start actions that touch the group, never while this loop runs.
-  const auto mains = mainSprites;
+  const auto mains = sprites.mainSprites;
   for (auto& main : mains) {
     const int slot = main->getTag();
     const size_t i = size_t(slot);
@@ -394,39 +397,39 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
       main->setVisible(true);
       const int zone = zoneAt(*main);
       bool onZone = zone != 0;
-      if (zone == 65 && machine) {
-        machine->stopAllActions();
-        machine->runAction(machineAnime());
+      if (zone == 65 && decorations.machine) {
+        decorations.machine->stopAllActions();
+        decorations.machine->runAction(machineAnime());
       }
       if (girl && isInsideZone(zone)) main->setVisible(false);
       if (const Holder* h = holderFor(zone)) {
         if (!keys::readBool(*h->flag)) {
           keys::writeBool(*h->flag, {}, true);
-          main->setPosition(h->x, h->y - roomYOffset);
+          main->setPosition(h->x, h->y - geometry.roomYOffset);
         } else {
           onZone = false;  // occupied: as if put down nowhere
           main->setVisible(true);
         }
       }
       bool onTurtle = false, onRunba = false;
-      if (!turtleSwich && turtle && rectForSprite(*main).intersectsRect(rectForSprite(*turtle))) {
-        putTurtle[i] = true;
+      if (!decorations.turtleSwich && decorations.turtle && rectForSprite(*main).intersectsRect(rectForSprite(*decorations.turtle))) {
+        decorations.putTurtle[i] = true;
         keys::writeBool(keys::putTurtle, {slot}, true);
-        turtleSwich = true;
+        decorations.turtleSwich = true;
         keys::writeBool(keys::turtleSwich, {}, true);
         onTurtle = true;
       }
-      if (!runbaSwich && runba && rectForSprite(*main).intersectsRect(rectForSprite(*runba))) {
-        putRunba[i] = true;
+      if (!decorations.runbaSwich && decorations.runba && rectForSprite(*main).intersectsRect(rectForSprite(*decorations.runba))) {
+        decorations.putRunba[i] = true;
         keys::writeBool(keys::putRunba, {slot}, true);
-        runbaSwich = true;
+        decorations.runbaSwich = true;
         keys::writeBool(keys::runbaSwich, {}, true);
         onRunba = true;
       }
 
       auto parts = partsOf(slot);
       if (!onZone && !onTurtle && !onRunba) {
-        showPlaceHints(false, tutorial5);
+        showPlaceHints(false, progress.tutorial5);
         main->setName("ontouch3");
         for (auto& part : parts) {
           part->setName("ontouch3");
@@ -440,13 +443,13 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
       }
 
       // Put down on a zone, the turtle or the robot.
-      if (machine && zoneCount() >= 65) {
+      if (decorations.machine && zoneCount() >= 65) {
         const jb::Rect area = zoneRect(65);
         bool onMachine = false;
-        for (auto& other : mainSprites)
+        for (auto& other : sprites.mainSprites)
           if (area.intersectsRect(rectForSprite(*other))) onMachine = true;
-        machine->stopAllActions();
-        if (onMachine) machine->runAction(machineAnime());
+        decorations.machine->stopAllActions();
+        if (onMachine) decorations.machine->runAction(machineAnime());
       }
       // A holder is free again once nobody is in it. (Clearing it whenever this one was put
       // elsewhere would let a second girl into a bath that still holds one.)
@@ -454,7 +457,7 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
         if (zoneCount() < h.zone) continue;
         const jb::Rect area = zoneRect(h.zone);
         bool held = false;
-        for (auto& other : mainSprites)
+        for (auto& other : sprites.mainSprites)
           if (area.intersectsRect(rectForSprite(*other))) held = true;
         if (!held && keys::readBool(*h.flag)) keys::writeBool(*h.flag, {}, false);
       }
@@ -473,9 +476,9 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
         swich = false;
         keys::writeBool(swichKey, {}, false);
       };
-      releaseRiders(turtleSwich, putTurtle, turtle.get(), keys::turtleSwich, keys::putTurtle);
-      releaseRiders(runbaSwich, putRunba, runba.get(), keys::runbaSwich, keys::putRunba);
-      showPlaceHints(false, tutorial5);
+      releaseRiders(decorations.turtleSwich, decorations.putTurtle, decorations.turtle.get(), keys::turtleSwich, keys::putTurtle);
+      releaseRiders(decorations.runbaSwich, decorations.putRunba, decorations.runba.get(), keys::runbaSwich, keys::putRunba);
+      showPlaceHints(false, progress.tutorial5);
 
       Amountdata::canPositionXSave(slot, main->getPositionX());
       Amountdata::canPositionYSave(slot, main->getPositionY());
@@ -497,7 +500,7 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
         part->stopAllActions();
         part->runAction(bijoAnimatinForever(r));
         // The blink stopped at the pick-up starts again with her.
-        if (level == 4 && std::find(eyeSprites.begin(), eyeSprites.end(), part) != eyeSprites.end())
+        if (level == 4 && std::find(sprites.eyeSprites.begin(), sprites.eyeSprites.end(), part) != sprites.eyeSprites.end())
           part->runAction(eyeAnimation(type));
       }
       if (t.pickUp) {
@@ -509,7 +512,7 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
       clearHold();
       main->setName(t.selectedType);
       for (auto& part : partsOf(slot)) part->setName(t.selectedType);
-      if (t.pickUp && tutorial5) {
+      if (t.pickUp && progress.tutorial5) {
         setScrollTouch(true);
         t.pickUp = false;
       }
@@ -518,7 +521,7 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
 
   // The placing can.
   std::shared_ptr<jb::Sprite> can;
-  for (auto& c : placingCans)
+  for (auto& c : canTouch.placingCans)
     if (c->getName() == "ontouch") {
       can = c;
       break;
@@ -528,10 +531,10 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
   // What the can is over, before anything is changed: an invalid put-down changes nothing.
   can->setVisible(true);
   const int zone = zoneAt(*can);
-  const bool onTurtle = !turtleSwich && turtle && rectForSprite(*can).intersectsRect(rectForSprite(*turtle));
-  const bool onRunba = !runbaSwich && runba && rectForSprite(*can).intersectsRect(rectForSprite(*runba));
-  const bool onMarker = tutorialPlace && rectForSprite(*can).intersectsRect(rectForSprite(*tutorialPlace));
-  const bool valid = tutorial5 ? (zone != 0 || onTurtle || onRunba) : (onMarker || onTurtle || onRunba);
+  const bool onTurtle = !decorations.turtleSwich && decorations.turtle && rectForSprite(*can).intersectsRect(rectForSprite(*decorations.turtle));
+  const bool onRunba = !decorations.runbaSwich && decorations.runba && rectForSprite(*can).intersectsRect(rectForSprite(*decorations.runba));
+  const bool onMarker = tutorialPieces->tutorialPlace && rectForSprite(*can).intersectsRect(rectForSprite(*tutorialPieces->tutorialPlace));
+  const bool valid = progress.tutorial5 ? (zone != 0 || onTurtle || onRunba) : (onMarker || onTurtle || onRunba);
   const bool roomForIt = firstFreeSlot() != 0;
 
   if (!valid || !roomForIt) {
@@ -541,12 +544,12 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
       jb::Audio::shared().stopAllEffects();
       jb::Audio::shared().playEffect("cancel.mp3");
     }
-    if (dimLayer) dimLayer->setVisible(true);
+    if (cover.dimLayer) cover.dimLayer->setVisible(true);
     t.pickUp = false;
     setScrollTouch(true);
     can->setOpacity(255);
     const float s = getScale();
-    const jb::Size W = visibleSize;
+    const jb::Size W = geometry.visibleSize;
     can->setPosition(-getPositionX() / s + W.width / 2 / s, -getPositionY() / s + W.height / 2 / s);
     can->setScale((1 / (s * 0.5f)) * 0.75f);
     can->setName("offtouch");
@@ -555,24 +558,24 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
     return;
   }
 
-  if (zone == 65 && machine) {
-    machine->stopAllActions();
-    machine->runAction(machineAnime());
+  if (zone == 65 && decorations.machine) {
+    decorations.machine->stopAllActions();
+    decorations.machine->runAction(machineAnime());
   }
   if (const Holder* h = holderFor(zone)) {
     if (!keys::readBool(*h->flag)) {
       keys::writeBool(*h->flag, {}, true);
-      can->setPosition(h->x, h->y - roomYOffset);
+      can->setPosition(h->x, h->y - geometry.roomYOffset);
     }
   }
   if (onTurtle) {
     t.pendingTurtlePut = true;
-    turtleSwich = true;
+    decorations.turtleSwich = true;
     keys::writeBool(keys::turtleSwich, {}, true);
   }
   if (onRunba) {
     t.pendingRunbaPut = true;
-    runbaSwich = true;
+    decorations.runbaSwich = true;
     keys::writeBool(keys::runbaSwich, {}, true);
   }
 
@@ -582,21 +585,21 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
   can->setOpacity(255);
   can->setName("destroy");
   t.placingMode = false;
-  showPlaceHints(false, tutorial5);
+  showPlaceHints(false, progress.tutorial5);
   clearHold();
   if (onMarker) {
     // The tutorial's own can: it was never taken from the stock.
-    tutorialPieces.clear();
-    tutorial3 = tutorial4 = true;
+    tutorialPieces->clear();
+    progress.tutorial3 = progress.tutorial4 = true;
     keys::writeBool(keys::tutorial3, {}, true);
     keys::writeBool(keys::tutorial4, {}, true);
-    ++putCanNow;
-    Amountdata::putCanNowSave(putCanNow);
-    roomTutorial.step = 5;
+    ++progress.putCanNow;
+    Amountdata::putCanNowSave(progress.putCanNow);
+    roomTutorial->step = 5;
     showItemStep(true);
-    if (tutorialPlace) {
-      tutorialPlace->stopAllActions();  // first: a stopped blink puts back the visibility it found
-      tutorialPlace->setVisible(false);
+    if (tutorialPieces->tutorialPlace) {
+      tutorialPieces->tutorialPlace->stopAllActions();  // first: a stopped blink puts back the visibility it found
+      tutorialPieces->tutorialPlace->setVisible(false);
     }
   } else {
     const size_t type = size_t(t.placingType);
@@ -604,8 +607,8 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
       amountCan[type] = std::max(0, amountCan[type] - 1);
       Amountdata::amountCanSave(int(type), amountCan[type]);
     }
-    ++putCanNow;
-    Amountdata::putCanNowSave(putCanNow);
+    ++progress.putCanNow;
+    Amountdata::putCanNowSave(progress.putCanNow);
   }
   destroyCan(true);
 }
@@ -615,18 +618,18 @@ void RoomLayer::onTouchEnded(jb::Touch&) {
 // ============================================================================================
 
 bool RoomLayer::destroyCan(bool place) {
-  if (!place || placingCans.empty()) return false;
+  if (!place || canTouch.placingCans.empty()) return false;
   const int n = firstFreeSlot();
   if (n == 0) return false;
   auto& t = canTouch;
   jarbloom::SaveTransaction save;
-  auto can = placingCans.front();
+  auto can = canTouch.placingCans.front();
   const size_t i = size_t(n);
 
   emptyCan[i] = true;
   Amountdata::emptyCanSave(n, true);
-  ++amountPutCan;
-  Amountdata::amountPutCanSave(amountPutCan);
+  ++progress.amountPutCan;
+  Amountdata::amountPutCanSave(progress.amountPutCan);
   refreshMoneyLabel(false);
 
   putCanLevel[i] = 1;
@@ -636,7 +639,7 @@ bool RoomLayer::destroyCan(bool place) {
   Amountdata::canPositionXSave(n, can->getPositionX());
   Amountdata::canPositionYSave(n, can->getPositionY());
   // A slot freed by a sale may still hold the uses and timers of the girl who stood there.
-  itemusing[i] = 0;
+  progress.itemusing[i] = 0;
   Amountdata::itemusingSave(n, 0);
   busutimer[i] = babatimer[i] = 0;
   keys::writeFloat(keys::busutimer, {n}, 0);
@@ -648,18 +651,18 @@ bool RoomLayer::destroyCan(bool place) {
   main->setName(IntToString(t.placingType));
   main->setTag(n);
   addChild(main, -int(can->getPositionY()));
-  mainSprites.push_back(main);
+  sprites.mainSprites.push_back(main);
   can->removeFromParent();
 
   t.pickUp = false;
-  if (tutorial5) setScrollTouch(true);
+  if (progress.tutorial5) setScrollTouch(true);
   if (t.pendingRunbaPut) {
-    putRunba[i] = true;
+    decorations.putRunba[i] = true;
     keys::writeBool(keys::putRunba, {n}, true);
     t.pendingRunbaPut = false;
   }
   if (t.pendingTurtlePut) {
-    putTurtle[i] = true;
+    decorations.putTurtle[i] = true;
     keys::writeBool(keys::putTurtle, {n}, true);
     t.pendingTurtlePut = false;
   }
@@ -670,11 +673,11 @@ bool RoomLayer::destroyCan(bool place) {
   bubble->setTag(n);
   addChild(bubble, main->getLocalZOrder());
   bubble->runAction(jarbloom::pulseForever());
-  bubbleSprites.push_back(bubble);
-  openSpriteAlive[i] = true;
+  sprites.bubbleSprites.push_back(bubble);
+  progress.openSpriteAlive[i] = true;
   keys::writeBool(keys::openSpriteAlive, {n}, true);
 
-  placingCans.clear();
+  canTouch.placingCans.clear();
   return true;
 }
 
@@ -685,8 +688,8 @@ void RoomLayer::putcanimmyde(float) {
     return;
   }
   auto can = createPlacingCan(type);
-  const float W = visibleSize.width;
-  if (!tutorial4) {
+  const float W = geometry.visibleSize.width;
+  if (!progress.tutorial4) {
     auto screen = TopScroll::selfnode.lock();
     if (screen) {
       for (auto [text, y] : {std::pair{"触摸罐头后不要松手，", 160.0f}, std::pair{"将罐头移动到桌上吧。", 130.0f}}) {
@@ -695,7 +698,7 @@ void RoomLayer::putcanimmyde(float) {
         label->setScale(0.8f);
         label->setPosition(W / 2, y);
         screen->addChild(label, 1);
-        tutorialPieces.labels.push_back(label);
+        tutorialPieces->labels.push_back(label);
       }
     }
     auto finger = jb::Sprite::create("tutorialfinger.png");
@@ -704,12 +707,12 @@ void RoomLayer::putcanimmyde(float) {
     const jb::Vec2 from(can->getPositionX() + 2 * size.width, can->getPositionY() - size.height);
     finger->setPosition(from);
     addChild(finger, 1002);
-    tutorialPieces.sprites.push_back(finger);
-    if (tutorialPlace) {
+    tutorialPieces->sprites.push_back(finger);
+    if (tutorialPieces->tutorialPlace) {
       finger->runAction(jb::RepeatForever::create(
-          jb::Sequence::create(jb::MoveTo::create(2, tutorialPlace->getPosition()), jb::MoveTo::create(0, from))));
-      tutorialPlace->setVisible(true);
-      tutorialPlace->runAction(jb::Blink::create(float(kBlinks), kBlinks));
+          jb::Sequence::create(jb::MoveTo::create(2, tutorialPieces->tutorialPlace->getPosition()), jb::MoveTo::create(0, from))));
+      tutorialPieces->tutorialPlace->setVisible(true);
+      tutorialPieces->tutorialPlace->runAction(jb::Blink::create(float(kBlinks), kBlinks));
     }
   }
 }
@@ -717,17 +720,17 @@ void RoomLayer::putcanimmyde(float) {
 std::shared_ptr<jb::Sprite> RoomLayer::createPlacingCan(int type) {
   auto& t = canTouch;
   const float s = getScale() > 0 ? getScale() : 1;
-  const float W = visibleSize.width, H = visibleSize.height;
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
   auto can = jb::Sprite::create(canPicture(type));
   can->setPosition(-getPositionX() / s + W / 2 / s, -getPositionY() / s + H / 2 / s);
   can->setScale((can->getScale() / (s * 0.5f)) * 0.75f);
   can->setName("offtouch");
   can->setAnchorPoint({0.25f, 1});
   addChild(can, 1001);
-  placingCans.push_back(can);
+  canTouch.placingCans.push_back(can);
 
-  showPlaceHints(true, tutorial5);
-  if (dimLayer) dimLayer->setVisible(true);
+  showPlaceHints(true, progress.tutorial5);
+  if (cover.dimLayer) cover.dimLayer->setVisible(true);
   t.placingMode = true;
   t.placingType = type;
   return can;
@@ -754,7 +757,7 @@ jb::ActionPtr RoomLayer::canAnimetion(bool animate, bool back, bool wiggle) {
 void RoomLayer::returnHoshibin() {
   auto& t = canTouch;
   std::shared_ptr<jb::Sprite> main;
-  for (auto& m : mainSprites)
+  for (auto& m : sprites.mainSprites)
     if (m->getName() == "ontouch3") {
       main = m;
       break;
@@ -776,7 +779,7 @@ void RoomLayer::returnHoshibin() {
     part->setLocalZOrder(main->getLocalZOrder());
     part->setAnchorPoint({0.5f, 0});
     const bool blinks = putCanLevel[size_t(slot)] == 4 &&
-                        std::find(eyeSprites.begin(), eyeSprites.end(), part) != eyeSprites.end();
+                        std::find(sprites.eyeSprites.begin(), sprites.eyeSprites.end(), part) != sprites.eyeSprites.end();
     std::weak_ptr<jb::Sprite> weakPart = part;
     std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
     part->runAction(jb::Sequence::create(
@@ -802,7 +805,7 @@ void RoomLayer::returnHoshibin2() {
     setScrollTouch(true);
     t.pickUp = false;
   }
-  for (auto& main : mainSprites) {
+  for (auto& main : sprites.mainSprites) {
     if (main->isVisible()) continue;
     main->setVisible(true);
     for (auto& part : partsOf(main->getTag())) part->setVisible(true);

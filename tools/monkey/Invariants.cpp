@@ -81,15 +81,15 @@ Problem checkRoomMemory() {
       return slotText(slot) + " holds type " + std::to_string(type) + " at level " + std::to_string(level) +
              " in the room";
   }
-  if (room->amountPutCan != occupied)
-    return "the room's placed count is " + std::to_string(room->amountPutCan) + " with " +
+  if (room->progress.amountPutCan != occupied)
+    return "the room's placed count is " + std::to_string(room->progress.amountPutCan) + " with " +
            std::to_string(occupied) + " slots occupied";
   // Every occupied slot shows one main sprite. A sold girl's sprite shrinks away for a moment
   // after her slot is emptied; one that outstays that is a girl left standing in an empty slot.
   std::array<int, kSlots + 1> shown{};
   static std::map<const jb::Node*, int> leaving;  // a sprite of an empty slot: frames seen so far
   std::map<const jb::Node*, int> stillLeaving;
-  for (const auto& sprite : room->mainSprites) {
+  for (const auto& sprite : room->sprites.mainSprites) {
     const int slot = sprite ? sprite->getTag() : 0;
     if (slot < 1 || slot > kSlots) return "a main sprite carries the tag " + std::to_string(slot);
     if (RoomLayer::emptyCan[size_t(slot)]) {
@@ -105,8 +105,8 @@ Problem checkRoomMemory() {
   for (int slot = 1; slot <= kSlots; ++slot)
     if (RoomLayer::emptyCan[size_t(slot)] && shown[size_t(slot)] != 1)
       return "occupied " + slotText(slot) + " shows " + std::to_string(shown[size_t(slot)]) + " main sprites";
-  if (room->putCanNow < 0 || room->putCanNow > kSlots)
-    return "the room count is " + std::to_string(room->putCanNow);
+  if (room->progress.putCanNow < 0 || room->progress.putCanNow > kSlots)
+    return "the room count is " + std::to_string(room->progress.putCanNow);
   return std::nullopt;
 }
 
@@ -131,8 +131,8 @@ Problem compareRoomWithSave(jb::KeyValueStore& store) {
                          savedInt(store, keys::amountCan, {type})))
       return p;
   if (auto p = differs("room level", TopScroll::roomlevel, savedInt(store, keys::stagelevel))) return p;
-  if (auto p = differs("placed count", room->amountPutCan, savedInt(store, keys::amountPutCan))) return p;
-  if (auto p = differs("room count", room->putCanNow, savedInt(store, keys::putCanNow))) return p;
+  if (auto p = differs("placed count", room->progress.amountPutCan, savedInt(store, keys::amountPutCan))) return p;
+  if (auto p = differs("room count", room->progress.putCanNow, savedInt(store, keys::putCanNow))) return p;
   for (int slot = 1; slot <= kSlots; ++slot) {
     const bool occupied = RoomLayer::emptyCan[size_t(slot)];
     if (auto p = differs(slotText(slot) + " occupied", occupied, savedBool(store, keys::emptyCan, {slot}))) return p;

@@ -25,6 +25,7 @@
 #include "game/data/SaveTransaction.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/TutorialPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/room/RoomPieces.h"
 
@@ -59,7 +60,7 @@ std::shared_ptr<jb::Node> GirlPopup::byTag(const std::vector<std::shared_ptr<jb:
   return nullptr;
 }
 
-void RoomLayer::closeGirlPopup() { girlPopup.close(); }
+void RoomLayer::closeGirlPopup() { girlPopup->close(); }
 
 namespace {
 
@@ -97,10 +98,10 @@ bool isMember(const Group& group, const jb::Node* node) {
 // ============================================================================================
 
 void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
-  if (tutorialDoneThrough(6) && girlPopup.isOpen()) {
+  if (progress.tutorialDoneThrough(6) && girlPopup->isOpen()) {
     closeGirlPopup();
-    if (adFrame && !adFrame->isVisible()) {
-      adFrame->setVisible(true);
+    if (cover.adFrame && !cover.adFrame->isVisible()) {
+      cover.adFrame->setVisible(true);
       Multi::showNazimaseAD(true);
     }
     return;
@@ -123,7 +124,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
   const bool oldWithVideo = level == 5 && videoReady;
   // Old women without a video and plain-looking girls have only the sale and the close button.
   const bool oneBlock = (level == 5 || type > 33) && !oldWithVideo;
-  const char* picture = (level == 5 || type > 33 || !tutorial5)
+  const char* picture = (level == 5 || type > 33 || !progress.tutorial5)
                             ? (oldWithVideo ? "popupbg_option.png" : "popupbg_option_1block.png")
                             : "popupbg_option.png";
   auto background = jb::Sprite::create(picture);
@@ -135,7 +136,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
   background->setPosition(at);
   background->setTag(0);
   addChild(background, kPopupZ);
-  girlPopup.sprites.push_back(background);
+  girlPopup->sprites.push_back(background);
   const jb::Size bs = background->getContentSize();
   const float rowY = below ? at.y : at.y + 15;
 
@@ -144,7 +145,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
     label->setPosition(p);
     label->setTag(tag);
     addChild(label, kPopupZ + 2);
-    girlPopup.labels.push_back(label);
+    girlPopup->labels.push_back(label);
     return label;
   };
 
@@ -155,20 +156,20 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
     itemButton = jb::Button::create(item.picture);
     itemButton->setName(item.name);
     itemButton->setTag(1);
-    itemButton->setPosition(tutorial5 ? at.x - 50 : at.x, rowY);
+    itemButton->setPosition(progress.tutorial5 ? at.x - 50 : at.x, rowY);
     itemButton->addTouchEventListener(buttonHandler(&RoomLayer::touchEventGirlsFrame));
     addChild(itemButton, kPopupZ + 1);
-    girlPopup.buttons.push_back(itemButton);
+    girlPopup->buttons.push_back(itemButton);
   }
 
-  if (tutorial5) {
+  if (progress.tutorial5) {
     auto sale = jb::Button::create("sale_can.png");
     sale->setName("sale_can");
     sale->setTag(2);
     sale->setPosition(oneBlock ? at.x : at.x + 50, rowY);
     sale->addTouchEventListener(buttonHandler(&RoomLayer::touchEventGirlsFrame));
     addChild(sale, kPopupZ + 1);
-    girlPopup.buttons.push_back(sale);
+    girlPopup->buttons.push_back(sale);
     if (oldWithVideo) {
       sale->setPositionX(sale->getPositionX() + 30);
       auto video = jb::Button::create("movie2_normal.png", "movie2_tap.png");
@@ -176,7 +177,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
       video->setPosition(at.x - 80, rowY);
       video->addTouchEventListener(buttonHandler(&RoomLayer::touchEventRestoreVideo));
       addChild(video, kPopupZ + 1);
-      girlPopup.buttons.push_back(video);
+      girlPopup->buttons.push_back(video);
       addLabel("看动画变年轻", 12, 100, {video->getPositionX(), video->getPositionY() - 38});
     }
     auto close = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
@@ -184,10 +185,10 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
     close->setPosition(at.x + bs.width / 2 - (oneBlock ? 20 : 0), at.y + bs.height / 2 - (below ? 10 : 0));
     close->addTouchEventListener(buttonHandler(&RoomLayer::touchEventGirlsFrame));
     addChild(close, kPopupZ + 1);
-    girlPopup.buttons.push_back(close);
+    girlPopup->buttons.push_back(close);
     addLabel("卖掉罐头", 12, 1, {sale->getPositionX(), sale->getPositionY() - 30});
   } else {
-    for (auto& label : tutorialPieces.labels) {
+    for (auto& label : tutorialPieces->labels) {
       if (label->getTag() != 2) continue;
       if (auto text = std::dynamic_pointer_cast<jb::Label>(label)) text->setString("点击道具！");
       label->setPositionX(label->getPositionX() + 20);
@@ -197,12 +198,12 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
   if (itemButton) {
     const ItemLook item = itemFor(level);
     addLabel(item.caption, 12, 0,
-             {itemButton->getPositionX() + (level == 2 && !tutorial5 ? 15 : 0), itemButton->getPositionY() - 30});
+             {itemButton->getPositionX() + (level == 2 && !progress.tutorial5 ? 15 : 0), itemButton->getPositionY() - 30});
     auto badge = jb::Sprite::create("tag_number3.png");
     badge->setPosition(itemButton->getPositionX() + 20, itemButton->getPositionY() - 10);
     badge->setTag(4);
     addChild(badge, kPopupZ + 2);
-    girlPopup.sprites.push_back(badge);
+    girlPopup->sprites.push_back(badge);
     auto count = addLabel(std::to_string(amountItem[size_t(level)]), 19, 2, badge->getPosition());
     count->setLocalZOrder(kPopupZ + 3);
 
@@ -210,7 +211,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
       auto frame = jb::Sprite::create("levelup.png");
       frame->setPosition(g.x, g.y - gs.height / 2);
       addChild(frame, kPopupZ);
-      girlPopup.sprites.push_back(frame);
+      girlPopup->sprites.push_back(frame);
       auto fill = jb::ProgressTimer::create(jb::Sprite::create("levelup_value.png"));
       fill->setType(jb::ProgressTimer::Type::Bar);
       fill->setMidpoint({0, 0.5f});
@@ -219,9 +220,9 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
       const int selectedType = std::atoi(canTouch.selectedType.c_str());
       const int needed = GetCSVdata::needlevelupitemcout(selectedType > 0 ? selectedType : type,
                                                          "NEEDLEVELUPITEM" + std::to_string(level));
-      fill->setPercentage(needed > 0 ? float(itemusing[size_t(slot)]) / float(needed) * 100.0f : 0.0f);
+      fill->setPercentage(needed > 0 ? float(progress.itemusing[size_t(slot)]) / float(needed) * 100.0f : 0.0f);
       addChild(fill, kPopupZ + 1);
-      girlPopup.bars.push_back(fill);
+      girlPopup->bars.push_back(fill);
     }
   }
 
@@ -229,41 +230,41 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
     auto frame = jb::Sprite::create("bbalimit_bg.png");
     frame->setPosition(g.x - 1.5f * gs.width, g.y + 3 * gs.height);
     addChild(frame, kPopupZ);
-    girlPopup.beautySprites.push_back(frame);
+    girlPopup->beautySprites.push_back(frame);
     auto fill = jb::ProgressTimer::create(jb::Sprite::create("bbalimit_fill.png"));
     fill->setType(jb::ProgressTimer::Type::Radial);
     fill->setPosition(frame->getPosition());
-    fill->setPercentage(beautyPercent(babatimer[size_t(slot)], BABATIMER));
+    fill->setPercentage(beautyPercent(babatimer[size_t(slot)], progress.BABATIMER));
     addChild(fill, kPopupZ + 1);
-    girlPopup.beautyBars.push_back(fill);
+    girlPopup->beautyBars.push_back(fill);
     auto title = jb::Sprite::create("text_bba.png");
     title->setPosition(frame->getPositionX(), frame->getPositionY() + frame->getContentSize().height);
     addChild(title, kPopupZ + 1);
-    girlPopup.beautySprites.push_back(title);
+    girlPopup->beautySprites.push_back(title);
   }
 
   // Whatever the zoom, the popup keeps a readable size on screen.
-  for (auto* group : {&girlPopup.sprites, &girlPopup.bars, &girlPopup.buttons, &girlPopup.beautySprites,
-                      &girlPopup.beautyBars})
+  for (auto* group : {&girlPopup->sprites, &girlPopup->bars, &girlPopup->buttons, &girlPopup->beautySprites,
+                      &girlPopup->beautyBars})
     for (auto& node : *group) node->setScale(2 - s);
-  for (auto& label : girlPopup.labels) label->setScale(label->getTag() == 2 ? 1.5f - s : 2 - s);
+  for (auto& label : girlPopup->labels) label->setScale(label->getTag() == 2 ? 1.5f - s : 2 - s);
   const float k = 1 - s;
   auto moveBy = [](const std::shared_ptr<jb::Node>& node, float dx, float dy) {
     if (node) node->setPosition(node->getPositionX() + dx, node->getPositionY() + dy);
   };
-  moveBy(GirlPopup::byTag(girlPopup.buttons, 3), k * 100, k * 50);
+  moveBy(GirlPopup::byTag(girlPopup->buttons, 3), k * 100, k * 50);
   if (level == 5 || type > kGirlTypes) {
-    for (auto& label : girlPopup.labels)
+    for (auto& label : girlPopup->labels)
       if (label->getTag() == 0 || label->getTag() == 1) moveBy(label, 0, -k * 20);
   } else {
-    moveBy(GirlPopup::byTag(girlPopup.buttons, 1), -k * 50, 0);
-    moveBy(GirlPopup::byTag(girlPopup.buttons, 2), k * 50, 0);
-    moveBy(GirlPopup::byTag(girlPopup.labels, 0), -k * 50, -k * 20);
-    moveBy(GirlPopup::byTag(girlPopup.labels, 1), k * 50, -k * 20);
+    moveBy(GirlPopup::byTag(girlPopup->buttons, 1), -k * 50, 0);
+    moveBy(GirlPopup::byTag(girlPopup->buttons, 2), k * 50, 0);
+    moveBy(GirlPopup::byTag(girlPopup->labels, 0), -k * 50, -k * 20);
+    moveBy(GirlPopup::byTag(girlPopup->labels, 1), k * 50, -k * 20);
   }
 
   Multi::destroyNazimaseAD();
-  if (adFrame) adFrame->setVisible(false);
+  if (cover.adFrame) cover.adFrame->setVisible(false);
 }
 
 // ============================================================================================
@@ -276,7 +277,7 @@ jb::ActionPtr RoomLayer::buttonScaleup() {
 }
 
 void RoomLayer::touchEventGirlsFrame(jb::Button* sender, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || !sender || !isMember(girlPopup.buttons, sender)) return;
+  if (type != jb::TouchEventType::Ended || !sender || !isMember(girlPopup->buttons, sender)) return;
   auto& audio = jb::Audio::shared();
   audio.playEffect("select.mp3");
   switch (sender->getTag()) {
@@ -296,7 +297,7 @@ void RoomLayer::touchEventGirlsFrame(jb::Button* sender, jb::TouchEventType type
     case 2: openSaleConfirmation(); return;
     case 3: {
       Multi::showNazimaseAD(true);
-      if (adFrame) adFrame->setVisible(true);
+      if (cover.adFrame) cover.adFrame->setVisible(true);
       closeGirlPopup();
       sendsprite.reset();
       const int slot = canTouch.selectedSlot;
@@ -315,11 +316,11 @@ void RoomLayer::touchEventGirlsFrame(jb::Button* sender, jb::TouchEventType type
 // ============================================================================================
 
 void RoomLayer::bofuzai() {
-  for (auto& sparkle : sparkles)
+  for (auto& sparkle : timers.sparkles)
     if (sparkle) sparkle->removeFromParent();
-  sparkles.clear();
-  sparkleTimer = 0;
-  sparkleCounter = 0;
+  timers.sparkles.clear();
+  timers.sparkleTimer = 0;
+  timers.sparkleCounter = 0;
 
   const int n = canTouch.selectedSlot;
   if (n < 1 || n > kSlots) return;
@@ -347,8 +348,8 @@ void RoomLayer::bofuzai() {
       effect->setAutoRemoveOnFinish(true);
       addChild(effect, overlay->getLocalZOrder() + 1);
     }
-    if (sparkleLayer) {
-      sparkleLayer->setLocalZOrder(overlay->getLocalZOrder());
+    if (timers.sparkleLayer) {
+      timers.sparkleLayer->setLocalZOrder(overlay->getLocalZOrder());
       for (int tag = 0; tag < 50; ++tag) {
         const bool negative = jb::random::next() % 2 == 0;
         const float dx = float(jb::random::next() % 50) * (negative ? -1.0f : 1.0f);
@@ -357,23 +358,23 @@ void RoomLayer::bofuzai() {
         sparkle->setTag(tag);
         sparkle->setVisible(false);
         sparkle->setPosition(overlay->getPositionX() + dx, overlay->getPositionY() - dy + overlay->getContentSize().height);
-        sparkleLayer->addChild(sparkle);
-        sparkles.push_back(sparkle);
+        timers.sparkleLayer->addChild(sparkle);
+        timers.sparkles.push_back(sparkle);
       }
     }
   }
 
   // One preservative is one player action.
   jarbloom::SaveTransaction save;
-  babatimer[i] = std::max(0.0f, babatimer[i] - float(BABATIMER / 3));
+  babatimer[i] = std::max(0.0f, babatimer[i] - float(progress.BABATIMER / 3));
   keys::writeFloat(keys::babatimer, {n}, babatimer[i]);
   --amountItem[size_t(kind)];
   Amountdata::amountItemSave(kind, amountItem[size_t(kind)]);
 
-  const float percent = beautyPercent(babatimer[i], BABATIMER);
-  for (auto& bar : girlPopup.beautyBars)
+  const float percent = beautyPercent(babatimer[i], progress.BABATIMER);
+  for (auto& bar : girlPopup->beautyBars)
     if (auto fill = std::dynamic_pointer_cast<jb::ProgressTimer>(bar)) fill->setPercentage(percent);
-  for (auto& label : girlPopup.labels)
+  for (auto& label : girlPopup->labels)
     if (label->getTag() == 2)
       if (auto text = std::dynamic_pointer_cast<jb::Label>(label)) text->setString(std::to_string(amountItem[size_t(kind)]));
 }
@@ -391,11 +392,11 @@ int RoomLayer::salePrice(int slot) const {
 }
 
 void RoomLayer::openSaleConfirmation() {
-  auto popupBackground = GirlPopup::byTag(girlPopup.sprites, 0);
-  if (!popupBackground || girlPopup.isConfirming()) return;
-  girlPopup.setButtonsTouchable(false);
-  dialogOpen = true;
-  if (dimLayer) dimLayer->setVisible(true);
+  auto popupBackground = GirlPopup::byTag(girlPopup->sprites, 0);
+  if (!popupBackground || girlPopup->isConfirming()) return;
+  girlPopup->setButtonsTouchable(false);
+  cover.dialogOpen = true;
+  if (cover.dimLayer) cover.dimLayer->setVisible(true);
   setScrollTouch(false);
 
   const float s = getScale() > 0 ? getScale() : 1;
@@ -403,8 +404,8 @@ void RoomLayer::openSaleConfirmation() {
   background->setPosition(popupBackground->getPosition());
   background->setTag(0);
   addChild(background, kConfirmZ);
-  girlPopup.confirmSprites.push_back(background);
-  for (auto* group : {&girlPopup.sprites, &girlPopup.labels, &girlPopup.bars})
+  girlPopup->confirmSprites.push_back(background);
+  for (auto* group : {&girlPopup->sprites, &girlPopup->labels, &girlPopup->bars})
     for (auto& node : *group) node->setVisible(false);
 
   const jb::Vec2 b = background->getPosition();
@@ -419,7 +420,7 @@ void RoomLayer::openSaleConfirmation() {
   for (auto& button : {yes, no}) {
     button->addTouchEventListener(handler);
     addChild(button, kConfirmZ + 1);
-    girlPopup.confirmButtons.push_back(button);
+    girlPopup->confirmButtons.push_back(button);
   }
 
   auto question = blackLabel("真的要卖掉罐头吗？", 15);
@@ -430,15 +431,15 @@ void RoomLayer::openSaleConfirmation() {
   price->setPosition(b.x, b.y + 15);
   for (auto& label : {question, price}) {
     addChild(label, kConfirmZ + 1);
-    girlPopup.confirmLabels.push_back(label);
+    girlPopup->confirmLabels.push_back(label);
   }
   auto money = jb::Sprite::create("money.png");
   money->setTag(3);
   money->setPosition(price->getPositionX() - price->getContentSize().width - 5, b.y + 15);
   addChild(money, kConfirmZ + 1);
-  girlPopup.confirmSprites.push_back(money);
+  girlPopup->confirmSprites.push_back(money);
 
-  for (auto* group : {&girlPopup.confirmSprites, &girlPopup.confirmLabels, &girlPopup.confirmButtons})
+  for (auto* group : {&girlPopup->confirmSprites, &girlPopup->confirmLabels, &girlPopup->confirmButtons})
     for (auto& node : *group) node->setScale(2 - s);
   const float k = 1 - s;
   yes->setPosition(yes->getPositionX() - k * 50, yes->getPositionY() - k * 50);
@@ -447,27 +448,27 @@ void RoomLayer::openSaleConfirmation() {
 }
 
 void RoomLayer::touchEventGirlsFrame2(jb::Button* sender, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || !sender || !isMember(girlPopup.confirmButtons, sender)) return;
+  if (type != jb::TouchEventType::Ended || !sender || !isMember(girlPopup->confirmButtons, sender)) return;
   jb::Audio::shared().playEffect("select.mp3");
   if (sender->getTag() == 2) {
-    girlPopup.setButtonsTouchable(true);
-    girlPopup.closeConfirmation();
-    for (auto* group : {&girlPopup.sprites, &girlPopup.labels, &girlPopup.bars})
+    girlPopup->setButtonsTouchable(true);
+    girlPopup->closeConfirmation();
+    for (auto* group : {&girlPopup->sprites, &girlPopup->labels, &girlPopup->bars})
       for (auto& node : *group) node->setVisible(true);
-    dialogOpen = false;
-    if (dimLayer) dimLayer->setVisible(false);
+    cover.dialogOpen = false;
+    if (cover.dimLayer) cover.dimLayer->setVisible(false);
     setScrollTouch(true);
     return;
   }
   if (sender->getTag() != 1) return;
 
   const int n = canTouch.selectedSlot;
-  girlPopup.closeConfirmation();
+  girlPopup->closeConfirmation();
   closeGirlPopup();
   sendsprite.reset();
   if (n < 1 || n > kSlots || !emptyCan[size_t(n)]) {
-    dialogOpen = false;
-    if (dimLayer) dimLayer->setVisible(false);
+    cover.dialogOpen = false;
+    if (cover.dimLayer) cover.dimLayer->setVisible(false);
     setScrollTouch(true);
     return;
   }
@@ -482,10 +483,10 @@ void RoomLayer::touchEventGirlsFrame2(jb::Button* sender, jb::TouchEventType typ
       Amountdata::amountMoneySave(amountMoney);
     }
     keys::writeBool(keys::bijohalf, {n}, false);
-    amountPutCan = std::max(0, amountPutCan - 1);
-    putCanNow = std::max(0, putCanNow - 1);
-    Amountdata::amountPutCanSave(amountPutCan);
-    Amountdata::putCanNowSave(putCanNow);
+    progress.amountPutCan = std::max(0, progress.amountPutCan - 1);
+    progress.putCanNow = std::max(0, progress.putCanNow - 1);
+    Amountdata::amountPutCanSave(progress.amountPutCan);
+    Amountdata::putCanNowSave(progress.putCanNow);
     Amountdata::putCanLevelSave(n, 1);
     busutimer[i] = 0;
     babatimer[i] = 0;
@@ -493,21 +494,21 @@ void RoomLayer::touchEventGirlsFrame2(jb::Button* sender, jb::TouchEventType typ
     keys::writeFloat(keys::babatimer, {n}, 0);
     emptyCan[i] = false;
     Amountdata::emptyCanSave(n, false);
-    itemusing[i] = 0;
+    progress.itemusing[i] = 0;
     Amountdata::itemusingSave(n, 0);
 
     // A sold girl leaves the turtle, the robot, the bath or a capsule free: left set, the place
     // would stay taken for good, and the next can in this slot would ride the turtle.
-    if (putTurtle[i]) {
-      putTurtle[i] = false;
+    if (decorations.putTurtle[i]) {
+      decorations.putTurtle[i] = false;
       keys::writeBool(keys::putTurtle, {n}, false);
-      turtleSwich = false;
+      decorations.turtleSwich = false;
       keys::writeBool(keys::turtleSwich, {}, false);
     }
-    if (putRunba[i]) {
-      putRunba[i] = false;
+    if (decorations.putRunba[i]) {
+      decorations.putRunba[i] = false;
       keys::writeBool(keys::putRunba, {n}, false);
-      runbaSwich = false;
+      decorations.runbaSwich = false;
       keys::writeBool(keys::runbaSwich, {}, false);
     }
     if (auto main = mainSpriteOf(n)) {
@@ -519,8 +520,8 @@ void RoomLayer::touchEventGirlsFrame2(jb::Button* sender, jb::TouchEventType typ
   }
 
   refreshMoneyLabel(false);
-  dialogOpen = false;
-  if (dimLayer) dimLayer->setVisible(false);
+  cover.dialogOpen = false;
+  if (cover.dimLayer) cover.dimLayer->setVisible(false);
   setScrollTouch(true);
 
   for (auto& part : partsOf(n)) {
@@ -552,11 +553,11 @@ void RoomLayer::removeBijo2(int slot) {
     if (coin && overlay) {
       coin->setPosition(overlay->getPosition());
       addChild(coin, 1001);
-      girlPopup.coinParticles.push_back(coin);
+      girlPopup->coinParticles.push_back(coin);
       jb::Vec2 target = coin->getPosition();
-      if (moneyIcon && moneyIcon->getParent()) {
-        const jb::Vec2 iconTop(moneyIcon->getPositionX() + moneyIcon->getContentSize().width / 2, moneyIcon->getPositionY());
-        target = convertToNodeSpace(moneyIcon->getParent()->convertToWorldSpace(iconTop));
+      if (counters.moneyIcon && counters.moneyIcon->getParent()) {
+        const jb::Vec2 iconTop(counters.moneyIcon->getPositionX() + counters.moneyIcon->getContentSize().width / 2, counters.moneyIcon->getPositionY());
+        target = convertToNodeSpace(counters.moneyIcon->getParent()->convertToWorldSpace(iconTop));
       }
       std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
       coin->runAction(jb::Sequence::create(jb::MoveTo::create(0.25f, target), jb::CallFunc::create([weak] {
@@ -576,19 +577,19 @@ void RoomLayer::removeBijo2(int slot) {
       }
     }
   };
-  drop(mainSprites);
-  drop(overlaySprites);
-  drop(eyeSprites);
-  drop(mouthSprites);
-  dialogOpen = false;
+  drop(sprites.mainSprites);
+  drop(sprites.overlaySprites);
+  drop(sprites.eyeSprites);
+  drop(sprites.mouthSprites);
+  cover.dialogOpen = false;
   putCanLevel[size_t(slot)] = 1;
 }
 
 void RoomLayer::removeBijo3() {
   refreshMoneyLabel(true);
-  if (moneyIcon) {
-    moneyIcon->stopAllActions();
-    moneyIcon->runAction(jb::Sequence::create(jb::ScaleTo::create(0.25f, 1.2f), jb::ScaleTo::create(0.25f, 1.0f)));
+  if (counters.moneyIcon) {
+    counters.moneyIcon->stopAllActions();
+    counters.moneyIcon->runAction(jb::Sequence::create(jb::ScaleTo::create(0.25f, 1.2f), jb::ScaleTo::create(0.25f, 1.0f)));
   }
-  emptyGroup(girlPopup.coinParticles);
+  emptyGroup(girlPopup->coinParticles);
 }

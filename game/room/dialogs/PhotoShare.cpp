@@ -102,37 +102,37 @@ int PhotoShare::moneyAfterReward(int money) {
 // ============================================================================================
 
 void RoomLayer::touchEventcamera(jb::Button*, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || dialogOpen || photo.popup != PhotoShare::Popup::Hidden) return;
+  if (type != jb::TouchEventType::Ended || cover.dialogOpen || photo->popup != PhotoShare::Popup::Hidden) return;
   Multi::destroyNazimaseAD();
-  if (adFrame) adFrame->setVisible(false);
+  if (cover.adFrame) cover.adFrame->setVisible(false);
   playSelect();
   SaveScreenShot(false, 0);
-  photo.cameraPhoto = true;
-  photo.shareKind = PhotoShare::kCameraPhoto;
-  if (screenBlackLayer) screenBlackLayer->setVisible(true);
+  photo->cameraPhoto = true;
+  photo->shareKind = PhotoShare::kCameraPhoto;
+  if (cover.screenBlackLayer) cover.screenBlackLayer->setVisible(true);
   // The room holds still under the popup.
   setScrollTouch(false);
   PopupAnimetion();
-  dialogOpen = true;
+  cover.dialogOpen = true;
   Analytics::SendEvent(kScreenName, "拍摄键", "点击", 1);
 }
 
 void RoomLayer::touchEventtomodachi(jb::Button*, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || photo.popup != PhotoShare::Popup::Hidden) return;
-  photo.shareKind = PhotoShare::kNewGirlPhoto;
+  if (type != jb::TouchEventType::Ended || photo->popup != PhotoShare::Popup::Hidden) return;
+  photo->shareKind = PhotoShare::kNewGirlPhoto;
   // The photo is of the reveal display, so it is taken before the display goes.
   SaveScreenShot(true, 0);
   playSelect();
   createBijoPopupdestroyframe(true);
   Multi::destroyNazimaseAD();
-  if (adFrame) adFrame->setVisible(false);
-  daysns = true;  // a new girl's photo always offers its reward
-  photo.cameraPhoto = false;
-  if (screenBlackLayer) screenBlackLayer->setVisible(true);
+  if (cover.adFrame) cover.adFrame->setVisible(false);
+  photo->daysns = true;  // a new girl's photo always offers its reward
+  photo->cameraPhoto = false;
+  if (cover.screenBlackLayer) cover.screenBlackLayer->setVisible(true);
   setScrollTouch(false);
   PopupAnimetion();
-  dialogOpen = true;
-  revealFlag = false;
+  cover.dialogOpen = true;
+  timers.revealFlag = false;
 }
 
 void RoomLayer::SaveScreenShot(bool second, int) {
@@ -149,8 +149,8 @@ void RoomLayer::SaveScreenShot(bool second, int) {
   }
   // The visible size in whole design units, at the pictures' own detail.
   const float detail = jb::View::shared().contentScaleFactor();
-  const int width = int(float(int(visibleSize.width)) * detail);
-  const int height = int(float(int(visibleSize.height)) * detail);
+  const int width = int(float(int(geometry.visibleSize.width)) * detail);
+  const int height = int(float(int(geometry.visibleSize.height)) * detail);
   if (!jb::Screen::capture(path, width, height)) {
     // An older photo left in the file must not be shown or posted as this one.
     std::error_code ec;
@@ -164,18 +164,18 @@ void RoomLayer::SaveScreenShot(bool second, int) {
 
 void RoomLayer::getScreenShot(float) {
   auto screen = TopScroll::selfnode.lock();
-  if (!screen || photo.popup == PhotoShare::Popup::Hidden || photo.popup == PhotoShare::Popup::Closing) return;
-  const float W = visibleSize.width, H = visibleSize.height;
+  if (!screen || photo->popup == PhotoShare::Popup::Hidden || photo->popup == PhotoShare::Popup::Closing) return;
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
   const jb::Vec2 at(W / 2 + 5, H / 2 + 105);
   const std::string path = PhotoShare::picturePath();
-  const bool shown = photo.popup == PhotoShare::Popup::Open;
+  const bool shown = photo->popup == PhotoShare::Popup::Open;
   // Decoded here and now, not when first drawn: a picture that cannot be read back must be
   // known before the popup shows it.
   auto& cache = jb::TextureCache::shared();
   cache.removeTextureForKey(path);
   SDL_Surface* pixels = jb::FileUtils::shared().isFileExist(path) ? jb::PictureLoader::decodeFile(path) : nullptr;
-  photo.pictureMissing = pixels == nullptr;
-  if (!photo.pictureMissing) {
+  photo->pictureMissing = pixels == nullptr;
+  if (!photo->pictureMissing) {
     auto texture = std::make_shared<jb::Texture>(path, pixels);
     cache.add(path, texture);
     auto picture = jb::Sprite::createWithTexture(texture);
@@ -184,7 +184,7 @@ void RoomLayer::getScreenShot(float) {
     picture->setPosition(at);
     picture->setVisible(shown);
     screen->addChild(picture, 2);
-    photo.photoSprites.push_back(picture);
+    photo->photoSprites.push_back(picture);
     return;
   }
   // Nothing to show: a blank card in the photo's place, with a word why, inside the frame.
@@ -196,13 +196,13 @@ void RoomLayer::getScreenShot(float) {
   blank->setPosition(at);
   blank->setVisible(shown);
   screen->addChild(blank, 2);
-  photo.photoSprites.push_back(blank);
+  photo->photoSprites.push_back(blank);
   auto note = brownLabel("照片无法显示", 15);
   note->setRotation(-5);
   note->setPosition(at);
   note->setVisible(shown);
   screen->addChild(note, 2);
-  photo.photoLabels.push_back(note);
+  photo->photoLabels.push_back(note);
 }
 
 // The twin the reveal display's photo uses: the same loading.
@@ -213,20 +213,20 @@ void RoomLayer::getScreenShot2(float dt) { getScreenShot(dt); }
 // ============================================================================================
 
 void RoomLayer::PopupAnimetion() {
-  if (!sharePopup) return;
-  photo.popup = PhotoShare::Popup::Opening;
-  sharePopup->setVisible(true);
-  sharePopup->setScale(0.1f);
+  if (!photo->sharePopup) return;
+  photo->popup = PhotoShare::Popup::Opening;
+  photo->sharePopup->setVisible(true);
+  photo->sharePopup->setScale(0.1f);
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  sharePopup->runAction(jarbloom::popupOpening([weak] {
-    if (auto room = weak.lock()) room->spriteMoveFinished(room->photo.cameraPhoto, room->daysns);
+  photo->sharePopup->runAction(jarbloom::popupOpening([weak] {
+    if (auto room = weak.lock()) room->spriteMoveFinished(room->photo->cameraPhoto, room->photo->daysns);
   }));
 }
 
 void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
-  const float W = visibleSize.width, H = visibleSize.height;
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
   std::string text = "给朋友看看这个房间吧！";
   float scale = 1;
   if (rewardDay) {
@@ -238,27 +238,27 @@ void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
     } else if (!camera) {
       scale = 0.8f;
       text = "分享可获得\n3个防腐剂！";
-      photo.shareKind = PhotoShare::kNewGirlPhoto;
+      photo->shareKind = PhotoShare::kNewGirlPhoto;
     }
   }
   auto line = brownLabel(text, 17);
   line->setScale(scale);
   line->setPosition(W / 2, H / 2 - 70);
   screen->addChild(line, 2);
-  photo.photoLabels.push_back(line);
+  photo->photoLabels.push_back(line);
 
-  for (auto& button : shareButtons) {
+  for (auto& button : photo->shareButtons) {
     button->setVisible(true);
     button->setTouchEnabled(true);
   }
-  if (photoFrame) photoFrame->setVisible(true);
-  showAll(photo.photoSprites, true);
-  showAll(photo.photoLabels, true);
-  if (sharePopupClose) {
-    sharePopupClose->setVisible(true);
-    sharePopupClose->setTouchEnabled(true);
+  if (photo->photoFrame) photo->photoFrame->setVisible(true);
+  showAll(photo->photoSprites, true);
+  showAll(photo->photoLabels, true);
+  if (photo->sharePopupClose) {
+    photo->sharePopupClose->setVisible(true);
+    photo->sharePopupClose->setTouchEnabled(true);
   }
-  photo.popup = PhotoShare::Popup::Open;
+  photo->popup = PhotoShare::Popup::Open;
 }
 
 namespace {
@@ -275,74 +275,74 @@ constexpr Service kLine{"LINE", &Multi::line};
 }  // namespace
 
 void RoomLayer::touchEventtwitter(jb::Button*, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || photo.popup != PhotoShare::Popup::Open) return;
+  if (type != jb::TouchEventType::Ended || photo->popup != PhotoShare::Popup::Open) return;
   postPhoto(kTwitter.label, kTwitter.post);
 }
 void RoomLayer::touchEventfacebook(jb::Button*, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || photo.popup != PhotoShare::Popup::Open) return;
+  if (type != jb::TouchEventType::Ended || photo->popup != PhotoShare::Popup::Open) return;
   postPhoto(kFacebook.label, kFacebook.post);
 }
 void RoomLayer::touchEventline(jb::Button*, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || photo.popup != PhotoShare::Popup::Open) return;
+  if (type != jb::TouchEventType::Ended || photo->popup != PhotoShare::Popup::Open) return;
   postPhoto(kLine.label, kLine.post);
 }
 
 void RoomLayer::postPhoto(const char* service, void (*post)(const std::string&, const std::string&, int, bool)) {
   playSelect();
   // A picture that could not be read back is not offered to the service either.
-  const std::string path = photo.pictureMissing ? std::string() : PhotoShare::picturePath();
+  const std::string path = photo->pictureMissing ? std::string() : PhotoShare::picturePath();
   const bool reward = keys::readBool(keys::daysns);
-  post(path, PhotoShare::postText(photo.shareKind), photo.shareKind, reward);
+  post(path, PhotoShare::postText(photo->shareKind), photo->shareKind, reward);
   closePhotoPopup();
   Analytics::SendEvent(kScreenName, "照片SNS分享", service, 1);
 }
 
 void RoomLayer::touchEventpopupclose(jb::Button*, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || !dialogOpen || photo.popup != PhotoShare::Popup::Open) return;
+  if (type != jb::TouchEventType::Ended || !cover.dialogOpen || photo->popup != PhotoShare::Popup::Open) return;
   closePhotoPopup();
 }
 
 void RoomLayer::closePhotoPopup() {
-  for (auto& button : shareButtons) {
+  for (auto& button : photo->shareButtons) {
     button->setVisible(false);
     button->setTouchEnabled(false);
   }
-  if (photoFrame) photoFrame->setVisible(false);
-  if (sharePopupClose) {
-    sharePopupClose->setVisible(false);
-    sharePopupClose->setTouchEnabled(false);
+  if (photo->photoFrame) photo->photoFrame->setVisible(false);
+  if (photo->sharePopupClose) {
+    photo->sharePopupClose->setVisible(false);
+    photo->sharePopupClose->setTouchEnabled(false);
   }
-  photo.clearPhoto();
+  photo->clearPhoto();
   clearMoneyLabel2();
   refreshMoneyLabel(true);
   // The preview lifted the coin icon over the popup; back in the header it sits with the rest.
-  if (moneyIcon) moneyIcon->setLocalZOrder(0);
+  if (counters.moneyIcon) counters.moneyIcon->setLocalZOrder(0);
   PopupAnimetionClose();
 }
 
 void RoomLayer::PopupAnimetionClose() {
-  if (!sharePopup) return;
-  photo.popup = PhotoShare::Popup::Closing;
+  if (!photo->sharePopup) return;
+  photo->popup = PhotoShare::Popup::Closing;
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  sharePopup->runAction(jarbloom::popupClosing([weak] {
+  photo->sharePopup->runAction(jarbloom::popupClosing([weak] {
     if (auto room = weak.lock()) room->destroypopup();
   }));
 }
 
 void RoomLayer::destroypopup() {
-  photo.popup = PhotoShare::Popup::Hidden;
-  photo.pictureMissing = false;
-  if (sharePopup) {
-    sharePopup->setVisible(false);
-    sharePopup->setScale(0.1f);
+  photo->popup = PhotoShare::Popup::Hidden;
+  photo->pictureMissing = false;
+  if (photo->sharePopup) {
+    photo->sharePopup->setVisible(false);
+    photo->sharePopup->setScale(0.1f);
   }
-  if (sharePopupClose) sharePopupClose->setVisible(false);
-  if (screenBlackLayer) screenBlackLayer->setVisible(false);
+  if (photo->sharePopupClose) photo->sharePopupClose->setVisible(false);
+  if (cover.screenBlackLayer) cover.screenBlackLayer->setVisible(false);
   Multi::showNazimaseAD(true);
-  if (adFrame) adFrame->setVisible(true);
+  if (cover.adFrame) cover.adFrame->setVisible(true);
   // A new-town notice the post's reward opened while the popup shrank keeps the room covered.
-  if (photo.isNoticeOpen()) return;
-  dialogOpen = false;
+  if (photo->isNoticeOpen()) return;
+  cover.dialogOpen = false;
   setScrollTouch(true);
 }
 
@@ -371,8 +371,8 @@ void RoomLayer::insentiveBoufuzai(bool flag) {
     amountItem[4] += 3;
     Amountdata::amountItemSave(4, amountItem[4]);
   }
-  if (room->newTownFlag) {
-    room->newTownFlag = false;
+  if (room->photo->newTownFlag) {
+    room->photo->newTownFlag = false;
     room->openNewTownNotice();
   }
 }
@@ -383,21 +383,21 @@ void RoomLayer::insentiveBoufuzai(bool flag) {
 
 void RoomLayer::createDirectSNS(float) {
   auto screen = TopScroll::selfnode.lock();
-  if (!screen || photo.isPromptOpen()) return;
+  if (!screen || photo->isPromptOpen()) return;
   setScrollTouch(false);
   jarbloom::showScreenDim(true);
-  dialogOpen = true;
+  cover.dialogOpen = true;
   {
     jarbloom::SaveTransaction save;
     keys::writeBool(keys::daysns, {}, true);
   }
   // The photo popup reads this copy: what the prompt just promised must show there.
-  daysns = true;
-  if (adFrame) adFrame->setVisible(false);
+  photo->daysns = true;
+  if (cover.adFrame) cover.adFrame->setVisible(false);
   Multi::destroyNazimaseAD();
 
-  const float W = visibleSize.width, H = visibleSize.height;
-  auto background = jarbloom::addPopupBackground(*screen, "tutorialpopup.png", {W / 2, H / 2 + 20}, photo.promptSprites, 0);
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
+  auto background = jarbloom::addPopupBackground(*screen, "tutorialpopup.png", {W / 2, H / 2 + 20}, photo->promptSprites, 0);
   const jb::Vec2 at = background->getPosition();
   const jb::Size size = background->getContentSize();
 
@@ -407,14 +407,14 @@ void RoomLayer::createDirectSNS(float) {
   next->setTouchEnabled(false);
   next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventRoomDirectSNS));
   screen->addChild(next, 1);
-  photo.promptButtons.push_back(next);
+  photo->promptButtons.push_back(next);
 
   auto picture = jb::Sprite::create("img_takephoto.png");
   picture->setPosition(W / 2, at.y + 20);
   picture->setTag(1);
   picture->setVisible(false);
   screen->addChild(picture, 1);
-  photo.promptSprites.push_back(picture);
+  photo->promptSprites.push_back(picture);
 
   auto title = brownLabel("拍摄美女的照片吧！", 15);
   title->setPosition(W / 2, at.y + size.height / 2 - 30);
@@ -423,41 +423,41 @@ void RoomLayer::createDirectSNS(float) {
   for (auto& label : {title, body}) {
     label->setVisible(false);
     screen->addChild(label, 1);
-    photo.promptLabels.push_back(label);
+    photo->promptLabels.push_back(label);
   }
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   background->runAction(jarbloom::popupOpening([weak] {
     auto room = weak.lock();
-    if (!room || room->photo.promptClosing) return;
+    if (!room || room->photo->promptClosing) return;
     room->createMoneyLabel2(true);
-    for (auto& sprite : room->photo.promptSprites) sprite->setVisible(true);
-    showAll(room->photo.promptLabels, true);
-    showAll(room->photo.promptButtons, true);
+    for (auto& sprite : room->photo->promptSprites) sprite->setVisible(true);
+    showAll(room->photo->promptLabels, true);
+    showAll(room->photo->promptButtons, true);
   }));
 }
 
 void RoomLayer::touchEventRoomDirectSNS(jb::Button*, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || !photo.isPromptOpen() || photo.promptClosing) return;
+  if (type != jb::TouchEventType::Ended || !photo->isPromptOpen() || photo->promptClosing) return;
   playSelect();
-  photo.promptClosing = true;
-  auto background = photo.promptSprites.front();
-  for (auto& sprite : photo.promptSprites)
+  photo->promptClosing = true;
+  auto background = photo->promptSprites.front();
+  for (auto& sprite : photo->promptSprites)
     if (sprite != background) sprite->setVisible(false);
-  showAll(photo.promptLabels, false);
-  showAll(photo.promptButtons, false);
+  showAll(photo->promptLabels, false);
+  showAll(photo->promptButtons, false);
   refreshMoneyLabel(true);
-  if (moneyIcon) moneyIcon->setLocalZOrder(0);
+  if (counters.moneyIcon) counters.moneyIcon->setLocalZOrder(0);
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   background->runAction(jarbloom::popupClosing([weak] {
     auto room = weak.lock();
     if (!room) return;
     setScrollTouch(true);
-    room->dialogOpen = false;
+    room->cover.dialogOpen = false;
     jarbloom::showScreenDim(false);
-    if (room->adFrame) room->adFrame->setVisible(true);
+    if (room->cover.adFrame) room->cover.adFrame->setVisible(true);
     Multi::showNazimaseAD(true);
-    room->photo.clearPrompt();
+    room->photo->clearPrompt();
     room->clearMoneyLabel2();
   }));
 }
@@ -469,12 +469,12 @@ void RoomLayer::touchEventRoomDirectSNS(jb::Button*, jb::TouchEventType type) {
 void RoomLayer::touchEventDisplayClose(jb::Button*, jb::TouchEventType type) {
   if (type != jb::TouchEventType::Ended) return;
   createBijoPopupdestroyframe(false);
-  revealFlag = false;
+  timers.revealFlag = false;
 }
 
 void RoomLayer::createBijoPopupdestroyframe(bool sharing) {
   Multi::showNazimaseAD(true);
-  if (adFrame) adFrame->setVisible(true);
+  if (cover.adFrame) cover.adFrame->setVisible(true);
   auto& audio = jb::Audio::shared();
   audio.stopAllEffects();
   audio.playEffect("select.mp3");
@@ -482,80 +482,80 @@ void RoomLayer::createBijoPopupdestroyframe(bool sharing) {
     jarbloom::emptyGroup(*group);
   audio.playBackgroundMusic("room.mp3", true);
 
-  if (newTownFlag && !sharing) {
-    newTownFlag = false;
+  if (photo->newTownFlag && !sharing) {
+    photo->newTownFlag = false;
     openNewTownNotice();
     return;
   }
-  if (!tutorial6) {
+  if (!progress.tutorial6) {
     tutorialM6(0, 0);
   } else {
     jarbloom::showScreenDim(false);
-    dialogOpen = false;
+    cover.dialogOpen = false;
   }
 }
 
 void RoomLayer::openNewTownNotice() {
   auto screen = TopScroll::selfnode.lock();
-  if (!screen || photo.isNoticeOpen()) return;
+  if (!screen || photo->isNoticeOpen()) return;
   // After a shared photo the reveal display's dimming is gone: the notice brings its own.
   jarbloom::showScreenDim(true);
-  dialogOpen = true;
-  const float W = visibleSize.width, H = visibleSize.height;
-  auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, photo.noticeSprites);
+  cover.dialogOpen = true;
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
+  auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, photo->noticeSprites);
   const jb::Vec2 at = background->getPosition();
   const jb::Size size = background->getContentSize();
   auto text = jarbloom::blackLabel("追加了新的城镇！", 15);
   text->setPosition(at);
   text->setVisible(false);
   screen->addChild(text, 1);
-  photo.noticeLabels.push_back(text);
+  photo->noticeLabels.push_back(text);
   auto ok = jb::Button::create("ok.png", "ok_tap.png");
   ok->setPosition(at.x, at.y - size.height / 2);
   ok->setVisible(false);
   ok->setTouchEnabled(false);
   ok->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNewTownFrame));
   screen->addChild(ok, 1);
-  photo.noticeButtons.push_back(ok);
+  photo->noticeButtons.push_back(ok);
   PopupAnimetion2();
 }
 
 void RoomLayer::PopupAnimetion2() {
-  if (!photo.isNoticeOpen()) return;
+  if (!photo->isNoticeOpen()) return;
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  photo.noticeSprites.front()->runAction(jarbloom::popupOpening([weak] {
+  photo->noticeSprites.front()->runAction(jarbloom::popupOpening([weak] {
     if (auto room = weak.lock()) room->spriteMoveFinished2();
   }));
 }
 
 void RoomLayer::spriteMoveFinished2() {
-  if (photo.noticeClosing) return;
-  showAll(photo.noticeLabels, true);
-  showAll(photo.noticeButtons, true);
+  if (photo->noticeClosing) return;
+  showAll(photo->noticeLabels, true);
+  showAll(photo->noticeButtons, true);
 }
 
 void RoomLayer::touchEventNewTownFrame(jb::Button*, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || !photo.isNoticeOpen() || photo.noticeClosing) return;
+  if (type != jb::TouchEventType::Ended || !photo->isNoticeOpen() || photo->noticeClosing) return;
   playSelect();
-  photo.noticeClosing = true;
+  photo->noticeClosing = true;
   PopupAnimetionClose2();
-  showAll(photo.noticeLabels, false);
-  showAll(photo.noticeButtons, false);
+  showAll(photo->noticeLabels, false);
+  showAll(photo->noticeButtons, false);
 }
 
 void RoomLayer::PopupAnimetionClose2() {
-  if (!photo.isNoticeOpen()) return;
+  if (!photo->isNoticeOpen()) return;
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  photo.noticeSprites.front()->runAction(jarbloom::popupClosing([weak] {
+  photo->noticeSprites.front()->runAction(jarbloom::popupClosing([weak] {
     if (auto room = weak.lock()) room->destroypopup2();
   }));
 }
 
 void RoomLayer::destroypopup2() {
-  photo.clearNotice();
+  photo->clearNotice();
   jarbloom::showScreenDim(false);
   // The photo popup, should one still be up, keeps its own hold on the room.
-  if (photo.popup != PhotoShare::Popup::Hidden) return;
-  dialogOpen = false;
+  if (photo->popup != PhotoShare::Popup::Hidden) return;
+  cover.dialogOpen = false;
   setScrollTouch(true);
 }

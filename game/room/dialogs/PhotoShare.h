@@ -9,13 +9,27 @@
 #include <vector>
 
 namespace jb {
+class Button;
 class Node;
-}
+class Sprite;
+}  // namespace jb
 
 struct PhotoShare {
   // What the post is of, handed to the host with it.
   static constexpr int kCameraPhoto = 1;
   static constexpr int kNewGirlPhoto = 2;
+
+  bool newTownFlag = false;  // a town was opened by the last girl: its notice is due
+  bool dayCheck2 = false;    // "DayCheck2": a daily share prompt is pending
+  bool daysns = true;        // "daysns": the photo-share reward is still available today
+
+  // The fixed pieces the room build makes on the main screen.
+  std::shared_ptr<jb::Button> cameraButton;
+  std::shared_ptr<jb::Sprite> sharePopup;
+  std::shared_ptr<jb::Button> sharePopupClose;
+  std::vector<std::shared_ptr<jb::Button>> shareButtons;  // twitter, facebook, line
+  std::shared_ptr<jb::Sprite> photoFrame;
+  std::shared_ptr<jb::Sprite> photoFrame2;
 
   int shareKind = 0;
   bool cameraPhoto = false;  // the last photo was taken with the camera button

@@ -22,6 +22,7 @@
 #include "game/host/MovieReward.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/GirlPopup.h"
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/room/RoomPieces.h"
@@ -44,7 +45,7 @@ void RestoreDialog::clear() {
 }
 
 void RoomLayer::touchEventRestoreVideo(jb::Button* sender, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || !sender || restore.isOpen()) return;
+  if (type != jb::TouchEventType::Ended || !sender || restore->isOpen()) return;
   openRestoreConfirmation();
 }
 
@@ -55,8 +56,8 @@ void RoomLayer::openRestoreConfirmation() {
   setScreenTouch(false);
   jarbloom::showScreenDim(true);
 
-  const float W = visibleSize.width, H = visibleSize.height;
-  auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, restore.sprites);
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
+  auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, restore->sprites);
   const float bw = background->getContentSize().width;
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
@@ -72,7 +73,7 @@ void RoomLayer::openRestoreConfirmation() {
     button->setTouchEnabled(false);
     button->addTouchEventListener(handler);
     screen->addChild(button, 1);
-    restore.buttons.push_back(button);
+    restore->buttons.push_back(button);
   }
 
   auto question = jb::Label::createWithTTF("看动画可将老太婆\n变回美女。要看动画吗？", jarbloom::kGameFont, 12, {}, jb::TextHAlignment::Center);
@@ -84,16 +85,16 @@ void RoomLayer::openRestoreConfirmation() {
   for (auto& label : {question, warning}) {
     label->setVisible(false);
     screen->addChild(label, 1);
-    restore.labels.push_back(label);
+    restore->labels.push_back(label);
   }
 
-  girlPopup.setButtonsTouchable(false);
+  girlPopup->setButtonsTouchable(false);
 
   background->runAction(jarbloom::popupOpening([weak] {
     auto room = weak.lock();
     if (!room) return;
-    for (auto& label : room->restore.labels) label->setVisible(true);
-    for (auto& node : room->restore.buttons) {
+    for (auto& label : room->restore->labels) label->setVisible(true);
+    for (auto& node : room->restore->buttons) {
       node->setVisible(true);
       if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(true);
     }
@@ -101,15 +102,15 @@ void RoomLayer::openRestoreConfirmation() {
 }
 
 void RoomLayer::touchEventRestoreFrame(jb::Button* sender, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || !sender || !restore.isOpen()) return;
+  if (type != jb::TouchEventType::Ended || !sender || !restore->isOpen()) return;
   jb::Audio::shared().playEffect("select.mp3");
   if (sender->getTag() == 1) {
     const int n = canTouch.selectedSlot;
     if (n < 1 || n > kSlots || putCanLevel[size_t(n)] != 5) return;
-    videoFlag = true;
+    cover.videoFlag = true;
     jb::Audio::shared().stopAllEffects();
-    voiceTimer = 0;
-    restore.slot = n;
+    timers.voiceTimer = 0;
+    restore->slot = n;
     roomDontBackGround = true;
     MovieReward::videoNumber(true, MovieReward::kRestore);
     Multi::showVideo(1);
@@ -124,8 +125,8 @@ void RoomLayer::touchEventRestoreFrame(jb::Button* sender, jb::TouchEventType ty
 }
 
 void RoomLayer::closeRestoreConfirmation() {
-  for (auto& label : restore.labels) label->setVisible(false);
-  for (auto& node : restore.buttons) {
+  for (auto& label : restore->labels) label->setVisible(false);
+  for (auto& node : restore->buttons) {
     node->setVisible(false);
     if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(false);
   }
@@ -133,13 +134,13 @@ void RoomLayer::closeRestoreConfirmation() {
   auto done = [weak] {
     auto room = weak.lock();
     if (!room) return;
-    room->restore.clear();
-    room->girlPopup.setButtonsTouchable(true);
+    room->restore->clear();
+    room->girlPopup->setButtonsTouchable(true);
     setScreenTouch(true);
     jarbloom::showScreenDim(false);
   };
   bool first = true;
-  for (auto& sprite : restore.sprites) {
+  for (auto& sprite : restore->sprites) {
     sprite->runAction(first ? jarbloom::popupClosing(done) : jarbloom::popupClosing());
     first = false;
   }
@@ -149,8 +150,8 @@ void RoomLayer::returnBabaatoBijo() {
   auto room = jarbloom::runningOnly(roomlayernode);
   if (!room) return;
   roomDontBackGround = false;
-  const int n = room->restore.slot ? room->restore.slot : room->canTouch.selectedSlot;
-  room->restore.slot = 0;
+  const int n = room->restore->slot ? room->restore->slot : room->canTouch.selectedSlot;
+  room->restore->slot = 0;
   // Only an old woman can be restored: a late reward for a slot sold or changed meanwhile would
   // otherwise turn a can or a girl into something she never was.
   if (n < 1 || n > kSlots || !emptyCan[size_t(n)] || putCanLevel[size_t(n)] != 5) {
@@ -166,7 +167,7 @@ void RoomLayer::returnBabaatoBijo() {
     Amountdata::putCanLevelSave(n, putCanLevel[i]);
     putCanType[i] = Amountdata::pastBijoNumber(n);
     Amountdata::putcantypesave(n, putCanType[i]);
-    babatimer[i] = float(room->BABATIMER / 2);
+    babatimer[i] = float(room->progress.BABATIMER / 2);
     keys::writeFloat(keys::babatimer, {n}, babatimer[i]);
     keys::writeBool(keys::bijohalf, {n}, true);
     // The other girls' clocks as they run now: the next build adds no time away.
@@ -180,17 +181,17 @@ void RoomLayer::returnBabaatoBijo() {
   audio.playEffect("growup.mp3");
 
   setScreenTouch(false);
-  room->restore.clear();
+  room->restore->clear();
   room->closeGirlPopup();
   Multi::destroyNazimaseAD();
-  if (room->adFrame) room->adFrame->setVisible(false);
+  if (room->cover.adFrame) room->cover.adFrame->setVisible(false);
 
   auto screen = TopScroll::selfnode.lock();
   if (!screen) {
     returnBabatoBijoCreateScene();
     return;
   }
-  auto white = jb::LayerColor::create({255, 255, 255, 0}, room->visibleSize.width, room->visibleSize.height);
+  auto white = jb::LayerColor::create({255, 255, 255, 0}, room->geometry.visibleSize.width, room->geometry.visibleSize.height);
   white->setAnchorPoint({0, 0});
   white->setPosition(0, 0);
   screen->addChild(white, 3);

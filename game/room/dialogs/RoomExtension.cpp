@@ -61,9 +61,9 @@ void RoomExtension::showContents(bool on) {
 
 void RoomLayer::touchEventRoomExtension(jb::Button* sender, jb::TouchEventType type) {
   // Also while the last popup is still shrinking away: its pieces are not gone yet.
-  if (type != jb::TouchEventType::Ended || dialogOpen || extension.isOpen()) return;
+  if (type != jb::TouchEventType::Ended || cover.dialogOpen || extension->isOpen()) return;
   playSound("select.mp3");
-  const bool ours = std::any_of(extensionButtons.begin(), extensionButtons.end(),
+  const bool ours = std::any_of(extension->extensionButtons.begin(), extension->extensionButtons.end(),
                                 [sender](const auto& button) { return button.get() == sender; });
   if (ours && TopScroll::roomlevel < kTopLevel) createRoomFrame();
 }
@@ -71,15 +71,15 @@ void RoomLayer::touchEventRoomExtension(jb::Button* sender, jb::TouchEventType t
 void RoomLayer::createRoomFrame() {
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
-  for (auto& button : extensionButtons) button->setTouchEnabled(false);
+  for (auto& button : extension->extensionButtons) button->setTouchEnabled(false);
   closeGirlPopup();
 
-  dialogOpen = true;
+  cover.dialogOpen = true;
   setScreenTouch(false);
   jarbloom::showScreenDim(true);
 
-  const float W = visibleSize.width, H = visibleSize.height;
-  auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, extension.sprites, 1);
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
+  auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, extension->sprites, 1);
   const jb::Vec2 at = background->getPosition();
   const float width = background->getContentSize().width;
 
@@ -92,7 +92,7 @@ void RoomLayer::createRoomFrame() {
   for (auto& label : {price, question}) {
     label->setAnchorPoint({0.5f, 0.5f});
     screen->addChild(label, 1);
-    extension.labels.push_back(label);
+    extension->labels.push_back(label);
   }
 
   auto yes = jb::Button::create("yes.png");
@@ -104,23 +104,23 @@ void RoomLayer::createRoomFrame() {
   for (auto& button : {yes, no}) {
     button->addTouchEventListener(buttonHandler(&RoomLayer::touchEventCreateRoomYesNo));
     screen->addChild(button, 1);
-    extension.buttons.push_back(button);
+    extension->buttons.push_back(button);
   }
-  extension.showContents(false);
+  extension->showContents(false);
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   background->runAction(jarbloom::popupOpening([weak] {
-    if (auto room = weak.lock()) room->extension.showContents(true);
+    if (auto room = weak.lock()) room->extension->showContents(true);
   }));
 }
 
 void RoomLayer::touchEventCreateRoomYesNo(jb::Button* sender, jb::TouchEventType type) {
-  if (type != jb::TouchEventType::Ended || !sender || !extension.isOpen()) return;
+  if (type != jb::TouchEventType::Ended || !sender || !extension->isOpen()) return;
   if (sender->getTag() == 1) {
     const int price = extensionPrice();
     if (amountMoney < price) {
       playSound("cancel.mp3");
-      for (auto& node : extension.labels) {
+      for (auto& node : extension->labels) {
         auto label = std::dynamic_pointer_cast<jb::Label>(node);
         if (!label) continue;
         if (label->getTag() == 0) label->setString("钱不够");
@@ -132,7 +132,7 @@ void RoomLayer::touchEventCreateRoomYesNo(jb::Button* sender, jb::TouchEventType
     // This screen's touches come back before the next one is made: the statics then name it.
     setScreenTouch(true);
     jarbloom::showScreenDim(false);
-    dialogOpen = false;
+    cover.dialogOpen = false;
     jb::ScenePtr next;
     {
       // The purchase and the rebuild that moves the cans with the grid are one commit: a room
@@ -152,12 +152,12 @@ void RoomLayer::touchEventCreateRoomYesNo(jb::Button* sender, jb::TouchEventType
     playSound("select.mp3");
     setScreenTouch(true);
     jarbloom::showScreenDim(false);
-    dialogOpen = false;
-    extension.showContents(false);
+    cover.dialogOpen = false;
+    extension->showContents(false);
     std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
     auto done = [weak] {
-      if (auto room = weak.lock()) room->extension.clear();
+      if (auto room = weak.lock()) room->extension->clear();
     };
-    extension.sprites.front()->runAction(jarbloom::popupClosing(done));
+    extension->sprites.front()->runAction(jarbloom::popupClosing(done));
   }
 }

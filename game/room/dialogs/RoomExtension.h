@@ -6,10 +6,12 @@
 #include <vector>
 
 namespace jb {
+class Button;
 class Node;
-}
+}  // namespace jb
 
 struct RoomExtension {
+  std::vector<std::shared_ptr<jb::Button>> extensionButtons;  // tag 0 wide, tag 1 tall
   std::vector<std::shared_ptr<jb::Node>> sprites;  // background (tag 1)
   std::vector<std::shared_ptr<jb::Node>> labels;   // price line (tag 0), question (tag 1)
   std::vector<std::shared_ptr<jb::Node>> buttons;  // yes (tag 1), no (tag 2)

@@ -18,6 +18,9 @@
 #include "game/data/SaveTransaction.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/PhotoShare.h"
+#include "game/room/dialogs/RoomTutorial.h"
+#include "game/room/dialogs/TutorialPieces.h"
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
@@ -62,11 +65,11 @@ constexpr int kTipsPages = int(sizeof kTips / sizeof kTips[0]);
 std::shared_ptr<jb::Sprite> beginPopup(RoomLayer& room, jb::Node& screen, const char* picture) {
   jarbloom::showScreenDim(true);
   setScrollTouch(false);
-  room.dialogOpen = true;
-  room.tutorialPieces.clear();
-  const jb::Size view = room.visibleSize;
+  room.cover.dialogOpen = true;
+  room.tutorialPieces->clear();
+  const jb::Size view = room.geometry.visibleSize;
   return jarbloom::addPopupBackground(screen, picture, {view.width / 2, view.height / 2 + 20},
-                                      room.tutorialPieces.sprites, 0);
+                                      room.tutorialPieces->sprites, 0);
 }
 
 // Adds the popup's pieces hidden, and grows the popup: they show, and its next button takes
@@ -95,16 +98,16 @@ std::shared_ptr<jb::Button> nextButton(const jb::Sprite& background, float W) {
 // A popup's next button has sent the player on: the room dims all but one home menu button,
 // which the finger points at and which alone takes touches.
 void pointAtMenuButton(RoomLayer& room, jb::Node& screen, const char* overlayPicture, jb::Vec2 fingerAt, int menuTag) {
-  room.tutorialPieces.clear();
+  room.tutorialPieces->clear();
   jarbloom::showScreenDim(false);
-  room.dialogOpen = false;
+  room.cover.dialogOpen = false;
   auto back = jarbloom::tutorialShade(overlayPicture);
   screen.addChild(back, kScreenZ);
-  room.tutorialPieces.sprites.push_back(back);
+  room.tutorialPieces->sprites.push_back(back);
   auto finger = jarbloom::bobbingFinger(fingerAt, 120, {-20, 20});
   screen.addChild(finger, kScreenZ);
-  room.tutorialPieces.sprites.push_back(finger);
-  for (auto& button : room.homeMenuButtons) button->setTouchEnabled(button->getTag() == menuTag);
+  room.tutorialPieces->sprites.push_back(finger);
+  for (auto& button : room.menus.homeMenuButtons) button->setTouchEnabled(button->getTag() == menuTag);
 }
 
 }  // namespace
@@ -116,7 +119,7 @@ void pointAtMenuButton(RoomLayer& room, jb::Node& screen, const char* overlayPic
 void RoomLayer::tutorialM2(float) {
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
-  const float W = visibleSize.width;
+  const float W = geometry.visibleSize.width;
   auto background = beginPopup(*this, *screen, "tutorialpopup.png");
   const float y = background->getPositionY();
   const float h = background->getContentSize().height;
@@ -135,21 +138,21 @@ void RoomLayer::tutorialM2(float) {
     auto label = textLabel(line.text, 20, jarbloom::kDialogBrown);
     label->setPosition(W / 2, line.y);
     label->setScale(line.scale);
-    tutorialPieces.labels.push_back(label);
+    tutorialPieces->labels.push_back(label);
     pieces.push_back(label);
   }
-  tutorialPieces.sprites.push_back(picture);
-  tutorialPieces.buttons.push_back(next);
+  tutorialPieces->sprites.push_back(picture);
+  tutorialPieces->buttons.push_back(next);
   openPopup(*screen, *background, pieces, next);
 }
 
 void RoomLayer::touchEventNextbutton(jb::Button*, jb::TouchEventType type) {
-  if (!released(type) || roomTutorial.step != 2 || tutorialPieces.buttons.empty()) return;
+  if (!released(type) || roomTutorial->step != 2 || tutorialPieces->buttons.empty()) return;
   playSelect();
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
   // The town tutorial takes over from there and saves the step.
-  pointAtMenuButton(*this, *screen, "tutorialback.png", {visibleSize.width - 130, 150}, 3);
+  pointAtMenuButton(*this, *screen, "tutorialback.png", {geometry.visibleSize.width - 130, 150}, 3);
 }
 
 // ============================================================================================
@@ -159,7 +162,7 @@ void RoomLayer::touchEventNextbutton(jb::Button*, jb::TouchEventType type) {
 void RoomLayer::tutorialM3(float) {
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
-  const float W = visibleSize.width;
+  const float W = geometry.visibleSize.width;
   auto background = beginPopup(*this, *screen, "popupbg_227-127.png");
   const float y = background->getPositionY();
   const jb::Size size = background->getContentSize();
@@ -167,18 +170,18 @@ void RoomLayer::tutorialM3(float) {
   next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNextbutton2));
   auto label = textLabel("我们这就开始培育美女！", 15, jarbloom::kDialogBrown, size.width - 20);
   label->setPosition(W / 2, y + size.height / 2 - 50);
-  tutorialPieces.labels.push_back(label);
-  tutorialPieces.buttons.push_back(next);
+  tutorialPieces->labels.push_back(label);
+  tutorialPieces->buttons.push_back(next);
   openPopup(*screen, *background, {label, next}, next);
 }
 
 void RoomLayer::touchEventNextbutton2(jb::Button*, jb::TouchEventType type) {
-  if (!released(type) || roomTutorial.step != 3 || tutorialPieces.buttons.empty()) return;
+  if (!released(type) || roomTutorial->step != 3 || tutorialPieces->buttons.empty()) return;
   playSelect();
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
   // The workshop makes the first can; its put action brings it here to be put down.
-  pointAtMenuButton(*this, *screen, "tutorialback3.png", {visibleSize.width / 2 - 80, 150}, 1);
+  pointAtMenuButton(*this, *screen, "tutorialback3.png", {geometry.visibleSize.width / 2 - 80, 150}, 1);
 }
 
 // ============================================================================================
@@ -196,15 +199,15 @@ void RoomLayer::tutorialM5(float) {
 void RoomLayer::showItemStep(bool fromDrop) {
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
-  const float W = visibleSize.width, H = visibleSize.height;
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
   auto back = jarbloom::tutorialShade("tutorialback5.png");
   back->setTag(0);
   screen->addChild(back, kScreenZ);
-  tutorialPieces.sprites.push_back(back);
+  tutorialPieces->sprites.push_back(back);
   auto finger = jarbloom::bobbingFinger({W / 2 - 50, 380}, 180, {0, 20});
   finger->setTag(1);
   screen->addChild(finger, kScreenZ);
-  tutorialPieces.sprites.push_back(finger);
+  tutorialPieces->sprites.push_back(finger);
   struct Line {
     const char* text;
     float x, y;
@@ -217,7 +220,7 @@ void RoomLayer::showItemStep(bool fromDrop) {
     label->setPosition(line.x, line.y);
     label->setTag(line.tag);
     screen->addChild(label, kScreenZ);
-    tutorialPieces.labels.push_back(label);
+    tutorialPieces->labels.push_back(label);
   }
 }
 
@@ -228,8 +231,8 @@ void RoomLayer::showItemStep(bool fromDrop) {
 void RoomLayer::tutorialM6(float, int page) {
   auto screen = TopScroll::selfnode.lock();
   if (!screen || page < 0 || page >= kTipsPages) return;
-  const float W = visibleSize.width, H = visibleSize.height;
-  if (adFrame) adFrame->setVisible(false);
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
+  if (cover.adFrame) cover.adFrame->setVisible(false);
   Multi::destroyNazimaseAD();
   setScrollTouch(false);
   {
@@ -237,16 +240,16 @@ void RoomLayer::tutorialM6(float, int page) {
     keys::writeBool(keys::tutorial5, {}, true);
     keys::writeBool(keys::tutorial6, {}, true);
   }
-  roomTutorial.step = 6;
-  roomTutorial.tipsClosing = false;
-  tutorialPieces.clear();
+  roomTutorial->step = 6;
+  roomTutorial->tipsClosing = false;
+  tutorialPieces->clear();
   // The tips may open on a room whose menus are already on (the first girl was completed before
   // the last start): they stay off, with the camera, until the last page is closed.
-  dialogOpen = true;
+  cover.dialogOpen = true;
   jarbloom::showScreenDim(true);
-  for (auto& button : homeMenuButtons) button->setTouchEnabled(false);
-  if (cameraButton) cameraButton->setTouchEnabled(false);
-  if (canListClose) canListClose->setTouchEnabled(false);
+  for (auto& button : menus.homeMenuButtons) button->setTouchEnabled(false);
+  if (photo->cameraButton) photo->cameraButton->setTouchEnabled(false);
+  if (menus.canListClose) menus.canListClose->setTouchEnabled(false);
 
   const bool opening = page == 0;
   auto background = jb::Sprite::create("tutorialpopup.png");
@@ -254,31 +257,31 @@ void RoomLayer::tutorialM6(float, int page) {
   background->setTag(0);
   if (opening) background->setScale(0.1f);
   screen->addChild(background, kScreenZ);
-  tutorialPieces.sprites.push_back(background);
+  tutorialPieces->sprites.push_back(background);
   const float y = background->getPositionY();
   const jb::Size size = background->getContentSize();
 
   auto next = nextButton(*background, W);
   next->setTag(page);
   next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNextbutton3));
-  tutorialPieces.buttons.push_back(next);
+  tutorialPieces->buttons.push_back(next);
 
   const TipsPage& tips = kTips[page];
   auto picture = jb::Sprite::create(tips.picture);
   picture->setPosition(W / 2, y + 20);
-  tutorialPieces.sprites.push_back(picture);
+  tutorialPieces->sprites.push_back(picture);
   auto title = textLabel(tips.title, 20, jarbloom::kDialogBrown);
   title->setPosition(W / 2, y + size.height / 2 - 30);
-  tutorialPieces.labels.push_back(title);
+  tutorialPieces->labels.push_back(title);
   auto body = textLabel(tips.body, 15, jarbloom::kDialogBrown, size.width - 20);
   body->setPosition(W / 2, y - size.height / 2 + 70);
   body->setScale(tips.bodyScale);
-  tutorialPieces.labels.push_back(body);
+  tutorialPieces->labels.push_back(body);
   std::vector<std::shared_ptr<jb::Node>> pieces{picture, title, body, next};
   if (page == 1) {
     auto warning = textLabel("老太婆不能卖出，请注意。", 13, jarbloom::kAlertRed);
     warning->setPosition(W / 2, y - size.height / 2 + 40);
-    tutorialPieces.labels.push_back(warning);
+    tutorialPieces->labels.push_back(warning);
     pieces.push_back(warning);
   }
   if (opening) {
@@ -289,7 +292,7 @@ void RoomLayer::tutorialM6(float, int page) {
 }
 
 void RoomLayer::touchEventNextbutton3(jb::Button* sender, jb::TouchEventType type) {
-  if (!released(type) || !sender || roomTutorial.step != 6 || roomTutorial.tipsClosing) return;
+  if (!released(type) || !sender || roomTutorial->step != 6 || roomTutorial->tipsClosing) return;
   playSelect();
   const int page = sender->getTag();
   if (page < kTipsPages - 1) {
@@ -297,29 +300,29 @@ void RoomLayer::touchEventNextbutton3(jb::Button* sender, jb::TouchEventType typ
     return;
   }
 
-  roomTutorial.tipsClosing = true;
+  roomTutorial->tipsClosing = true;
   std::shared_ptr<jb::Node> background;
-  for (auto& sprite : tutorialPieces.sprites) {
+  for (auto& sprite : tutorialPieces->sprites) {
     if (sprite->getTag() == 0) background = sprite;
     else sprite->setVisible(false);
   }
-  for (auto* group : {&tutorialPieces.labels, &tutorialPieces.buttons}) jarbloom::emptyGroup(*group);
+  for (auto* group : {&tutorialPieces->labels, &tutorialPieces->buttons}) jarbloom::emptyGroup(*group);
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   auto finish = [weak] {
     auto room = weak.lock();
     if (!room) return;
-    room->tutorialPieces.clear();
+    room->tutorialPieces->clear();
     setScrollTouch(true);
     jarbloom::showScreenDim(false);
-    room->tutorial5 = room->tutorial6 = true;
-    room->roomTutorial = {};
-    room->dialogOpen = false;
-    if (room->cameraButton) room->cameraButton->setTouchEnabled(true);
-    if (room->canListClose) room->canListClose->setTouchEnabled(true);
-    for (auto& button : room->homeMenuButtons) button->setTouchEnabled(true);
+    room->progress.tutorial5 = room->progress.tutorial6 = true;
+    *room->roomTutorial = {};
+    room->cover.dialogOpen = false;
+    if (room->photo->cameraButton) room->photo->cameraButton->setTouchEnabled(true);
+    if (room->menus.canListClose) room->menus.canListClose->setTouchEnabled(true);
+    for (auto& button : room->menus.homeMenuButtons) button->setTouchEnabled(true);
     TopScroll::tutorial5on = false;
     Multi::showNazimaseAD(true);
-    if (room->adFrame) room->adFrame->setVisible(true);
+    if (room->cover.adFrame) room->cover.adFrame->setVisible(true);
   };
   if (background) background->runAction(jarbloom::popupClosing(finish));
   else finish();

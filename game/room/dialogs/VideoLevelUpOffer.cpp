@@ -22,6 +22,7 @@
 #include "game/host/MovieReward.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/GirlPopup.h"
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/room/RoomPieces.h"
@@ -44,25 +45,25 @@ void VideoLevelUpOffer::clear() {
 
 void RoomLayer::directMovie(int) {
   auto screen = TopScroll::selfnode.lock();
-  if (!screen || movieOffer.isOpen()) return;
+  if (!screen || movieOffer->isOpen()) return;
   const int type = std::atoi(canTouch.selectedType.c_str());
   if (type < 1 || type > kGirlTypes) return;
   auto& audio = jb::Audio::shared();
   Multi::destroyNazimaseAD();
-  if (adFrame) adFrame->setVisible(false);
+  if (cover.adFrame) cover.adFrame->setVisible(false);
   audio.stopAllEffects();
   audio.playEffect("level3.mp3", true);
   if (auto black = TopScroll::blacklayer.lock()) black->setVisible(true);
-  dialogOpen = true;
+  cover.dialogOpen = true;
   setScrollTouch(false);
   // The baby's popup was just built again underneath: its item buttons wait until the offer
   // closes (which turns them back on), or a tap on them would finish her behind the offer.
-  girlPopup.setButtonsTouchable(false);
-  movieOffer.slot = canTouch.selectedSlot;
-  movieOffer.type = type;
+  girlPopup->setButtonsTouchable(false);
+  movieOffer->slot = canTouch.selectedSlot;
+  movieOffer->type = type;
 
-  const float W = visibleSize.width, H = visibleSize.height;
-  auto background = jarbloom::addPopupBackground(*screen, "popupbg_300-328.png", {W / 2, H / 2}, movieOffer.sprites, 0);
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
+  auto background = jarbloom::addPopupBackground(*screen, "popupbg_300-328.png", {W / 2, H / 2}, movieOffer->sprites, 0);
   const jb::Vec2 b = background->getPosition();
   auto shine = jb::Sprite::create("shine_mini.png");
   shine->setPosition(b.x, b.y + 45);
@@ -75,7 +76,7 @@ void RoomLayer::directMovie(int) {
   for (auto& sprite : {shine, sil}) {
     sprite->setVisible(false);
     screen->addChild(sprite, 1);
-    movieOffer.sprites.push_back(sprite);
+    movieOffer->sprites.push_back(sprite);
   }
 
   auto line = [&](const std::string& text, jb::Color3B colour) {
@@ -83,7 +84,7 @@ void RoomLayer::directMovie(int) {
     label->setTextColor(colour);
     label->setVisible(false);
     screen->addChild(label, 1);
-    movieOffer.labels.push_back(label);
+    movieOffer->labels.push_back(label);
     return label;
   };
   auto first = line("还差一点就能完成美女！", jb::Color3B::black());
@@ -107,15 +108,15 @@ void RoomLayer::directMovie(int) {
     button->setTouchEnabled(false);
     button->addTouchEventListener(handler);
     screen->addChild(button, 1);
-    movieOffer.buttons.push_back(button);
+    movieOffer->buttons.push_back(button);
   }
 
   background->runAction(jarbloom::popupOpening([weak] {
     auto room = weak.lock();
     if (!room) return;
-    for (auto& sprite : room->movieOffer.sprites) sprite->setVisible(true);
-    for (auto& label : room->movieOffer.labels) label->setVisible(true);
-    for (auto& node : room->movieOffer.buttons) {
+    for (auto& sprite : room->movieOffer->sprites) sprite->setVisible(true);
+    for (auto& label : room->movieOffer->labels) label->setVisible(true);
+    for (auto& node : room->movieOffer->buttons) {
       node->setVisible(true);
       if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(true);
     }
@@ -123,13 +124,13 @@ void RoomLayer::directMovie(int) {
 }
 
 void RoomLayer::touchEventMovieFrame(jb::Button* sender, jb::TouchEventType event) {
-  if (event != jb::TouchEventType::Ended || !sender || !movieOffer.isOpen()) return;
+  if (event != jb::TouchEventType::Ended || !sender || !movieOffer->isOpen()) return;
   auto& audio = jb::Audio::shared();
   audio.playEffect("select.mp3");
   if (sender->getTag() == 0) {
-    videoFlag = true;
+    cover.videoFlag = true;
     audio.stopAllEffects();
-    voiceTimer = 0;
+    timers.voiceTimer = 0;
     roomDontBackGround = true;
     MovieReward::videoNumber(true, MovieReward::kLevelUp);
     Multi::showVideo(1);
@@ -140,13 +141,13 @@ void RoomLayer::touchEventMovieFrame(jb::Button* sender, jb::TouchEventType even
   }
   if (sender->getTag() != 1) return;
   audio.stopAllEffects();
-  const int type = movieOffer.type;
+  const int type = movieOffer->type;
   // Declined: no reward is coming for her.
-  movieOffer.slot = 0;
-  movieOffer.type = 0;
+  movieOffer->slot = 0;
+  movieOffer->type = 0;
   closeMovieOffer();
   Multi::showNazimaseAD(true);
-  if (adFrame) adFrame->setVisible(true);
+  if (cover.adFrame) cover.adFrame->setVisible(true);
   if (type >= 1 && type <= kGirlTypes) {
     jarbloom::SaveTransaction save;
     keys::writeBool(keys::moviebijo, {type}, true);
@@ -154,26 +155,26 @@ void RoomLayer::touchEventMovieFrame(jb::Button* sender, jb::TouchEventType even
 }
 
 void RoomLayer::closeMovieOffer() {
-  for (auto& sprite : movieOffer.sprites)
+  for (auto& sprite : movieOffer->sprites)
     if (sprite->getTag() != 0) sprite->setVisible(false);
-  for (auto& label : movieOffer.labels) label->setVisible(false);
-  for (auto& node : movieOffer.buttons) {
+  for (auto& label : movieOffer->labels) label->setVisible(false);
+  for (auto& node : movieOffer->buttons) {
     node->setVisible(false);
     if (auto button = std::dynamic_pointer_cast<jb::Button>(node)) button->setTouchEnabled(false);
   }
-  auto background = GirlPopup::byTag(movieOffer.sprites, 0);
+  auto background = GirlPopup::byTag(movieOffer->sprites, 0);
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   auto done = [weak] {
     auto room = weak.lock();
     if (!room) return;
     // Only the pieces: the slot asked for stays until its reward comes.
-    emptyGroup(room->movieOffer.sprites);
-    emptyGroup(room->movieOffer.labels);
-    emptyGroup(room->movieOffer.buttons);
+    emptyGroup(room->movieOffer->sprites);
+    emptyGroup(room->movieOffer->labels);
+    emptyGroup(room->movieOffer->buttons);
     if (auto black = TopScroll::blacklayer.lock()) black->setVisible(false);
-    room->dialogOpen = false;
+    room->cover.dialogOpen = false;
     setScrollTouch(true);
-    room->girlPopup.setButtonsTouchable(true);
+    room->girlPopup->setButtonsTouchable(true);
   };
   if (background) background->runAction(jarbloom::popupClosing(done));
   else done();
@@ -183,7 +184,7 @@ void RoomLayer::upGradeReward() {
   auto room = jarbloom::runningOnly(roomlayernode);
   if (!room) return;
   roomDontBackGround = false;
-  auto& offer = room->movieOffer;
+  auto& offer = *room->movieOffer;
   auto& t = room->canTouch;
   if (offer.slot != 0) {
     const int n = offer.slot;

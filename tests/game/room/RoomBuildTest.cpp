@@ -22,6 +22,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/PhotoShare.h"
+#include "game/room/dialogs/RoomExtension.h"
+#include "game/room/dialogs/TutorialPieces.h"
 #include "game/room/TopScroll.h"
 #include "tests/support/GameLaunch.h"
 #include "tests/support/Harness.h"
@@ -155,7 +158,7 @@ TEST_F(RoomBuildTest, EverySlotShowsItsLevelAndTypeInPlaceAndInDepth) {
   for (const auto& c : cases) {
     const Slot& s = c.slot;
     SCOPED_TRACE("slot " + std::to_string(s.slot) + " " + c.main);
-    auto mains = ofSlot(room_->mainSprites, s.slot);
+    auto mains = ofSlot(room_->sprites.mainSprites, s.slot);
     ASSERT_EQ(mains.size(), 1u);
     auto& main = *mains[0];
     EXPECT_EQ(main.pictureName(), c.main);
@@ -166,7 +169,7 @@ TEST_F(RoomBuildTest, EverySlotShowsItsLevelAndTypeInPlaceAndInDepth) {
     EXPECT_EQ(main.getLocalZOrder(), -int(s.y));
     EXPECT_TRUE(main.isVisible());
 
-    auto bubbles = ofSlot(room_->bubbleSprites, s.slot);
+    auto bubbles = ofSlot(room_->sprites.bubbleSprites, s.slot);
     ASSERT_EQ(bubbles.size(), c.bubble ? 1u : 0u);
     if (c.bubble) {
       EXPECT_EQ(bubbles[0]->pictureName(), "open.png");
@@ -175,7 +178,7 @@ TEST_F(RoomBuildTest, EverySlotShowsItsLevelAndTypeInPlaceAndInDepth) {
       EXPECT_EQ(bubbles[0]->getNumberOfRunningActions(), 1u);  // the pulse
     }
 
-    auto overlays = ofSlot(room_->overlaySprites, s.slot);
+    auto overlays = ofSlot(room_->sprites.overlaySprites, s.slot);
     ASSERT_EQ(overlays.size(), c.overlay.empty() ? 0u : 1u);
     if (c.overlay.empty()) continue;
     auto& body = *overlays[0];
@@ -190,8 +193,8 @@ TEST_F(RoomBuildTest, EverySlotShowsItsLevelAndTypeInPlaceAndInDepth) {
       expectAt(body, s.x, s.y);
     }
 
-    auto eyes = ofSlot(room_->eyeSprites, s.slot);
-    auto mouths = ofSlot(room_->mouthSprites, s.slot);
+    auto eyes = ofSlot(room_->sprites.eyeSprites, s.slot);
+    auto mouths = ofSlot(room_->sprites.mouthSprites, s.slot);
     ASSERT_EQ(eyes.size(), c.eyes.empty() ? 0u : 1u);
     ASSERT_EQ(mouths.size(), c.mouth.empty() ? 0u : 1u);
     for (auto* group : {&eyes, &mouths}) {
@@ -210,8 +213,8 @@ TEST_F(RoomBuildTest, EverySlotShowsItsLevelAndTypeInPlaceAndInDepth) {
       EXPECT_EQ(mouths[0]->pictureName(), c.mouth);
     }
   }
-  EXPECT_TRUE(ofSlot(room_->mainSprites, 9).empty());
-  EXPECT_TRUE(ofSlot(room_->mainSprites, 10).empty());
+  EXPECT_TRUE(ofSlot(room_->sprites.mainSprites, 9).empty());
+  EXPECT_TRUE(ofSlot(room_->sprites.mainSprites, 10).empty());
   EXPECT_EQ(h->store().getInt(K::key(K::putCanLevel, 10)), 7);
   EXPECT_FALSE(h->byPicture("bijo_open11.png"));
 
@@ -219,10 +222,10 @@ TEST_F(RoomBuildTest, EverySlotShowsItsLevelAndTypeInPlaceAndInDepth) {
   // room draws over one behind her, face and all.
   h->frames(1);
   for (int slot : {5, 7, 8}) {
-    auto main = ofSlot(room_->mainSprites, slot)[0];
-    for (auto& part : ofSlot(room_->eyeSprites, slot)) EXPECT_EQ(part->getLocalZOrder(), main->getLocalZOrder());
+    auto main = ofSlot(room_->sprites.mainSprites, slot)[0];
+    for (auto& part : ofSlot(room_->sprites.eyeSprites, slot)) EXPECT_EQ(part->getLocalZOrder(), main->getLocalZOrder());
   }
-  EXPECT_GT(ofSlot(room_->mainSprites, 5)[0]->getLocalZOrder(), ofSlot(room_->mainSprites, 8)[0]->getLocalZOrder());
+  EXPECT_GT(ofSlot(room_->sprites.mainSprites, 5)[0]->getLocalZOrder(), ofSlot(room_->sprites.mainSprites, 8)[0]->getLocalZOrder());
 }
 
 // --- room picture, size and view --------------------------------------------------------------
@@ -249,25 +252,25 @@ TEST_F(RoomBuildTest, RoomPictureSizeAndZoomFollowTheRoomLevel) {
     EXPECT_EQ(scroll->getViewSize(), jb::Size(320, 568 - 135));
     EXPECT_EQ(scroll->getPosition(), jb::Vec2(0, 80));
     // 16 tiles, four to a row from the top-left, the top row at 1278 less the y-offset.
-    ASSERT_EQ(room_->roomTiles.size(), 16u);
-    ASSERT_EQ(room_->placeTiles.size(), 16u);
+    ASSERT_EQ(room_->geometry.roomTiles.size(), 16u);
+    ASSERT_EQ(room_->geometry.placeTiles.size(), 16u);
     for (int i = 0; i < 16; ++i) {
-      const auto& t = room_->roomTiles[size_t(i)];
+      const auto& t = room_->geometry.roomTiles[size_t(i)];
       EXPECT_EQ(t->pictureName(), "room" + std::to_string(i) + ".png");
       EXPECT_EQ(t->getLocalZOrder(), -2000);
       EXPECT_EQ(t->getAnchorPoint(), jb::Vec2(0, 0));
       const float x = float(i % 4) * float(int(tile.width));
       const float y = float(int(1278 - c.yOffset)) - float(i / 4) * float(int(tile.height));
       expectAt(*t, x, y);
-      const auto& p = room_->placeTiles[size_t(i)];
+      const auto& p = room_->geometry.placeTiles[size_t(i)];
       EXPECT_EQ(p->pictureName(), "room_place" + std::to_string(i) + ".png");
       EXPECT_EQ(p->getPosition(), t->getPosition());
       EXPECT_FALSE(p->isVisible());
       EXPECT_EQ(p->getOpacity(), 120);
     }
     // The decorations keep their place on the grid whatever the level.
-    expectAt(*room_->machine, 1050, 130 - c.yOffset);
-    EXPECT_FLOAT_EQ(room_->machine->getScale(), 1.7f);
+    expectAt(*room_->decorations.machine, 1050, 130 - c.yOffset);
+    EXPECT_FLOAT_EQ(room_->decorations.machine->getScale(), 1.7f);
   }
 }
 
@@ -356,13 +359,13 @@ TEST_F(RoomBuildTest, TheExtensionShiftMovesSavedPositionsOnce) {
       EXPECT_FLOAT_EQ(s.getFloat(K::key(K::canPositionY, 3)), 200 + c.shift);
       EXPECT_FLOAT_EQ(s.getFloat(K::key(K::canPositionX, 1)), 800);
       // The slot's other sprites keep their place relative to the main sprite.
-      auto main = ofSlot(room_->mainSprites, 1)[0];
+      auto main = ofSlot(room_->sprites.mainSprites, 1)[0];
       EXPECT_FLOAT_EQ(main->getPositionY(), 380 + c.shift);
-      auto body = ofSlot(room_->overlaySprites, 1)[0];
+      auto body = ofSlot(room_->sprites.overlaySprites, 1)[0];
       EXPECT_NEAR(body->getPositionY(), 380 + c.shift + body->getContentSize().height / 16, 1e-3);
-      EXPECT_EQ(ofSlot(room_->eyeSprites, 1)[0]->getPosition(), body->getPosition());
-      EXPECT_EQ(ofSlot(room_->mouthSprites, 1)[0]->getPosition(), body->getPosition());
-      EXPECT_NEAR(ofSlot(room_->bubbleSprites, 2)[0]->getPositionY(), 300 + c.shift + sizeOf("open.png").height,
+      EXPECT_EQ(ofSlot(room_->sprites.eyeSprites, 1)[0]->getPosition(), body->getPosition());
+      EXPECT_EQ(ofSlot(room_->sprites.mouthSprites, 1)[0]->getPosition(), body->getPosition());
+      EXPECT_NEAR(ofSlot(room_->sprites.bubbleSprites, 2)[0]->getPositionY(), 300 + c.shift + sizeOf("open.png").height,
                   1e-3);
       // The view zooms out and shows the bottom.
       EXPECT_FLOAT_EQ(room_->getScale(), c.zoom);
@@ -371,7 +374,7 @@ TEST_F(RoomBuildTest, TheExtensionShiftMovesSavedPositionsOnce) {
     for (int again = 0; again < 2; ++again) {
       auto h = launch();
       EXPECT_FLOAT_EQ(h->store().getFloat(K::key(K::canPositionY, 1)), 380 + c.shift);
-      EXPECT_FLOAT_EQ(ofSlot(room_->mainSprites, 1)[0]->getPositionY(), 380 + c.shift);
+      EXPECT_FLOAT_EQ(ofSlot(room_->sprites.mainSprites, 1)[0]->getPositionY(), 380 + c.shift);
     }
   }
 }
@@ -391,30 +394,30 @@ TEST_F(RoomBuildTest, GirlsInsideTheBathCapsulesAndBoothAreHiddenAndTheMachineRu
     SCOPED_TRACE(c.where);
     prepare({{1, 4, 15, c.x, c.y}, {2, 5, 42, c.x, c.y, 3}, {3, 3, 7, c.x, c.y}, {4, 1, 2, c.x, c.y}});
     auto h = launch();
-    EXPECT_EQ(ofSlot(room_->mainSprites, 1)[0]->isVisible(), !c.girlHidden);
-    EXPECT_EQ(ofSlot(room_->mainSprites, 2)[0]->isVisible(), !c.girlHidden);
+    EXPECT_EQ(ofSlot(room_->sprites.mainSprites, 1)[0]->isVisible(), !c.girlHidden);
+    EXPECT_EQ(ofSlot(room_->sprites.mainSprites, 2)[0]->isVisible(), !c.girlHidden);
     // All of her goes inside, and the old woman's fidgeting face stays in there too.
     for (int slot : {1, 2}) {
-      for (auto* group : {&room_->overlaySprites, &room_->eyeSprites, &room_->mouthSprites})
+      for (auto* group : {&room_->sprites.overlaySprites, &room_->sprites.eyeSprites, &room_->sprites.mouthSprites})
         for (auto& part : ofSlot(*group, slot)) EXPECT_EQ(part->isVisible(), !c.girlHidden) << slot;
     }
     if (c.girlHidden) {
       h->seconds(8);  // longer than the slowest fidget round
-      for (auto& face : ofSlot(room_->eyeSprites, 2)) EXPECT_FALSE(face->isVisible());
+      for (auto& face : ofSlot(room_->sprites.eyeSprites, 2)) EXPECT_FALSE(face->isVisible());
     }
     // Cans and babies in the same place stay in sight.
-    EXPECT_TRUE(ofSlot(room_->mainSprites, 3)[0]->isVisible());
-    EXPECT_TRUE(ofSlot(room_->mainSprites, 4)[0]->isVisible());
-    EXPECT_EQ(room_->machine->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(ofSlot(room_->sprites.mainSprites, 3)[0]->isVisible());
+    EXPECT_TRUE(ofSlot(room_->sprites.mainSprites, 4)[0]->isVisible());
+    EXPECT_EQ(room_->decorations.machine->getNumberOfRunningActions(), 0u);
   }
   {
     // One can on the machine's zone (moved down with the room at level 1) starts it.
     prepare({{1, 1, 4, 1068, 130 - 700}}, 1);
     auto h = launch();
-    EXPECT_EQ(room_->zoneAt(*ofSlot(room_->mainSprites, 1)[0]), 65);
-    EXPECT_EQ(room_->machine->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(room_->zoneAt(*ofSlot(room_->sprites.mainSprites, 1)[0]), 65);
+    EXPECT_EQ(room_->decorations.machine->getNumberOfRunningActions(), 1u);
     h->seconds(0.3);
-    EXPECT_EQ(room_->machine->pictureName(), "machine2.png");
+    EXPECT_EQ(room_->decorations.machine->pictureName(), "machine2.png");
   }
 }
 
@@ -424,25 +427,25 @@ TEST_F(RoomBuildTest, TurtleAndRobotStartInsideTheirBoundsAndWalk) {
     prepare({}, level);
     auto h = launch();
     const float yo = RoomLayer::roomOffsets(level).y;
-    auto& t = *room_->turtle;
+    auto& t = *room_->decorations.turtle;
     EXPECT_GE(t.getPositionX(), 1950);
     EXPECT_LE(t.getPositionX(), 2149);
     EXPECT_GE(t.getPositionY(), 650 - yo);
     EXPECT_LE(t.getPositionY(), 1099 - yo);
     EXPECT_EQ(t.getLocalZOrder(), -int(t.getPositionY()));
-    EXPECT_EQ(t.isFlippedX(), room_->turtleVelocity.x > 0);
-    EXPECT_NEAR(std::abs(room_->turtleVelocity.x), std::abs(room_->turtleVelocity.y), 1e-6);
-    EXPECT_GE(std::abs(room_->turtleVelocity.x), 0.2f - 1e-6);
-    EXPECT_LE(std::abs(room_->turtleVelocity.x), 0.4f + 1e-6);
-    EXPECT_FALSE(room_->turtleShadow->isVisible());
-    EXPECT_EQ(room_->turtleShadow->getPosition(), t.getPosition());
-    auto& r = *room_->runba;
+    EXPECT_EQ(t.isFlippedX(), room_->decorations.turtleVelocity.x > 0);
+    EXPECT_NEAR(std::abs(room_->decorations.turtleVelocity.x), std::abs(room_->decorations.turtleVelocity.y), 1e-6);
+    EXPECT_GE(std::abs(room_->decorations.turtleVelocity.x), 0.2f - 1e-6);
+    EXPECT_LE(std::abs(room_->decorations.turtleVelocity.x), 0.4f + 1e-6);
+    EXPECT_FALSE(room_->decorations.turtleShadow->isVisible());
+    EXPECT_EQ(room_->decorations.turtleShadow->getPosition(), t.getPosition());
+    auto& r = *room_->decorations.runba;
     EXPECT_GE(r.getPositionX(), 180);
     EXPECT_LE(r.getPositionX(), 679);
     EXPECT_GE(r.getPositionY(), 900 - yo);
     EXPECT_LE(r.getPositionY(), 999 - yo);
     EXPECT_FALSE(r.isFlippedX());
-    EXPECT_FALSE(room_->runbaShadow->isVisible());
+    EXPECT_FALSE(room_->decorations.runbaShadow->isVisible());
     // Both animate, and move once the room's clock runs.
     const jb::Vec2 before = t.getPosition();
     h->frames(30);
@@ -482,16 +485,16 @@ TEST_F(RoomBuildTest, OneTutorialStepIsScheduledAndOnlyStepFourHasItsMarker) {
     }
     for (const char* step : {"tutorialM2", "tutorialM3", "tutorialM4", "tutorialM5"})
       EXPECT_EQ(room_->isScheduled(step), std::string(step) == c.step) << step;
-    EXPECT_EQ(bool(room_->tutorialPlace), std::string(c.step) == "tutorialM4");
-    if (room_->tutorialPlace) {
-      expectAt(*room_->tutorialPlace, 980, 1040);
-      EXPECT_FALSE(room_->tutorialPlace->isVisible());
-      EXPECT_EQ(room_->tutorialPlace->getLocalZOrder(), 2);
+    EXPECT_EQ(bool(room_->tutorialPieces->tutorialPlace), std::string(c.step) == "tutorialM4");
+    if (room_->tutorialPieces->tutorialPlace) {
+      expectAt(*room_->tutorialPieces->tutorialPlace, 980, 1040);
+      EXPECT_FALSE(room_->tutorialPieces->tutorialPlace->isVisible());
+      EXPECT_EQ(room_->tutorialPieces->tutorialPlace->getLocalZOrder(), 2);
     }
     EXPECT_EQ(TopScroll::tutorial5on, std::string(c.step) == "tutorialM5");
     // Menus need steps 2..5, the camera 2..6.
-    for (auto& b : room_->homeMenuButtons) EXPECT_EQ(b->isTouchEnabled(), c.flags.t2 && c.flags.t3 && c.flags.t4 && c.flags.t5);
-    EXPECT_EQ(room_->cameraButton->isTouchEnabled(),
+    for (auto& b : room_->menus.homeMenuButtons) EXPECT_EQ(b->isTouchEnabled(), c.flags.t2 && c.flags.t3 && c.flags.t4 && c.flags.t5);
+    EXPECT_EQ(room_->photo->cameraButton->isTouchEnabled(),
               c.flags.t2 && c.flags.t3 && c.flags.t4 && c.flags.t5 && c.flags.t6);
     TopScroll::tutorial5on = false;
     RoomLayer::cantutorialswich = false;
@@ -542,7 +545,7 @@ TEST_F(RoomBuildTest, CreateRoomOffersTheExtensionThatFitsTheLevelAndEdge) {
     }
     auto h = launch();
     room_->createRoom(c.atTop);
-    for (auto& b : room_->extensionButtons) {
+    for (auto& b : room_->extension->extensionButtons) {
       EXPECT_EQ(b->isVisible(), b->getTag() == c.shownTag) << "tag " << b->getTag();
       EXPECT_EQ(b->isTouchEnabled(), b->getTag() == c.shownTag) << "tag " << b->getTag();
     }
@@ -555,10 +558,10 @@ TEST_F(RoomBuildTest, ScreenFixedControlsStandWhereTheDialogsExpectThem) {
   auto screen = TopScroll::selfnode.lock();
   ASSERT_TRUE(screen);
   const float W = 320, H = 568;
-  ASSERT_EQ(room_->homeMenuButtons.size(), 4u);
+  ASSERT_EQ(room_->menus.homeMenuButtons.size(), 4u);
   float x = 0;
   for (int i = 0; i < 4; ++i) {
-    auto& b = *room_->homeMenuButtons[size_t(i)];
+    auto& b = *room_->menus.homeMenuButtons[size_t(i)];
     EXPECT_EQ(b.getTag(), i);
     EXPECT_EQ(b.pictureName(), "homemenu" + std::to_string(i) + ".png");
     EXPECT_EQ(b.getParent(), screen.get());
@@ -566,22 +569,22 @@ TEST_F(RoomBuildTest, ScreenFixedControlsStandWhereTheDialogsExpectThem) {
     EXPECT_FALSE(b.isPressedActionEnabled());
     x += b.getContentSize().width;
   }
-  expectAt(*room_->headerSprite, 0, H - room_->headerSprite->getContentSize().height);
-  expectAt(*room_->adFrame, 0, H - room_->adFrame->getContentSize().height - 55);
-  EXPECT_LT(room_->canListBackground->getPositionY() + room_->canListBackground->getContentSize().height, 0.5f);
-  EXPECT_FALSE(room_->canListClose->isVisible());
-  EXPECT_FALSE(room_->sharePopup->isVisible());
-  EXPECT_FLOAT_EQ(room_->sharePopup->getScale(), 0.1f);
-  expectAt(*room_->sharePopup, W / 2, H / 2);
-  ASSERT_EQ(room_->shareButtons.size(), 3u);
-  for (auto& b : room_->shareButtons) EXPECT_FALSE(b->isVisible());
-  EXPECT_FALSE(room_->screenBlackLayer->isVisible());
-  expectAt(*room_->photoFrame, W / 2 + 2, H / 2 + 102);
-  EXPECT_FLOAT_EQ(room_->photoFrame->getRotation(), -5);
-  EXPECT_FALSE(room_->photoFrame->isVisible());
-  ASSERT_EQ(room_->extensionButtons.size(), 2u);
-  auto& wide = *room_->extensionButtons[0];
-  auto& tall = *room_->extensionButtons[1];
+  expectAt(*room_->counters.headerSprite, 0, H - room_->counters.headerSprite->getContentSize().height);
+  expectAt(*room_->cover.adFrame, 0, H - room_->cover.adFrame->getContentSize().height - 55);
+  EXPECT_LT(room_->menus.canListBackground->getPositionY() + room_->menus.canListBackground->getContentSize().height, 0.5f);
+  EXPECT_FALSE(room_->menus.canListClose->isVisible());
+  EXPECT_FALSE(room_->photo->sharePopup->isVisible());
+  EXPECT_FLOAT_EQ(room_->photo->sharePopup->getScale(), 0.1f);
+  expectAt(*room_->photo->sharePopup, W / 2, H / 2);
+  ASSERT_EQ(room_->photo->shareButtons.size(), 3u);
+  for (auto& b : room_->photo->shareButtons) EXPECT_FALSE(b->isVisible());
+  EXPECT_FALSE(room_->cover.screenBlackLayer->isVisible());
+  expectAt(*room_->photo->photoFrame, W / 2 + 2, H / 2 + 102);
+  EXPECT_FLOAT_EQ(room_->photo->photoFrame->getRotation(), -5);
+  EXPECT_FALSE(room_->photo->photoFrame->isVisible());
+  ASSERT_EQ(room_->extension->extensionButtons.size(), 2u);
+  auto& wide = *room_->extension->extensionButtons[0];
+  auto& tall = *room_->extension->extensionButtons[1];
   EXPECT_EQ(wide.pictureName(), "expand_room_wide.png");
   expectAt(wide, W - wide.getContentSize().width / 2, H / 2);
   EXPECT_EQ(tall.pictureName(), "expand_room_vertical.png");
@@ -590,10 +593,10 @@ TEST_F(RoomBuildTest, ScreenFixedControlsStandWhereTheDialogsExpectThem) {
     EXPECT_FALSE(b->isVisible());
     EXPECT_FALSE(b->isTouchEnabled());
   }
-  EXPECT_EQ(room_->dimLayer->getLocalZOrder(), 1000);
-  EXPECT_FALSE(room_->dimLayer->isVisible());
-  EXPECT_EQ(room_->dimLayer->getContentSize(), sizeOf("room1.png") * 4);
-  EXPECT_EQ(room_->sparkleLayer->getParent(), room_.get());
+  EXPECT_EQ(room_->cover.dimLayer->getLocalZOrder(), 1000);
+  EXPECT_FALSE(room_->cover.dimLayer->isVisible());
+  EXPECT_EQ(room_->cover.dimLayer->getContentSize(), sizeOf("room1.png") * 4);
+  EXPECT_EQ(room_->timers.sparkleLayer->getParent(), room_.get());
   h->frames(1);
   EXPECT_TRUE(h->byPicture("photoframe2.png"));
   auto black = TopScroll::blacklayer.lock();
@@ -617,8 +620,8 @@ TEST_F(RoomBuildTest, TheRoomBuildTableCopiesTheGirlTypesAndUnlockedCans) {
     s.setInt(K::key(K::needgenecount, 2, 3), 5);
   });
   auto h = launch();
-  EXPECT_EQ(room_->unlockCanList, (std::vector<int>{3, 17}));
-  EXPECT_EQ(room_->unlockCanCount, 2);
+  EXPECT_EQ(room_->progress.unlockCanList, (std::vector<int>{3, 17}));
+  EXPECT_EQ(room_->progress.unlockCanCount, 2);
   EXPECT_EQ(RoomLayer::amountCan[3], 4);
   EXPECT_EQ(RoomLayer::girlsname[3], "测试");
   EXPECT_EQ(RoomLayer::needgene[2][3], 7);

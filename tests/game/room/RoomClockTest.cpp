@@ -22,6 +22,8 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/GameClock.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/RoomExtension.h"
 #include "tests/support/GameLaunch.h"
 #include "tests/support/Harness.h"
 
@@ -320,9 +322,9 @@ TEST_F(RoomClockTest, AGirlSpeaksEveryTenSecondsAndHerMouthMoves) {
   ASSERT_EQ(audio.effectsPlayed(), before + 1);
   // Only the grown girl of an ordinary type has a voice.
   EXPECT_EQ(audio.lastEffect().rfind("bijo12_", 0), 0u) << audio.lastEffect();
-  ASSERT_FALSE(room_->mouthAnimations.empty());
-  EXPECT_EQ(room_->mouthAnimations.back().slot, 1);
-  EXPECT_FALSE(room_->mouthAnimations.back().action.expired());
+  ASSERT_FALSE(room_->timers.mouthAnimations.empty());
+  EXPECT_EQ(room_->timers.mouthAnimations.back().slot, 1);
+  EXPECT_FALSE(room_->timers.mouthAnimations.back().action.expired());
 }
 
 TEST_F(RoomClockTest, OldAndPlainLookingGirlsNeverSpeak) {
@@ -342,7 +344,7 @@ TEST_F(RoomClockTest, EyesAndMouthKeepTheirGirlsDepth) {
   main->setLocalZOrder(-123);
   h->frames(1);
   int parts = 0;
-  for (auto* group : {&room_->eyeSprites, &room_->mouthSprites})
+  for (auto* group : {&room_->sprites.eyeSprites, &room_->sprites.mouthSprites})
     for (const auto& part : *group) {
       if (part->getTag() != 1) continue;
       ++parts;
@@ -354,28 +356,28 @@ TEST_F(RoomClockTest, EyesAndMouthKeepTheirGirlsDepth) {
 TEST_F(RoomClockTest, TheTurtleStaysInItsPenAndStandsStillWhileThePopupIsOpen) {
   prepare({});
   auto h = launch(0);
-  ASSERT_TRUE(room_ && room_->turtle && room_->runba);
-  const float yOff = room_->roomYOffset;
+  ASSERT_TRUE(room_ && room_->decorations.turtle && room_->decorations.runba);
+  const float yOff = room_->geometry.roomYOffset;
   // A minute of wandering never takes them far outside their bounds (one step past at most).
   for (int i = 0; i < 1800; ++i) {
     h->frames(1);
-    auto t = room_->turtle->getPosition();
+    auto t = room_->decorations.turtle->getPosition();
     ASSERT_GE(t.x, 1950 - 1);
     ASSERT_LE(t.x, 2150 + 1);
     ASSERT_GE(t.y, 650 - yOff - 1);
     ASSERT_LE(t.y, 1100 - yOff + 1);
-    auto r = room_->runba->getPosition();
+    auto r = room_->decorations.runba->getPosition();
     ASSERT_GE(r.x, 180 - 1);
     ASSERT_LE(r.x, 670 + 1);
     ASSERT_GE(r.y, 900 - yOff - 1);
     ASSERT_LE(r.y, 1000 - yOff + 1);
-    ASSERT_EQ(room_->turtle->getLocalZOrder(), -int(t.y));
+    ASSERT_EQ(room_->decorations.turtle->getLocalZOrder(), -int(t.y));
   }
-  room_->girlPopup.sprites.push_back(jb::Node::create());
-  const auto t = room_->turtle->getPosition(), r = room_->runba->getPosition();
+  room_->girlPopup->sprites.push_back(jb::Node::create());
+  const auto t = room_->decorations.turtle->getPosition(), r = room_->decorations.runba->getPosition();
   h->seconds(1);
-  EXPECT_TRUE(room_->turtle->getPosition() == t);
-  EXPECT_TRUE(room_->runba->getPosition() == r);
+  EXPECT_TRUE(room_->decorations.turtle->getPosition() == t);
+  EXPECT_TRUE(room_->decorations.runba->getPosition() == r);
 }
 
 TEST_F(RoomClockTest, VoicesWaitForTheTutorialAndStopWhileARevealOrVideoIsOn) {
@@ -393,8 +395,8 @@ TEST_F(RoomClockTest, VoicesWaitForTheTutorialAndStopWhileARevealOrVideoIsOn) {
     freshPlayer();
     prepare({{1, 4, 12}}, /*tutorial5=*/true, c.allTutorials);
     auto h = launch(0);
-    room_->revealFlag = c.reveal;
-    room_->videoFlag = c.video;
+    room_->timers.revealFlag = c.reveal;
+    room_->cover.videoFlag = c.video;
     const int before = jb::Audio::shared().effectsPlayed();
     h->seconds(11);
     EXPECT_EQ(jb::Audio::shared().effectsPlayed() > before, c.speaks);
@@ -404,19 +406,19 @@ TEST_F(RoomClockTest, VoicesWaitForTheTutorialAndStopWhileARevealOrVideoIsOn) {
 TEST_F(RoomClockTest, ANewLineStopsTheMouthOfTheLastOne) {
   prepare({{1, 4, 12}});
   auto h = launch(0);
-  auto mouth = std::find_if(room_->mouthSprites.begin(), room_->mouthSprites.end(),
+  auto mouth = std::find_if(room_->sprites.mouthSprites.begin(), room_->sprites.mouthSprites.end(),
                             [](const auto& m) { return m->getTag() == 1; });
-  ASSERT_NE(mouth, room_->mouthSprites.end());
+  ASSERT_NE(mouth, room_->sprites.mouthSprites.end());
   room_->playVoice(1, 12);
-  ASSERT_FALSE(room_->mouthAnimations.empty());
-  auto first = room_->mouthAnimations.back().action.lock();
+  ASSERT_FALSE(room_->timers.mouthAnimations.empty());
+  auto first = room_->timers.mouthAnimations.back().action.lock();
   ASSERT_TRUE(first);
   room_->playVoice(1, 12);
   // One mouth animation on her mouth, the new one; the first is no longer run.
-  EXPECT_EQ((*mouth)->getActionByTag(1), room_->mouthAnimations.back().action.lock().get());
+  EXPECT_EQ((*mouth)->getActionByTag(1), room_->timers.mouthAnimations.back().action.lock().get());
   EXPECT_NE((*mouth)->getActionByTag(1), first.get());
   int running = 0;
-  for (const auto& m : room_->mouthAnimations)
+  for (const auto& m : room_->timers.mouthAnimations)
     if (m.slot == 1 && !m.action.expired()) ++running;
   EXPECT_EQ(running, 1);
 }
@@ -424,14 +426,14 @@ TEST_F(RoomClockTest, ANewLineStopsTheMouthOfTheLastOne) {
 TEST_F(RoomClockTest, AnOldWomansFaceRunsThroughItsFourPicturesAndTheWholeFace) {
   prepare({{1, 5, 42, 0, 0, 12}});
   auto h = launch(0);
-  auto face = std::find_if(room_->eyeSprites.begin(), room_->eyeSprites.end(),
+  auto face = std::find_if(room_->sprites.eyeSprites.begin(), room_->sprites.eyeSprites.end(),
                            [](const auto& e) { return e->getTag() == 1; });
-  auto body = std::find_if(room_->overlaySprites.begin(), room_->overlaySprites.end(),
+  auto body = std::find_if(room_->sprites.overlaySprites.begin(), room_->sprites.overlaySprites.end(),
                            [](const auto& e) { return e->getTag() == 1; });
-  ASSERT_NE(face, room_->eyeSprites.end());
-  ASSERT_NE(body, room_->overlaySprites.end());
+  ASSERT_NE(face, room_->sprites.eyeSprites.end());
+  ASSERT_NE(body, room_->sprites.overlaySprites.end());
   // One period is 2.0 .. 4.9 s; step whole periods and read the face after each.
-  const float period = room_->babaAnimePeriod[1];
+  const float period = room_->timers.babaAnimePeriod[1];
   ASSERT_GE(period, 2.0f);
   ASSERT_LE(period, 4.9f);
   struct Look {
@@ -468,15 +470,15 @@ TEST_F(RoomClockTest, ARiderTravelsOnTheTurtleAboveIt) {
     s.flush();
   }
   auto h = launch(0);
-  ASSERT_TRUE(room_->turtle);
+  ASSERT_TRUE(room_->decorations.turtle);
   h->seconds(2);
   auto main = room_->mainSpriteOf(1);
   ASSERT_TRUE(main);
-  const auto t = room_->turtle->getPosition();
+  const auto t = room_->decorations.turtle->getPosition();
   EXPECT_FLOAT_EQ(main->getPositionX(), t.x);
   EXPECT_FLOAT_EQ(main->getPositionY(), t.y + 20);
-  EXPECT_EQ(main->getLocalZOrder(), room_->turtle->getLocalZOrder() + 1);
-  for (auto* group : {&room_->overlaySprites, &room_->eyeSprites, &room_->mouthSprites})
+  EXPECT_EQ(main->getLocalZOrder(), room_->decorations.turtle->getLocalZOrder() + 1);
+  for (auto* group : {&room_->sprites.overlaySprites, &room_->sprites.eyeSprites, &room_->sprites.mouthSprites})
     for (const auto& part : *group)
       if (part->getTag() == 1) {
         // At her position, give or take the idle animation's bob (up to 10).
@@ -494,12 +496,12 @@ TEST_F(RoomClockTest, ARiderTravelsOnTheTurtleAboveIt) {
 TEST_F(RoomClockTest, TheExtensionButtonShowsOnlyWhileTheRoomsEdgeIsInView) {
   prepare({});
   auto h = launch(0);
-  ASSERT_EQ(room_->extensionButtons.size(), 2u);
-  auto wide = room_->extensionButtons[0]->getTag() == 0 ? room_->extensionButtons[0] : room_->extensionButtons[1];
+  ASSERT_EQ(room_->extension->extensionButtons.size(), 2u);
+  auto wide = room_->extension->extensionButtons[0]->getTag() == 0 ? room_->extension->extensionButtons[0] : room_->extension->extensionButtons[1];
   const float s = room_->getScale();
   const float w = jb::Director::shared().getVisibleSize().width;
   // Level 1: scrolled to the right edge, the wide button is offered ...
-  room_->setPositionX(s * (w / s - room_->roomSize.width) - 1);
+  room_->setPositionX(s * (w / s - room_->geometry.roomSize.width) - 1);
   h->frames(1);
   EXPECT_TRUE(wide->isVisible());
   EXPECT_TRUE(wide->isTouchEnabled());
@@ -513,17 +515,17 @@ TEST_F(RoomClockTest, TheExtensionButtonShowsOnlyWhileTheRoomsEdgeIsInView) {
 TEST_F(RoomClockTest, SparklesAppearInTurnAndFadeAway) {
   prepare({});
   auto h = launch(0);
-  ASSERT_TRUE(room_->sparkleLayer);
+  ASSERT_TRUE(room_->timers.sparkleLayer);
   for (int i = 0; i < 3; ++i) {
     auto sparkle = jb::Sprite::create("kirakira.png");
     sparkle->setTag(i);
     sparkle->setVisible(false);
-    room_->sparkleLayer->addChild(sparkle);
-    room_->sparkles.push_back(sparkle);
+    room_->timers.sparkleLayer->addChild(sparkle);
+    room_->timers.sparkles.push_back(sparkle);
   }
-  room_->sparkleCounter = 0;
-  room_->sparkleTimer = 0;
-  auto first = room_->sparkles[0], last = room_->sparkles[2];
+  room_->timers.sparkleCounter = 0;
+  room_->timers.sparkleTimer = 0;
+  auto first = room_->timers.sparkles[0], last = room_->timers.sparkles[2];
   // Three sparkles share the timer: it passes 0.25 s after about 0.08 s and lights the next one.
   h->seconds(0.1);
   EXPECT_TRUE(first->isVisible());
@@ -533,7 +535,7 @@ TEST_F(RoomClockTest, SparklesAppearInTurnAndFadeAway) {
   EXPECT_LT(first->getOpacity(), 255);
   // Each loses 5 a frame and goes once below 50.
   h->seconds(1);
-  EXPECT_TRUE(room_->sparkles.empty());
+  EXPECT_TRUE(room_->timers.sparkles.empty());
   EXPECT_EQ(first->getParent(), nullptr);
 }
 

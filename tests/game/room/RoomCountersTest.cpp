@@ -79,8 +79,8 @@ const std::vector<Case> kCases = {
 };
 
 TEST_F(RoomCountersTest, TheRoomOpensWithBothCountersFromTheSavedState) {
-  EXPECT_EQ(shownLeftToRight(room_->moneyDigits), (std::vector<std::string>{"1", "234", "567"}));
-  EXPECT_EQ(shownLeftToRight(room_->canDigits), (std::vector<std::string>{"12"}));
+  EXPECT_EQ(shownLeftToRight(room_->counters.moneyDigits), (std::vector<std::string>{"1", "234", "567"}));
+  EXPECT_EQ(shownLeftToRight(room_->counters.canDigits), (std::vector<std::string>{"12"}));
   // Drawn where a player sees them: in the main screen, from the yellow and pink digit maps.
   ASSERT_TRUE(h_->byText("234"));
   EXPECT_EQ(h_->byText("234")->pictureName(), "yellownumber.png");
@@ -93,10 +93,10 @@ TEST_F(RoomCountersTest, MoneyAndCanCountersDrawGroupsCommasAndMoveTheirIcon) {
   for (bool money : {true, false}) {
     for (const auto& c : kCases) {
       SCOPED_TRACE((money ? "money " : "cans ") + std::to_string(c.value));
-      (money ? RoomLayer::amountMoney : room_->amountPutCan) = c.value;
+      (money ? RoomLayer::amountMoney : room_->progress.amountPutCan) = c.value;
       room_->refreshMoneyLabel(money);
-      const auto& digits = money ? room_->moneyDigits : room_->canDigits;
-      const auto& commas = money ? room_->moneyCommas : room_->canCommas;
+      const auto& digits = money ? room_->counters.moneyDigits : room_->counters.canDigits;
+      const auto& commas = money ? room_->counters.moneyCommas : room_->counters.canCommas;
       const float rowOffset = money ? 0 : 25;
 
       EXPECT_EQ(shownLeftToRight(digits), c.groups);
@@ -108,7 +108,7 @@ TEST_F(RoomCountersTest, MoneyAndCanCountersDrawGroupsCommasAndMoveTheirIcon) {
         EXPECT_NEAR(box.midY(), screen_.height - 15 - rowOffset, 0.01);
         EXPECT_FLOAT_EQ(digits[i]->getScale(), 0.5f);
       }
-      const auto& minus = money ? room_->moneyMinus : room_->canMinus;
+      const auto& minus = money ? room_->counters.moneyMinus : room_->counters.canMinus;
       EXPECT_EQ(minus != nullptr, c.value < 0);
       if (minus) {
         EXPECT_TRUE(minus->isVisibleInTree());
@@ -119,7 +119,7 @@ TEST_F(RoomCountersTest, MoneyAndCanCountersDrawGroupsCommasAndMoveTheirIcon) {
       EXPECT_FLOAT_EQ(commas[1]->getPositionX(), 80);
       EXPECT_FLOAT_EQ(commas[0]->getPositionY(), screen_.height - 25 - rowOffset);
       // 22 to the left per digit.
-      const auto& icon = money ? room_->moneyIcon : room_->canIcon;
+      const auto& icon = money ? room_->counters.moneyIcon : room_->counters.canIcon;
       const float digitsCount = float(std::to_string(c.value).size());
       EXPECT_FLOAT_EQ(icon->getPositionX(), room_->counterIconHome(money).x - 22 * digitsCount);
       EXPECT_FLOAT_EQ(icon->getPositionX(), screen_.width / 2 + (money ? 30 : 33) - 22 * digitsCount);
@@ -158,26 +158,26 @@ TEST_F(RoomCountersTest, ThePreviewShowsAFifthOfTheMoneyAtTheScreensCentre) {
     RoomLayer::amountMoney = c.money;
     room_->clearMoneyLabel2();
     room_->createMoneyLabel2(true);
-    EXPECT_EQ(shownLeftToRight(room_->previewDigits), c.groups);
-    EXPECT_EQ(shownTags(room_->previewCommas), c.commas);
-    for (const auto& label : room_->previewDigits) {
+    EXPECT_EQ(shownLeftToRight(room_->counters.previewDigits), c.groups);
+    EXPECT_EQ(shownTags(room_->counters.previewCommas), c.commas);
+    for (const auto& label : room_->counters.previewDigits) {
       EXPECT_EQ(label->getLocalZOrder(), 2);
       EXPECT_NEAR(label->getBoundingBox().midY(), screen_.height / 2 - 70, 0.01);
     }
     auto home = room_->counterIconHome(true);
     const float d = float(std::to_string(int(c.money * 0.2)).size());
-    EXPECT_FLOAT_EQ(room_->moneyIcon->getPositionX(), home.x - 22 * d + 5);
-    EXPECT_FLOAT_EQ(room_->moneyIcon->getPositionY(), home.y - 335);
+    EXPECT_FLOAT_EQ(room_->counters.moneyIcon->getPositionX(), home.x - 22 * d + 5);
+    EXPECT_FLOAT_EQ(room_->counters.moneyIcon->getPositionY(), home.y - 335);
     // The preview's yen sign travels with its commas, so closing the popup removes it too.
-    ASSERT_FALSE(room_->previewCommas.empty());
-    EXPECT_EQ(room_->previewCommas.back()->pictureName(), "yen_yellow.png");
+    ASSERT_FALSE(room_->counters.previewCommas.empty());
+    EXPECT_EQ(room_->counters.previewCommas.back()->pictureName(), "yen_yellow.png");
   }
   // The header counter brings the icon home again.
   room_->refreshMoneyLabel(true);
-  EXPECT_FLOAT_EQ(room_->moneyIcon->getPositionX(),
+  EXPECT_FLOAT_EQ(room_->counters.moneyIcon->getPositionX(),
                   room_->counterIconHome(true).x - 22 * float(std::to_string(RoomLayer::amountMoney).size()));
   room_->clearMoneyLabel2();
-  EXPECT_TRUE(room_->previewDigits.empty());
+  EXPECT_TRUE(room_->counters.previewDigits.empty());
   auto screen = TopScroll::selfnode.lock();
   ASSERT_TRUE(screen);
   for (const auto& child : screen->getChildren()) {

@@ -16,6 +16,8 @@
 #include "game/data/SaveTransaction.h"
 #include "tests/game/room/RoomTouchSupport.h"
 #include "tests/support/StoreDump.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/PhotoShare.h"
 
 namespace {
 
@@ -35,10 +37,10 @@ class RoomLevelUpTest : public RoomTouchFixture {
     auto main = mainOf(1);
     show(main->getPosition());
     tapAt(main->getPosition());
-    ASSERT_TRUE(room_->girlPopup.isOpen());
+    ASSERT_TRUE(room_->girlPopup->isOpen());
   }
   std::shared_ptr<jb::Node> popupButton(int tag) {
-    for (auto& b : room_->girlPopup.buttons)
+    for (auto& b : room_->girlPopup->buttons)
       if (b->getTag() == tag) return b;
     return nullptr;
   }
@@ -48,8 +50,8 @@ class RoomLevelUpTest : public RoomTouchFixture {
     h_->tap(jb::Runner::centreOf(*button));
   }
   float bar() {
-    if (room_->girlPopup.bars.empty()) return -1;
-    auto fill = std::dynamic_pointer_cast<jb::ProgressTimer>(room_->girlPopup.bars.front());
+    if (room_->girlPopup->bars.empty()) return -1;
+    auto fill = std::dynamic_pointer_cast<jb::ProgressTimer>(room_->girlPopup->bars.front());
     return fill ? fill->getPercentage() : -1;
   }
 };
@@ -76,15 +78,15 @@ TEST_F(RoomLevelUpTest, EachUseCountsAndTheLastCompletesTheLevel) {
       EXPECT_EQ(onDiskInt(K::amountItem, {c.level}), 9 - use);
       EXPECT_EQ(onDiskFloat(K::busutimer, {1}), 0.0f) << "every use restarts the baby's clock";
       EXPECT_NEAR(bar(), float(use) / float(needed) * 100, 0.01f);
-      EXPECT_TRUE(room_->girlPopup.isOpen());
+      EXPECT_TRUE(room_->girlPopup->isOpen());
       h_->seconds(0.3);
     }
     useItem();
     EXPECT_EQ(onDiskInt(K::putCanLevel, {1}), c.level + 1);
     EXPECT_EQ(onDiskInt(K::itemusing, {1}), 0);
     EXPECT_EQ(onDiskInt(K::amountItem, {c.level}), 9 - needed);
-    EXPECT_TRUE(room_->dialogOpen) << "no touches while she grows";
-    EXPECT_FALSE(room_->girlPopup.isOpen());
+    EXPECT_TRUE(room_->cover.dialogOpen) << "no touches while she grows";
+    EXPECT_FALSE(room_->girlPopup->isOpen());
     auto main = mainOf(1);
     EXPECT_EQ(main->pictureName(), RoomLayer::girlPrefix(c.type).replace(0, 4, "bijo_open") + ".png");
     h_->seconds(0.75);
@@ -94,17 +96,17 @@ TEST_F(RoomLevelUpTest, EachUseCountsAndTheLastCompletesTheLevel) {
     if (c.level == 1) {
       ASSERT_TRUE(overlay);
       EXPECT_EQ(overlay->pictureName(), "hand.png");
-      EXPECT_TRUE(room_->girlPopup.isOpen()) << "the popup comes back for the next item";
-      EXPECT_FALSE(room_->dialogOpen);
+      EXPECT_TRUE(room_->girlPopup->isOpen()) << "the popup comes back for the next item";
+      EXPECT_FALSE(room_->cover.dialogOpen);
     } else if (c.level == 2) {
       ASSERT_TRUE(overlay);
       const int baby = onDiskInt(K::babyType, {1});
       EXPECT_TRUE(baby >= 1 && baby <= 3) << baby;
       EXPECT_EQ(overlay->pictureName(), "z_0" + std::to_string(baby) + ".png");
-      EXPECT_EQ(room_->overlaySprites.size(), 1u) << "the hand is gone";
-      EXPECT_TRUE(room_->girlPopup.isOpen());
+      EXPECT_EQ(room_->sprites.overlaySprites.size(), 1u) << "the hand is gone";
+      EXPECT_TRUE(room_->girlPopup->isOpen());
     } else {
-      EXPECT_TRUE(room_->revealFlag) << "her voice pauses from the flash on";
+      EXPECT_TRUE(room_->timers.revealFlag) << "her voice pauses from the flash on";
       EXPECT_TRUE(TopScroll::whitelayercolor.lock()->isVisible());
       EXPECT_EQ(onDiskInt(K::directSNS), 1);
       EXPECT_TRUE(onDiskBool(K::unlockgirls, {c.type}));
@@ -119,13 +121,13 @@ TEST_F(RoomLevelUpTest, EachUseCountsAndTheLastCompletesTheLevel) {
       EXPECT_EQ(TopScroll::displaybuttonarray.size(), 2u);
       ASSERT_TRUE(room_->overlayOf(1));
       EXPECT_EQ(room_->overlayOf(1)->pictureName(), RoomLayer::girlPrefix(c.type) + "_base.png");
-      EXPECT_EQ(room_->eyeSprites.size(), 1u);
-      EXPECT_EQ(room_->mouthSprites.size(), 1u);
+      EXPECT_EQ(room_->sprites.eyeSprites.size(), 1u);
+      EXPECT_EQ(room_->sprites.mouthSprites.size(), 1u);
       // Back: the display goes and the room takes touches again.
       ASSERT_TRUE(h_->tapPicture("back_264_normal.png"));
       EXPECT_TRUE(TopScroll::displayspritearray.empty());
-      EXPECT_FALSE(room_->revealFlag);
-      EXPECT_FALSE(room_->dialogOpen);
+      EXPECT_FALSE(room_->timers.revealFlag);
+      EXPECT_FALSE(room_->cover.dialogOpen);
     }
     h_.reset();
   }
@@ -138,13 +140,13 @@ TEST_F(RoomLevelUpTest, WithoutTheItemOnlyTheMessageShows) {
   const auto before = jbtest::dumpOnDisk(dir_.path());
   useItem();
   EXPECT_EQ(jb::Audio::shared().lastEffect(), "cancel.mp3");
-  EXPECT_TRUE(room_->dialogOpen);
+  EXPECT_TRUE(room_->cover.dialogOpen);
   EXPECT_TRUE(TopScroll::blacklayer.lock()->isVisible());
   h_->seconds(0.5);
   EXPECT_TRUE(h_->byText("没有道具。\n去商店里买吧！"));
   EXPECT_EQ(jbtest::dumpOnDisk(dir_.path()), before) << "nothing else changes";
   ASSERT_TRUE(h_->tapPicture("ok.png"));
-  EXPECT_FALSE(room_->dialogOpen);
+  EXPECT_FALSE(room_->cover.dialogOpen);
   h_->seconds(0.4);
   EXPECT_FALSE(h_->byText("没有道具。\n去商店里买吧！"));
   EXPECT_FALSE(TopScroll::blacklayer.lock()->isVisible());
@@ -195,7 +197,7 @@ TEST_F(RoomLevelUpTest, GrownTypesOpenTowns) {
     ASSERT_EQ(onDiskInt(K::putCanLevel, {1}), 4);
     jb::KeyValueStore reader(dir_.path());
     EXPECT_EQ(reader.getInt(K::key(K::townsLevel), -1), c.expectedTowns);
-    EXPECT_EQ(room_->newTownFlag, c.newTown);
+    EXPECT_EQ(room_->photo->newTownFlag, c.newTown);
     EXPECT_EQ(reader.getBool(K::key(K::townunlockgirlstype, 1), false), c.countedNow);
     EXPECT_TRUE(reader.getBool(K::key(K::unlockgirls, 1), false));
     h_->seconds(1.6);
@@ -240,7 +242,7 @@ TEST_F(KilledRoomAction, APlacementIsWholeOrAbsent) {
     RoomLayer::putcanimmydetype = 6;
   };
   auto place = [](KilledRoomAction& t) {
-    auto can = t.room_->placingCans.front();
+    auto can = t.room_->canTouch.placingCans.front();
     t.down(can->getPosition());
     const jb::Vec2 aim = t.zoneCentre(t.plainZone());
     t.show((can->getPosition() + aim) * 0.5f);
@@ -284,7 +286,7 @@ TEST_F(KilledRoomAction, APutDownAndALevelUpAreWholeOrAbsent) {
     t.carryTo(aim);
     t.up();
     t.tapAt(main->getPosition());
-    for (auto& b : t.room_->girlPopup.buttons)
+    for (auto& b : t.room_->girlPopup->buttons)
       if (b->getTag() == 1) {
         t.h_->tap(jb::Runner::centreOf(*b));
         break;

@@ -22,6 +22,8 @@
 #include "tests/game/room/RoomTouchSupport.h"
 #include "tests/support/DataFixtures.h"
 #include "tests/support/UiTestSupport.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/RoomExtension.h"
 
 namespace {
 
@@ -114,7 +116,7 @@ TEST_F(RoomMenusTest, TheCanListShowsTheUnlockedTypesInTypeOrderWithTheirStock) 
   launch();
   ASSERT_TRUE(panning());
   openCanList();
-  const float W = room_->visibleSize.width;
+  const float W = room_->geometry.visibleSize.width;
   auto list = room_->menus.canList;
   ASSERT_TRUE(list);
   EXPECT_EQ(list->numberOfCells(), 4);
@@ -160,28 +162,28 @@ TEST_F(RoomMenusTest, TheCanListShowsTheUnlockedTypesInTypeOrderWithTheirStock) 
   EXPECT_EQ(hint->pictureName(), "tap.png");
   EXPECT_VEC_NEAR(hint->getPosition(), (jb::Vec2{W / 2, hint->getContentSize().height / 2 + 110}));
   EXPECT_GT(hint->getNumberOfRunningActions(), 0u) << "it pulses";
-  for (auto& button : room_->homeMenuButtons) EXPECT_FALSE(button->isVisible());
-  EXPECT_TRUE(room_->canListClose->isVisible());
-  EXPECT_VEC_NEAR(room_->canListClose->getPosition(),
-                  (jb::Vec2{room_->canListClose->getPositionX(), room_->canListBackground->getContentSize().height + 50}));
-  EXPECT_VEC_NEAR(room_->canListBackground->getPosition(), (jb::Vec2{0, 50}));
+  for (auto& button : room_->menus.homeMenuButtons) EXPECT_FALSE(button->isVisible());
+  EXPECT_TRUE(room_->menus.canListClose->isVisible());
+  EXPECT_VEC_NEAR(room_->menus.canListClose->getPosition(),
+                  (jb::Vec2{room_->menus.canListClose->getPositionX(), room_->menus.canListBackground->getContentSize().height + 50}));
+  EXPECT_VEC_NEAR(room_->menus.canListBackground->getPosition(), (jb::Vec2{0, 50}));
   EXPECT_FALSE(panning()) << "the room holds still under the list";
   EXPECT_EQ(menuHost_->events, (std::vector<std::string>{"标题滚动画面|罐头配置键|点击|1"}));
   EXPECT_EQ(menuHost_->crashLog, (std::vector<std::string>{"标题滚动画面 _ 罐头配置键 _ 点击"}));
 
   // Closed: everything of the list goes, the menu comes back.
-  press(room_->canListClose);
+  press(room_->menus.canListClose);
   EXPECT_FALSE(room_->menus.isCanListOpen());
   EXPECT_TRUE(room_->menus.canListHints.empty());
   EXPECT_TRUE(room_->menus.canListButtons.empty());
   EXPECT_FALSE(hint->getParent()) << "the hint is off the screen";
   EXPECT_EQ(jb::Audio::shared().lastEffect(), "select.mp3");
   h_->seconds(0.3);
-  for (auto& button : room_->homeMenuButtons) EXPECT_TRUE(button->isVisible());
-  EXPECT_FALSE(room_->canListClose->isVisible());
-  EXPECT_VEC_NEAR(room_->canListClose->getPosition(), (jb::Vec2{room_->canListClose->getPositionX(), 0}));
-  EXPECT_VEC_NEAR(room_->canListBackground->getPosition(),
-                  (jb::Vec2{0, -room_->canListBackground->getContentSize().height}));
+  for (auto& button : room_->menus.homeMenuButtons) EXPECT_TRUE(button->isVisible());
+  EXPECT_FALSE(room_->menus.canListClose->isVisible());
+  EXPECT_VEC_NEAR(room_->menus.canListClose->getPosition(), (jb::Vec2{room_->menus.canListClose->getPositionX(), 0}));
+  EXPECT_VEC_NEAR(room_->menus.canListBackground->getPosition(),
+                  (jb::Vec2{0, -room_->menus.canListBackground->getContentSize().height}));
   EXPECT_TRUE(panning());
 }
 
@@ -238,7 +240,7 @@ TEST_F(RoomMenusTest, PickingACanPutsOneOnTheScreenOnlyWithStockAndRoomForIt) {
     if (!c.placed) {
       EXPECT_EQ(jb::Audio::shared().lastEffect(), "cancel.mp3");
       EXPECT_TRUE(room_->menus.isCanListOpen()) << "the list stays open";
-      EXPECT_TRUE(room_->placingCans.empty());
+      EXPECT_TRUE(room_->canTouch.placingCans.empty());
       EXPECT_FALSE(room_->canTouch.placingMode);
       h_->frames(3);
       EXPECT_NE(button->getRotation(), 0.0f) << "the can wobbles";
@@ -252,33 +254,33 @@ TEST_F(RoomMenusTest, PickingACanPutsOneOnTheScreenOnlyWithStockAndRoomForIt) {
 
     EXPECT_EQ(jb::Audio::shared().lastEffect(), "select.mp3");
     EXPECT_FALSE(room_->menus.isCanListOpen());
-    ASSERT_EQ(room_->placingCans.size(), 1u);
-    auto can = room_->placingCans.front();
+    ASSERT_EQ(room_->canTouch.placingCans.size(), 1u);
+    auto can = room_->canTouch.placingCans.front();
     EXPECT_EQ(can->pictureName(), "bijo09.png");
     EXPECT_EQ(can->getName(), "offtouch");
     EXPECT_EQ(can->getLocalZOrder(), 1001);
     EXPECT_VEC_NEAR(can->getAnchorPoint(), (jb::Vec2{0.25f, 1}));
     const float s = room_->getScale();
-    const jb::Size W = room_->visibleSize;
+    const jb::Size W = room_->geometry.visibleSize;
     EXPECT_VEC_NEAR_TOL(can->getPosition(),
                         (jb::Vec2{(-room_->getPositionX() + W.width / 2) / s, (-room_->getPositionY() + W.height / 2) / s}),
                         0.01f);
     EXPECT_FLOAT_EQ(can->getScale(), 1 / (s * 0.5f) * 0.75f);
     EXPECT_TRUE(room_->canTouch.placingMode);
     EXPECT_EQ(room_->canTouch.placingType, 9);
-    EXPECT_TRUE(room_->dimLayer->isVisible());
+    EXPECT_TRUE(room_->cover.dimLayer->isVisible());
     // The places it may go blink (a blink shows and hides them in turn).
-    for (auto& tile : room_->placeTiles) EXPECT_GT(tile->getNumberOfRunningActions(), 0u);
-    EXPECT_GT(room_->turtleShadow->getNumberOfRunningActions(), 0u);
-    EXPECT_GT(room_->runbaShadow->getNumberOfRunningActions(), 0u);
+    for (auto& tile : room_->geometry.placeTiles) EXPECT_GT(tile->getNumberOfRunningActions(), 0u);
+    EXPECT_GT(room_->decorations.turtleShadow->getNumberOfRunningActions(), 0u);
+    EXPECT_GT(room_->decorations.runbaShadow->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(onDiskInt(K::amountCan, {9}), c.stock) << "taken from the stock only when put down";
 
     // A second pick while this one waits does nothing.
     openCanList();
     press(canButton(14));
-    EXPECT_EQ(room_->placingCans.size(), 1u);
+    EXPECT_EQ(room_->canTouch.placingCans.size(), 1u);
     EXPECT_TRUE(room_->menus.isCanListOpen());
-    press(room_->canListClose);
+    press(room_->menus.canListClose);
 
     // Can handling takes it from here: carried to a zone and put down, it fills slot 1.
     down(can->getPosition());
@@ -370,7 +372,7 @@ TEST_F(RoomMenusTest, LeavingStoresTheViewAndTheRunningClocksAndOpensTheNextScre
     EXPECT_FALSE(RoomLayer::ChangeMYroom);
     EXPECT_FALSE(RoomLayer::roomswich);
     EXPECT_EQ(TownLayer::stage, c.idouinterAfter == 2 ? 5 : 1) << "the town last shown";
-    EXPECT_FALSE(room_->adFrame->isVisible());
+    EXPECT_FALSE(room_->cover.adFrame->isVisible());
     // The next screen may show its own banner as it is built; the room's goes first.
     ASSERT_GT(menuHost_->banner.size(), bannerCallsBefore);
     EXPECT_EQ(menuHost_->banner[bannerCallsBefore], (std::pair<bool, int>{false, 0})) << "the banner goes";
@@ -412,18 +414,18 @@ class RoomExtensionTest : public RoomMenusTest {
   // Scrolls to the edge that shows the level's extension button and presses it.
   void openExtension(int level) {
     const float s = room_->getScale();
-    const float W = room_->visibleSize.width;
+    const float W = room_->geometry.visibleSize.width;
     if (level == 3) room_->setPosition(room_->getPositionX(), 0);
-    else room_->setPosition(W - room_->roomSize.width * s - 1, room_->getPositionY());
+    else room_->setPosition(W - room_->geometry.roomSize.width * s - 1, room_->getPositionY());
     h_->frames(1);
     ASSERT_TRUE(h_->tapPicture(level == 3 ? "expand_room_vertical.png" : "expand_room_wide.png"));
     h_->seconds(0.5);  // grown and settled
-    ASSERT_TRUE(room_->extension.isOpen());
+    ASSERT_TRUE(room_->extension->isOpen());
   }
   std::shared_ptr<jb::Label> label(int tag) {
-    return std::dynamic_pointer_cast<jb::Label>(GirlPopup::byTag(room_->extension.labels, tag));
+    return std::dynamic_pointer_cast<jb::Label>(GirlPopup::byTag(room_->extension->labels, tag));
   }
-  std::shared_ptr<jb::Node> answer(int tag) { return GirlPopup::byTag(room_->extension.buttons, tag); }
+  std::shared_ptr<jb::Node> answer(int tag) { return GirlPopup::byTag(room_->extension->buttons, tag); }
   static bool blackShown() {
     auto black = TopScroll::blacklayer.lock();
     return black && black->isVisible();
@@ -452,7 +454,7 @@ TEST_F(RoomExtensionTest, AnExtensionCostsItsRowsPriceAndBuildsTheNextRoomOnce) 
       openExtension(c.level);
       auto old = room_;
 
-      auto background = room_->extension.sprites.front();
+      auto background = room_->extension->sprites.front();
       EXPECT_EQ(background->pictureName(), "popupbg_227-127.png");
       EXPECT_EQ(background->getTag(), 1);
       EXPECT_FLOAT_EQ(background->getScale(), 1.0f);
@@ -465,7 +467,7 @@ TEST_F(RoomExtensionTest, AnExtensionCostsItsRowsPriceAndBuildsTheNextRoomOnce) 
         ASSERT_TRUE(button);
         EXPECT_TRUE(button->isVisible() && button->isTouchEnabled());
       }
-      EXPECT_TRUE(room_->dialogOpen);
+      EXPECT_TRUE(room_->cover.dialogOpen);
       EXPECT_TRUE(blackShown());
       EXPECT_FALSE(panning());
 
@@ -484,7 +486,7 @@ TEST_F(RoomExtensionTest, AnExtensionCostsItsRowsPriceAndBuildsTheNextRoomOnce) 
         EXPECT_EQ(label(0)->getString(), "钱不够");
         EXPECT_TRUE(label(0)->isVisible());
         EXPECT_FALSE(label(1)->isVisible());
-        EXPECT_TRUE(room_->extension.isOpen()) << "the popup stays, with its buttons";
+        EXPECT_TRUE(room_->extension->isOpen()) << "the popup stays, with its buttons";
         EXPECT_TRUE(answer(1)->isVisible() && answer(2)->isVisible());
         EXPECT_EQ(onDiskInt(K::AmountMoney), money);
         EXPECT_EQ(onDiskInt(K::stagelevel), c.level);
@@ -492,11 +494,11 @@ TEST_F(RoomExtensionTest, AnExtensionCostsItsRowsPriceAndBuildsTheNextRoomOnce) 
         EXPECT_EQ(RoomLayer::amountMoney, money);
         // No: the popup shrinks away and the room is the player's again.
         press(answer(2));
-        EXPECT_FALSE(room_->dialogOpen);
+        EXPECT_FALSE(room_->cover.dialogOpen);
         EXPECT_FALSE(blackShown());
         EXPECT_FALSE(answer(1)->isVisible());
         h_->seconds(0.3);
-        EXPECT_FALSE(room_->extension.isOpen());
+        EXPECT_FALSE(room_->extension->isOpen());
         EXPECT_TRUE(panning());
         EXPECT_FLOAT_EQ(onDiskFloat(K::canPositionY, {1}), 500);
         h_.reset();
@@ -516,12 +518,12 @@ TEST_F(RoomExtensionTest, AnExtensionCostsItsRowsPriceAndBuildsTheNextRoomOnce) 
       ASSERT_TRUE(room_);
       EXPECT_NE(room_, old) << "a new room";
       EXPECT_EQ(TopScroll::roomlevel, c.level + 1);
-      EXPECT_EQ(room_->roomSize, RoomLayer::roomSizeFor(c.level + 1));
+      EXPECT_EQ(room_->geometry.roomSize, RoomLayer::roomSizeFor(c.level + 1));
       EXPECT_FLOAT_EQ(room_->getScale(), c.zoomOut);
       EXPECT_FLOAT_EQ(room_->getPositionY(), 0);
       EXPECT_FALSE(RoomLayer::ChangeMYroom);
       EXPECT_EQ(RoomLayer::amountMoney, 0);
-      EXPECT_FALSE(room_->dialogOpen);
+      EXPECT_FALSE(room_->cover.dialogOpen);
       EXPECT_FALSE(blackShown());
       ASSERT_TRUE(mainOf(1));
       EXPECT_FLOAT_EQ(mainOf(1)->getPositionY(), 500 + c.shift);
@@ -539,14 +541,14 @@ TEST_F(RoomExtensionTest, AnExtensionCostsItsRowsPriceAndBuildsTheNextRoomOnce) 
 TEST_F(RoomExtensionTest, TheFullRoomOffersNoExtension) {
   prepare({}, {}, [](jb::KeyValueStore& s) { s.setInt(K::key(K::AmountMoney), 1000000); });
   launch();
-  for (const jb::Vec2 edge : {jb::Vec2{room_->visibleSize.width - room_->roomSize.width * room_->getScale() - 1, -100},
+  for (const jb::Vec2 edge : {jb::Vec2{room_->geometry.visibleSize.width - room_->geometry.roomSize.width * room_->getScale() - 1, -100},
                               jb::Vec2{-100, 0}}) {
     room_->setPosition(edge);
     h_->frames(1);
-    for (auto& button : room_->extensionButtons) EXPECT_FALSE(button->isVisible());
+    for (auto& button : room_->extension->extensionButtons) EXPECT_FALSE(button->isVisible());
     // Even a press that reached the handler opens nothing.
-    room_->touchEventRoomExtension(room_->extensionButtons.front().get(), jb::TouchEventType::Ended);
-    EXPECT_FALSE(room_->extension.isOpen());
+    room_->touchEventRoomExtension(room_->extension->extensionButtons.front().get(), jb::TouchEventType::Ended);
+    EXPECT_FALSE(room_->extension->isOpen());
   }
   EXPECT_EQ(onDiskInt(K::stagelevel), 4);
 }
@@ -567,7 +569,7 @@ TEST_F(RoomMenusTest, TheBannerComesOnceTheRoomIsUpAndTheTutorialsAreDone) {
     EXPECT_EQ(menuHost_->bannerShown(), done);
     if (done) {
       EXPECT_EQ(menuHost_->banner.back(), (std::pair<bool, int>{true, 0})) << "at the room's place";
-      EXPECT_TRUE(room_->adFrame->isVisible());
+      EXPECT_TRUE(room_->cover.adFrame->isVisible());
     }
     h_.reset();
   }
@@ -615,7 +617,7 @@ TEST_F(RoomMenusTest, AfterAnInterstitialIsClosedTheBannerComesBack) {
   host->bannerCalls.clear();
   h_->seconds(0.5);
   EXPECT_TRUE(host->bannerCalls.empty()) << "no banner under the interstitial";
-  EXPECT_FALSE(room_->adFrame->isVisible());
+  EXPECT_FALSE(room_->cover.adFrame->isVisible());
   ASSERT_TRUE(host->card());
   closeCard();
   EXPECT_TRUE(host->bannerCalls.empty());

@@ -175,8 +175,8 @@ class RoomTouchFixture : public ::testing::Test {
     probe->setAnchorPoint({0.5f, 0});
     probe->setPosition(p);
     const jb::Rect box = RoomLayer::rectForSprite(*probe);
-    return room_->zoneAt(*probe) != 0 || box.intersectsRect(RoomLayer::rectForSprite(*room_->turtle)) ||
-           box.intersectsRect(RoomLayer::rectForSprite(*room_->runba));
+    return room_->zoneAt(*probe) != 0 || box.intersectsRect(RoomLayer::rectForSprite(*room_->decorations.turtle)) ||
+           box.intersectsRect(RoomLayer::rectForSprite(*room_->decorations.runba));
   }
   // The point nearest `from` where a put-down of a sprite showing `picture` lands on nothing (the
   // floor is all zones: the free places are along the back wall).
@@ -184,8 +184,8 @@ class RoomTouchFixture : public ::testing::Test {
     jb::Vec2 best = from;
     float bestDistance = 1e9f;
     const float s = room_->getScale();
-    for (float y = 40 / s; y < room_->roomSize.height - 50 / s; y += 15)
-      for (float x = 40 / s; x < room_->roomSize.width - 40 / s; x += 15) {
+    for (float y = 40 / s; y < room_->geometry.roomSize.height - 50 / s; y += 15)
+      for (float x = 40 / s; x < room_->geometry.roomSize.width - 40 / s; x += 15) {
         const jb::Vec2 p(x, y);
         if (p.distance(from) < bestDistance && !overlapsAnything(picture, p)) {
           best = p;

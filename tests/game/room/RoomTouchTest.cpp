@@ -8,6 +8,8 @@
 #include "engine/text/LabelAtlas.h"
 #include "tests/game/room/RoomTouchSupport.h"
 #include "tests/support/StoreDump.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/TutorialPieces.h"
 
 namespace {
 
@@ -29,14 +31,14 @@ TEST_F(RoomTouchTest, ATapSelectsHerSpeaksCountsAndOpensThePopup) {
   EXPECT_EQ(main->getName(), "ontouch");
   EXPECT_EQ(room_->canTouch.selectedSlot, 1);
   EXPECT_EQ(room_->canTouch.selectedType, "3");
-  EXPECT_TRUE(room_->girlPopup.isOpen());
+  EXPECT_TRUE(room_->girlPopup->isOpen());
   EXPECT_EQ(jb::Audio::shared().effectsPlayed() - effects, 2) << "her voice line, then the select sound";
-  ASSERT_FALSE(room_->mouthAnimations.empty()) << "her mouth moves with the line";
-  EXPECT_EQ(room_->mouthAnimations.back().slot, 1);
+  ASSERT_FALSE(room_->timers.mouthAnimations.empty()) << "her mouth moves with the line";
+  EXPECT_EQ(room_->timers.mouthAnimations.back().slot, 1);
   EXPECT_EQ(onDiskInt(K::bijointer), 1) << "the selection is on disk as soon as it is made";
   up();
   EXPECT_EQ(main->getName(), "3");
-  EXPECT_TRUE(room_->girlPopup.isOpen()) << "the popup stays open after the tap";
+  EXPECT_TRUE(room_->girlPopup->isOpen()) << "the popup stays open after the tap";
 }
 
 TEST_F(RoomTouchTest, EveryFifthSelectionShowsAnInterstitial) {
@@ -89,14 +91,14 @@ TEST_F(RoomTouchTest, TouchesAreIgnoredWhileGuarded) {
     t.t2 = c.tutorial2;
     prepare({{1, 4, 3, 700, 500}}, t);
     launch(c.framesAfterLaunch);
-    room_->dialogOpen = c.dialog;
+    room_->cover.dialogOpen = c.dialog;
     auto main = mainOf(1);
     show(main->getPosition());
     down(main->getPosition());
     hold(0.7);
     EXPECT_EQ(main->getName(), "3");
     EXPECT_EQ(room_->canTouch.selectedSlot, 0);
-    EXPECT_FALSE(room_->girlPopup.isOpen());
+    EXPECT_FALSE(room_->girlPopup->isOpen());
     up();
     EXPECT_EQ(onDiskInt(K::bijointer), 0);
     h_.reset();
@@ -118,11 +120,11 @@ TEST_F(RoomTouchTest, ALongPressPicksHerUpOnlyOnceTutorial5IsDone) {
     show(main->getPosition());
     pickUp(main->getPosition());
     EXPECT_EQ(main->getName(), t5 ? "ontouch2" : "ontouch");
-    EXPECT_EQ(room_->placeTiles.front()->getNumberOfRunningActions() > 0, t5) << "the place tiles blink";
-    EXPECT_EQ(room_->turtleShadow->getNumberOfRunningActions() > 0, t5);
-    EXPECT_EQ(room_->runbaShadow->getNumberOfRunningActions() > 0, t5);
+    EXPECT_EQ(room_->geometry.placeTiles.front()->getNumberOfRunningActions() > 0, t5) << "the place tiles blink";
+    EXPECT_EQ(room_->decorations.turtleShadow->getNumberOfRunningActions() > 0, t5);
+    EXPECT_EQ(room_->decorations.runbaShadow->getNumberOfRunningActions() > 0, t5);
     if (t5) {
-      EXPECT_FALSE(room_->girlPopup.isOpen()) << "the pick-up closes the popup";
+      EXPECT_FALSE(room_->girlPopup->isOpen()) << "the pick-up closes the popup";
       for (auto& part : room_->partsOf(1)) EXPECT_EQ(part->getName(), "ontouch2");
     }
     h_.reset();
@@ -183,7 +185,7 @@ TEST_F(RoomTouchTest, PutDownOnEachKindOfPlace) {
     carryTo(aim);
     const jb::Vec2 dropped = main->getPosition();
     up();
-    const float yOffset = room_->roomYOffset;
+    const float yOffset = room_->geometry.roomYOffset;
     if (c.stays) {
       EXPECT_EQ(main->getName(), c.level == 5 ? "41" : "3");
       const jb::Vec2 expected = c.snapX != 0 ? jb::Vec2(c.snapX, c.snapY - yOffset) : dropped;
@@ -196,8 +198,8 @@ TEST_F(RoomTouchTest, PutDownOnEachKindOfPlace) {
       if (flag) {
         EXPECT_TRUE(onDiskBool(*flag));
       }
-      EXPECT_FALSE(room_->placeTiles.front()->isVisible());
-      EXPECT_FALSE(room_->turtleShadow->isVisible());
+      EXPECT_FALSE(room_->geometry.placeTiles.front()->isVisible());
+      EXPECT_FALSE(room_->decorations.turtleShadow->isVisible());
     } else {
       EXPECT_EQ(main->getName(), "ontouch3") << "she wiggles before she goes back";
       hold(1.2 + 0.25 + 0.1);
@@ -244,7 +246,7 @@ TEST_F(RoomTouchTest, PutDownOnTheTurtleOrTheRobotMakesHerARider) {
     prepare({{1, 4, 3, 700, 500}});
     launch();
     auto main = mainOf(1);
-    auto carrier = onTurtle ? room_->turtle : room_->runba;
+    auto carrier = onTurtle ? room_->decorations.turtle : room_->decorations.runba;
     const jb::Vec2 start = carrier->getPosition() + jb::Vec2(-150, -100);
     main->setPosition(start);
     show((start + carrier->getPosition()) * 0.5f);
@@ -270,7 +272,7 @@ TEST_F(RoomTouchTest, ARiderPutDownElsewhereFreesTheTurtle) {
   });
   launch();
   auto rider = mainOf(1);
-  EXPECT_NEAR(rider->getPositionX(), room_->turtle->getPositionX(), 0.01f);
+  EXPECT_NEAR(rider->getPositionX(), room_->decorations.turtle->getPositionX(), 0.01f);
   const int zone = plainZone();
   show((rider->getPosition() + zoneCentre(zone)) * 0.5f);
   // A far zone: first bring the view between the two, then carry in short steps.
@@ -288,7 +290,7 @@ TEST_F(RoomTouchTest, ARiderPutDownElsewhereFreesTheTurtle) {
   EXPECT_EQ(rider->getName(), "3");
   EXPECT_FALSE(onDiskBool(K::putTurtle, {1})) << "nobody rides the turtle any more";
   EXPECT_FALSE(onDiskBool(K::turtleSwich));
-  EXPECT_FALSE(room_->turtleSwich);
+  EXPECT_FALSE(room_->decorations.turtleSwich);
 }
 
 TEST_F(RoomTouchTest, TheTurtleCarriesOneRiderOnly) {
@@ -298,7 +300,7 @@ TEST_F(RoomTouchTest, TheTurtleCarriesOneRiderOnly) {
   });
   launch();
   auto second = mainOf(2);
-  auto turtle = room_->turtle;
+  auto turtle = room_->decorations.turtle;
   const jb::Vec2 start = turtle->getPosition() + jb::Vec2(-160, -120);
   second->setPosition(start);
   show((start + turtle->getPosition()) * 0.5f);
@@ -323,7 +325,7 @@ TEST_F(RoomTouchTest, TheRoomScrollsAtTheEdgesStopsAtItsBorderAndResumesFromTheO
   show(main->getPosition());
   auto scroll = TopScroll::pScrollView.lock();
   const float s = room_->getScale();
-  const float lowestX = scroll->getViewSize().width - room_->roomSize.width * s;
+  const float lowestX = scroll->getViewSize().width - room_->geometry.roomSize.width * s;
   pickUp(main->getPosition());
   ASSERT_EQ(main->getName(), "ontouch2");
 
@@ -339,7 +341,7 @@ TEST_F(RoomTouchTest, TheRoomScrollsAtTheEdgesStopsAtItsBorderAndResumesFromTheO
   h_->frames(30);
   EXPECT_EQ(room_->getPositionX(), stopped) << "the room stops";
   EXPECT_GE(stopped, lowestX) << "... at its border at the latest";
-  EXPECT_LT(stopped + room_->roomSize.width * s, 320 + 60) << "... with the border in reach";
+  EXPECT_LT(stopped + room_->geometry.roomSize.width * s, 320 + 60) << "... with the border in reach";
   EXPECT_TRUE(room_->canTouch.limit.right);
   // The middle of the screen and back to the right band: the limit holds.
   moveFingerTo({160, finger_.y});
@@ -359,8 +361,8 @@ TEST_F(RoomTouchTest, TheRoomScrollsAtTheEdgesStopsAtItsBorderAndResumesFromTheO
   const float y0 = room_->getPositionY();
   h_->frames(3000);
   EXPECT_LT(room_->getPositionY(), y0);
-  EXPECT_GE(room_->getPositionY(), scroll->getViewSize().height - room_->roomSize.height * s - 0.01f);
-  EXPECT_LE(main->getPositionY(), room_->roomSize.height - 50 / s + 0.01f);
+  EXPECT_GE(room_->getPositionY(), scroll->getViewSize().height - room_->geometry.roomSize.height * s - 0.01f);
+  EXPECT_LE(main->getPositionY(), room_->geometry.roomSize.height - 50 / s + 0.01f);
   up();
 }
 
@@ -379,7 +381,7 @@ class PlacingCanTest : public RoomTouchFixture {
     });
     RoomLayer::putcanimmydetype = type;
   }
-  std::shared_ptr<jb::Sprite> can() const { return room_->placingCans.empty() ? nullptr : room_->placingCans.front(); }
+  std::shared_ptr<jb::Sprite> can() const { return room_->canTouch.placingCans.empty() ? nullptr : room_->canTouch.placingCans.front(); }
   // Carries the can from where it waits to `aim` and lets go.
   void placeAt(jb::Vec2 aim) {
     auto c = can();
@@ -399,11 +401,11 @@ TEST_F(PlacingCanTest, TheCanFillsTheFirstFreeSlot) {
   auto c = can();
   ASSERT_TRUE(c);
   EXPECT_EQ(c->getName(), "offtouch");
-  EXPECT_TRUE(room_->dimLayer->isVisible());
+  EXPECT_TRUE(room_->cover.dimLayer->isVisible());
   EXPECT_TRUE(room_->canTouch.placingMode);
   const int zone = plainZone();
   placeAt(zoneCentre(zone));
-  EXPECT_TRUE(room_->placingCans.empty());
+  EXPECT_TRUE(room_->canTouch.placingCans.empty());
   auto placed = mainOf(2);
   ASSERT_TRUE(placed) << "slot 2 is the first free one";
   EXPECT_EQ(placed->getName(), "6");
@@ -417,9 +419,9 @@ TEST_F(PlacingCanTest, TheCanFillsTheFirstFreeSlot) {
   EXPECT_EQ(onDiskInt(K::amountPutCan), 3);
   EXPECT_EQ(onDiskInt(K::putCanNow), 3);
   EXPECT_FALSE(room_->canTouch.placingMode);
-  EXPECT_FALSE(room_->dimLayer->isVisible());
-  ASSERT_FALSE(room_->canDigits.empty());
-  EXPECT_EQ(room_->canDigits.back()->displayedText(), "3") << "the can counter shows the new count";
+  EXPECT_FALSE(room_->cover.dimLayer->isVisible());
+  ASSERT_FALSE(room_->counters.canDigits.empty());
+  EXPECT_EQ(room_->counters.canDigits.back()->displayedText(), "3") << "the can counter shows the new count";
 }
 
 TEST_F(PlacingCanTest, AFullRoomRefusesTheCanAndSavesNothing) {
@@ -433,8 +435,8 @@ TEST_F(PlacingCanTest, AFullRoomRefusesTheCanAndSavesNothing) {
   auto c = can();
   ASSERT_TRUE(c) << "the can is still waiting";
   EXPECT_EQ(c->getName(), "offtouch");
-  EXPECT_TRUE(room_->dimLayer->isVisible());
-  EXPECT_EQ(room_->mainSprites.size(), 40u);
+  EXPECT_TRUE(room_->cover.dimLayer->isVisible());
+  EXPECT_EQ(room_->sprites.mainSprites.size(), 40u);
   EXPECT_EQ(jbtest::dumpOnDisk(dir_.path()), before) << "nothing saved, nothing taken from the stock";
   EXPECT_EQ(jb::Audio::shared().lastEffect(), "cancel.mp3");
 }
@@ -463,7 +465,7 @@ TEST_F(PlacingCanTest, WhereACanMayBePutDown) {
       can()->setPosition(p - jb::Vec2(0, 150));
       placeAt(p);
     }
-    EXPECT_EQ(room_->placingCans.empty(), c.placed);
+    EXPECT_EQ(room_->canTouch.placingCans.empty(), c.placed);
     EXPECT_EQ(onDiskBool(K::emptyCan, {1}), c.placed);
     EXPECT_EQ(onDiskInt(K::amountCan, {6}), c.placed ? 3 : 4);
     if (!c.placed) {
@@ -480,23 +482,23 @@ TEST_F(PlacingCanTest, TheTutorialCanOnTheMarkerFinishesStep4AndKeepsTheStock) {
   t.t4 = t.t5 = t.t6 = false;
   prepareSent(1, {}, t);
   launch();
-  ASSERT_TRUE(room_->tutorialPlace);
-  EXPECT_FALSE(room_->tutorialPieces.labels.empty()) << "the step-4 hint";
-  placeAt(room_->tutorialPlace->getPosition());
-  EXPECT_TRUE(room_->placingCans.empty());
+  ASSERT_TRUE(room_->tutorialPieces->tutorialPlace);
+  EXPECT_FALSE(room_->tutorialPieces->labels.empty()) << "the step-4 hint";
+  placeAt(room_->tutorialPieces->tutorialPlace->getPosition());
+  EXPECT_TRUE(room_->canTouch.placingCans.empty());
   EXPECT_TRUE(onDiskBool(K::emptyCan, {1}));
   EXPECT_TRUE(onDiskBool(K::tutorial3));
   EXPECT_TRUE(onDiskBool(K::tutorial4));
   EXPECT_EQ(onDiskInt(K::amountCan, {1}), 4) << "the tutorial can is not taken from the stock";
   EXPECT_EQ(onDiskInt(K::putCanNow), 1);
   EXPECT_TRUE(h_->byText("点击罐头！")) << "the next hint";
-  EXPECT_FALSE(room_->tutorialPlace->isVisible());
+  EXPECT_FALSE(room_->tutorialPieces->tutorialPlace->isVisible());
 }
 
 TEST_F(PlacingCanTest, ACanPutOnTheRobotRidesIt) {
   prepareSent(6, {});
   launch();
-  auto robot = room_->runba;
+  auto robot = room_->decorations.runba;
   auto c = can();
   ASSERT_TRUE(c);
   down(c->getPosition());

@@ -596,7 +596,7 @@ TEST_F(ShopTest, TheCloseButtonLeadsBackToARoomThatShowsTheNewCounts) {
   EXPECT_EQ(RoomLayer::amountItem[2], 4);
   EXPECT_EQ(RoomLayer::amountCan[6], 1);
   std::string digits;
-  for (auto it = room_->moneyDigits.rbegin(); it != room_->moneyDigits.rend(); ++it) digits += (*it)->getString();
+  for (auto it = room_->counters.moneyDigits.rbegin(); it != room_->counters.moneyDigits.rend(); ++it) digits += (*it)->getString();
   EXPECT_EQ(digits, std::to_string(money)) << "the room's money counter";
   EXPECT_EQ(onDiskInt(K::AmountMoney), money);
 }

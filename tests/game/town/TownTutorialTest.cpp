@@ -6,6 +6,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/RoomTutorial.h"
 #include "tests/game/town/TownTestSupport.h"
 
 namespace {
@@ -32,9 +33,9 @@ class TownTutorialTest : public towntest::TownFixture {
     seconds(0.5);
     auto room = RoomLayer::roomlayernode.lock();
     ASSERT_TRUE(room);
-    ASSERT_EQ(room->homeMenuButtons.size(), 4u);
-    for (const auto& button : room->homeMenuButtons)
-      EXPECT_EQ(button->isTouchEnabled(), button == room->homeMenuButtons[3]);
+    ASSERT_EQ(room->menus.homeMenuButtons.size(), 4u);
+    for (const auto& button : room->menus.homeMenuButtons)
+      EXPECT_EQ(button->isTouchEnabled(), button == room->menus.homeMenuButtons[3]);
     ASSERT_TRUE(h_->tapPicture("homemenu3.png"));
     seconds(1.5);
     town_ = towntest::settled<TownLayer>();
@@ -167,8 +168,8 @@ TEST_F(TownTutorialTest, ANewPlayerLearnsTheTownAndIsLedBackToTheRoom) {
   seconds(1);
   auto room = RoomLayer::roomlayernode.lock();
   ASSERT_TRUE(room);
-  EXPECT_EQ(room->roomTutorial.step, 3);
-  EXPECT_FALSE(room->homeMenuButtons[3]->isTouchEnabled() && !room->dialogOpen);
+  EXPECT_EQ(room->roomTutorial->step, 3);
+  EXPECT_FALSE(room->menus.homeMenuButtons[3]->isTouchEnabled() && !room->cover.dialogOpen);
 
   // A later visit.
   TownLayer::stage = 1;

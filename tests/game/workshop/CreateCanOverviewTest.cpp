@@ -319,8 +319,8 @@ TEST_F(Workshop, PutCarriesTheCanToTheRoomsTable) {
   h_->seconds(0.6);
   auto room = RoomLayer::roomlayernode.lock();
   ASSERT_TRUE(room && room != room_) << "a new room was built";
-  ASSERT_EQ(room->placingCans.size(), 1u);
-  EXPECT_EQ(room->placingCans.front()->pictureName(), "bijo01.png");
+  ASSERT_EQ(room->canTouch.placingCans.size(), 1u);
+  EXPECT_EQ(room->canTouch.placingCans.front()->pictureName(), "bijo01.png");
   EXPECT_EQ(room->canTouch.placingType, 1);
   EXPECT_FALSE(onDiskBool(K::putcanimmydeswich)) << "the room took it";
   EXPECT_EQ(onDiskInt(K::amountCan, {1}), 4) << "stored until it is put down";
@@ -433,7 +433,7 @@ TEST_F(Workshop, TheTutorialsCanIsTypeOneFreeAndOnlyPut) {
   h_->seconds(0.6);
   auto room = RoomLayer::roomlayernode.lock();
   ASSERT_TRUE(room && room != room_);
-  EXPECT_EQ(room->placingCans.size(), 1u) << "the tutorial's can waits to be put down";
+  EXPECT_EQ(room->canTouch.placingCans.size(), 1u) << "the tutorial's can waits to be put down";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,9 @@
 #include "game/host/RewardMailbox.h"
 #include "tests/game/room/RoomTouchSupport.h"
 #include "tests/support/StoreDump.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/RestoreDialog.h"
+#include "game/room/dialogs/VideoLevelUpOffer.h"
 
 namespace {
 
@@ -57,10 +60,10 @@ class GirlPopupTest : public RoomTouchFixture {
     show(main->getPosition());
     tapAt(main->getPosition());
     // A tap while another popup is open only closes that one.
-    if (!room_->girlPopup.isOpen()) tapAt(main->getPosition());
-    ASSERT_TRUE(room_->girlPopup.isOpen());
+    if (!room_->girlPopup->isOpen()) tapAt(main->getPosition());
+    ASSERT_TRUE(room_->girlPopup->isOpen());
   }
-  std::shared_ptr<jb::Node> button(int tag) { return GirlPopup::byTag(room_->girlPopup.buttons, tag); }
+  std::shared_ptr<jb::Node> button(int tag) { return GirlPopup::byTag(room_->girlPopup->buttons, tag); }
   // Taps a piece of the popup, scrolled into view first (a popup over a tall girl reaches above
   // the room's view at some zooms).
   void press(const std::shared_ptr<jb::Node>& node) {
@@ -73,14 +76,14 @@ class GirlPopupTest : public RoomTouchFixture {
     return label ? label->getString() : "<none>";
   }
   float beauty() {
-    if (room_->girlPopup.beautyBars.empty()) return -1;
-    auto fill = std::dynamic_pointer_cast<jb::ProgressTimer>(room_->girlPopup.beautyBars.front());
+    if (room_->girlPopup->beautyBars.empty()) return -1;
+    auto fill = std::dynamic_pointer_cast<jb::ProgressTimer>(room_->girlPopup->beautyBars.front());
     return fill ? fill->getPercentage() : -1;
   }
   void sell() {
     press(button(2));
-    ASSERT_TRUE(room_->girlPopup.isConfirming());
-    press(GirlPopup::byTag(room_->girlPopup.confirmButtons, 1));
+    ASSERT_TRUE(room_->girlPopup->isConfirming());
+    press(GirlPopup::byTag(room_->girlPopup->confirmButtons, 1));
   }
 
   std::shared_ptr<VideoHost> video_;
@@ -122,7 +125,7 @@ TEST_F(GirlPopupTest, EachLookOfASlotGetsItsOwnPopupAndPrice) {
       });
       launch();
       select();
-      auto& popup = room_->girlPopup;
+      auto& popup = *room_->girlPopup;
       auto background = GirlPopup::byTag(popup.sprites, 0);
       ASSERT_TRUE(background);
       EXPECT_EQ(background->pictureName(), c.background);
@@ -149,12 +152,12 @@ TEST_F(GirlPopupTest, EachLookOfASlotGetsItsOwnPopupAndPrice) {
       }
       EXPECT_EQ(!popup.beautySprites.empty(), c.beautyGauge);
       if (c.beautyGauge) {
-        EXPECT_NEAR(beauty(), 100 - 300.0f / float(room_->BABATIMER) * 100, 0.5f);
+        EXPECT_NEAR(beauty(), 100 - 300.0f / float(room_->progress.BABATIMER) * 100, 0.5f);
       }
 
       press(button(2));
       ASSERT_TRUE(popup.isConfirming());
-      EXPECT_TRUE(room_->dialogOpen);
+      EXPECT_TRUE(room_->cover.dialogOpen);
       EXPECT_FALSE(background->isVisible()) << "the popup hides behind the confirmation";
       EXPECT_EQ(labelText(popup.confirmLabels, 1), std::to_string(c.priced ? priceOf(5) : 0) + "円");
       EXPECT_EQ(labelText(popup.confirmLabels, 0), "真的要卖掉罐头吗？");
@@ -163,7 +166,7 @@ TEST_F(GirlPopupTest, EachLookOfASlotGetsItsOwnPopupAndPrice) {
       EXPECT_FALSE(popup.isConfirming());
       EXPECT_TRUE(popup.isOpen());
       EXPECT_TRUE(background->isVisible());
-      EXPECT_FALSE(room_->dialogOpen);
+      EXPECT_FALSE(room_->cover.dialogOpen);
       EXPECT_TRUE(onDiskBool(K::emptyCan, {1}));
       h_.reset();
     }
@@ -222,19 +225,19 @@ TEST_F(GirlPopupTest, ASalePaysHerPriceAndEmptiesTheSlot) {
     EXPECT_EQ(onDiskInt(K::amountPutCan), 1);
     EXPECT_EQ(onDiskInt(K::putCanNow), 1);
     EXPECT_TRUE(onDiskBool(K::emptyCan, {2})) << "the other slot is untouched";
-    EXPECT_FALSE(room_->girlPopup.isOpen());
-    EXPECT_FALSE(room_->dialogOpen);
+    EXPECT_FALSE(room_->girlPopup->isOpen());
+    EXPECT_FALSE(room_->cover.dialogOpen);
     h_->seconds(0.3);
-    EXPECT_EQ(!room_->girlPopup.coinParticles.empty(), c.slot.level == 4) << "a girl's coin flies";
+    EXPECT_EQ(!room_->girlPopup->coinParticles.empty(), c.slot.level == 4) << "a girl's coin flies";
     h_->seconds(0.5);
     EXPECT_FALSE(mainOf(1)) << "her sprites are gone";
     EXPECT_TRUE(room_->partsOf(1).empty());
     EXPECT_TRUE(mainOf(2));
-    EXPECT_TRUE(room_->girlPopup.coinParticles.empty());
+    EXPECT_TRUE(room_->girlPopup->coinParticles.empty());
     EXPECT_EQ(RoomLayer::putCanLevel[1], 1);
     // The counter shows the new money.
     std::string shown;
-    for (auto it = room_->moneyDigits.rbegin(); it != room_->moneyDigits.rend(); ++it) shown += (*it)->getString();
+    for (auto it = room_->counters.moneyDigits.rbegin(); it != room_->counters.moneyDigits.rend(); ++it) shown += (*it)->getString();
     EXPECT_EQ(shown, std::to_string(1000 + paid));
     h_.reset();
   }
@@ -259,7 +262,7 @@ TEST_F(GirlPopupTest, ASaleIsOneCommit) {
   press(button(2));
   int commits = 0;
   jarbloom::store().setCommitObserver([&] { ++commits; });
-  press(GirlPopup::byTag(room_->girlPopup.confirmButtons, 1));
+  press(GirlPopup::byTag(room_->girlPopup->confirmButtons, 1));
   jarbloom::store().setCommitObserver({});
   EXPECT_EQ(commits, 1);
   EXPECT_FALSE(onDiskBool(K::emptyCan, {1}));
@@ -293,19 +296,19 @@ TEST_F(GirlPopupTest, PreservativePushesHerClockBack) {
     const float before = RoomLayer::babatimer[1];
     const auto disk = jbtest::dumpOnDisk(dir_.path());
     press(button(1));
-    const int third = room_->BABATIMER / 3;
+    const int third = room_->progress.BABATIMER / 3;
     if (!c.used) {
       EXPECT_EQ(jb::Audio::shared().lastEffect(), "cancel.mp3");
       EXPECT_EQ(jbtest::dumpOnDisk(dir_.path()), disk) << "nothing is used or saved";
-      EXPECT_TRUE(room_->sparkles.empty());
+      EXPECT_TRUE(room_->timers.sparkles.empty());
     } else {
       const float expected = std::max(0.0f, before - float(third));
       EXPECT_NEAR(onDiskFloat(K::babatimer, {1}), expected, 0.05f);
       EXPECT_NEAR(RoomLayer::babatimer[1], expected, 0.05f);
       EXPECT_EQ(onDiskInt(K::amountItem, {4}), c.held - 1);
-      EXPECT_EQ(labelText(room_->girlPopup.labels, 2), std::to_string(c.held - 1));
-      EXPECT_NEAR(beauty(), 100 - expected / float(room_->BABATIMER) * 100, 0.5f);
-      EXPECT_EQ(room_->sparkles.size(), 50u);
+      EXPECT_EQ(labelText(room_->girlPopup->labels, 2), std::to_string(c.held - 1));
+      EXPECT_NEAR(beauty(), 100 - expected / float(room_->progress.BABATIMER) * 100, 0.5f);
+      EXPECT_EQ(room_->timers.sparkles.size(), 50u);
     }
     h_.reset();
   }
@@ -314,7 +317,7 @@ TEST_F(GirlPopupTest, PreservativePushesHerClockBack) {
 TEST_F(GirlPopupTest, ASecondPreservativeIsRefusedOnlyAtSixtySecondsOrLess) {
   prepare({{1, 4, 3}}, {}, [](jb::KeyValueStore& s) { s.setInt(K::key(K::amountItem, 4), 5); });
   launch();
-  const int third = room_->BABATIMER / 3;
+  const int third = room_->progress.BABATIMER / 3;
   ASSERT_GT(third, 60);
   // One use leaves 100: the second is still taken and leaves nothing.
   RoomLayer::babatimer[1] = float(third + 100);
@@ -346,11 +349,11 @@ class RestoreTest : public GirlPopupTest {
     desktop_ = jb::installDesktopHost();
     select();
     press(button(100));
-    ASSERT_TRUE(room_->restore.isOpen());
+    ASSERT_TRUE(room_->restore->isOpen());
     h_->seconds(0.5);
     ASSERT_TRUE(h_->byText("※美女的价值会降低。"));
-    EXPECT_TRUE(room_->girlPopup.isOpen()) << "the popup stays underneath";
-    for (auto& b : room_->girlPopup.buttons)
+    EXPECT_TRUE(room_->girlPopup->isOpen()) << "the popup stays underneath";
+    for (auto& b : room_->girlPopup->buttons)
       EXPECT_FALSE(std::static_pointer_cast<jb::Button>(b)->isTouchEnabled());
   }
   void TearDown() override {
@@ -368,7 +371,7 @@ class RestoreTest : public GirlPopupTest {
     h_->tap(jb::Runner::centreOf(*close));
   }
   void expectRestored() {
-    const int half = room_->BABATIMER / 2;
+    const int half = room_->progress.BABATIMER / 2;
     EXPECT_EQ(onDiskInt(K::putCanLevel, {1}), 4);
     EXPECT_EQ(onDiskInt(K::putcantype, {1}), 7);
     EXPECT_EQ(onDiskFloat(K::babatimer, {1}), float(half));
@@ -411,13 +414,13 @@ TEST_F(RestoreTest, AVideoClosedEarlyGivesNothingAndTheConfirmationStays) {
   closeVideo();
   h_->seconds(6);
   EXPECT_EQ(jbtest::dumpOnDisk(dir_.path()), before);
-  EXPECT_TRUE(room_->restore.isOpen());
+  EXPECT_TRUE(room_->restore->isOpen());
   EXPECT_EQ(RoomLayer::roomlayernode.lock(), room_);
   // "No" still closes it; the popup is usable again.
   ASSERT_TRUE(h_->tapPicture("no.png"));
   h_->seconds(0.4);
-  EXPECT_FALSE(room_->restore.isOpen());
-  EXPECT_TRUE(room_->girlPopup.isOpen());
+  EXPECT_FALSE(room_->restore->isOpen());
+  EXPECT_TRUE(room_->girlPopup->isOpen());
   EXPECT_TRUE(std::static_pointer_cast<jb::Button>(button(2))->isTouchEnabled());
   EXPECT_FALSE(TopScroll::blacklayer.lock()->isVisible());
 }
@@ -497,15 +500,15 @@ TEST_F(VideoLevelUpTest, TheOfferFollowsTheBabyUnlessDeclinedForHerType) {
     prepareCan(c.type, c.declined);
     launch();
     EXPECT_EQ(growBaby(), c.offered);
-    EXPECT_EQ(room_->dialogOpen, c.offered);
+    EXPECT_EQ(room_->cover.dialogOpen, c.offered);
     if (c.offered) {
       EXPECT_TRUE(h_->byText("还差一点就能完成美女！"));
       EXPECT_TRUE(h_->byPicture("bijo" + std::to_string(c.type) + "_sil.png"));
       ASSERT_TRUE(h_->tapPicture("continue_grow_normal.png"));
       EXPECT_TRUE(onDiskBool(K::moviebijo, {c.type})) << "never offered again for this type";
       h_->seconds(0.4);
-      EXPECT_FALSE(room_->movieOffer.isOpen());
-      EXPECT_FALSE(room_->dialogOpen);
+      EXPECT_FALSE(room_->movieOffer->isOpen());
+      EXPECT_FALSE(room_->cover.dialogOpen);
       EXPECT_EQ(onDiskInt(K::putCanLevel, {1}), 3) << "she keeps growing the slow way";
       for (int other = 1; other <= RoomLayer::kGirlTypes; ++other) {
         if (other == c.type) continue;
@@ -525,17 +528,17 @@ TEST_F(VideoLevelUpTest, ThePopupUnderTheOfferWaitsUntilTheOfferCloses) {
   prepareCan(1, {});
   launch();
   ASSERT_TRUE(growBaby());
-  ASSERT_TRUE(room_->girlPopup.isOpen());
+  ASSERT_TRUE(room_->girlPopup->isOpen());
   press(button(1));
   h_->seconds(7);
   EXPECT_EQ(onDiskInt(K::putCanLevel, {1}), 3) << "the cosmetics under the offer did nothing";
   EXPECT_EQ(onDiskInt(K::amountItem, {3}), 6);
-  EXPECT_TRUE(room_->movieOffer.isOpen());
+  EXPECT_TRUE(room_->movieOffer->isOpen());
   EXPECT_FALSE(h_->byPicture("back_264_normal.png")) << "no reveal behind the offer";
 
   ASSERT_TRUE(h_->tapPicture("continue_grow_normal.png"));
   h_->seconds(0.4);
-  ASSERT_FALSE(room_->movieOffer.isOpen());
+  ASSERT_FALSE(room_->movieOffer->isOpen());
   press(button(1));
   h_->seconds(7);
   EXPECT_EQ(onDiskInt(K::putCanLevel, {1}), 4) << "the cosmetics finish her now";
@@ -552,7 +555,7 @@ TEST_F(VideoLevelUpTest, WatchingGrowsHerWhenTheRewardComes) {
   EXPECT_EQ(MovieReward::videoNumber(false, 0), MovieReward::kLevelUp);
   EXPECT_FALSE(onDiskBool(K::moviebijo, {9}));
   h_->seconds(0.4);
-  EXPECT_FALSE(room_->movieOffer.isOpen());
+  EXPECT_FALSE(room_->movieOffer->isOpen());
   EXPECT_EQ(onDiskInt(K::putCanLevel, {1}), 3) << "nothing until the video has been watched";
   // The player taps another place meanwhile; the reward is still hers.
   MovieReward::sendreward(MovieReward::kLevelUp, true);

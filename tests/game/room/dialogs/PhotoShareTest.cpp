@@ -25,6 +25,8 @@
 #include "tests/support/Pixels.h"
 #include "tests/support/StoreDump.h"
 #include "tests/support/UiTestSupport.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/PhotoShare.h"
 
 namespace {
 
@@ -89,10 +91,10 @@ class PhotoShareTest : public RoomTouchFixture {
 
   // The camera button, then the popup's opening.
   void takePhoto() {
-    ASSERT_TRUE(room_->cameraButton->isTouchEnabled());
-    h_->tap(jb::Runner::centreOf(*room_->cameraButton));
+    ASSERT_TRUE(room_->photo->cameraButton->isTouchEnabled());
+    h_->tap(jb::Runner::centreOf(*room_->photo->cameraButton));
     h_->seconds(0.5);
-    ASSERT_EQ(room_->photo.popup, PhotoShare::Popup::Open);
+    ASSERT_EQ(room_->photo->popup, PhotoShare::Popup::Open);
   }
   void post(const std::string& service = "twitter.png") {
     ASSERT_TRUE(h_->tapPicture(service));
@@ -101,12 +103,12 @@ class PhotoShareTest : public RoomTouchFixture {
   // The money preview's digits, leftmost group first.
   std::string preview() const {
     std::string text;
-    for (auto it = room_->previewDigits.rbegin(); it != room_->previewDigits.rend(); ++it) text += (*it)->getString();
+    for (auto it = room_->counters.previewDigits.rbegin(); it != room_->counters.previewDigits.rend(); ++it) text += (*it)->getString();
     return text;
   }
   std::vector<std::string> popupTexts() const {
     std::vector<std::string> texts;
-    for (auto& node : room_->photo.photoLabels)
+    for (auto& node : room_->photo->photoLabels)
       if (auto label = std::dynamic_pointer_cast<jb::Label>(node)) texts.push_back(label->getString());
     return texts;
   }
@@ -124,9 +126,9 @@ class PhotoShareTest : public RoomTouchFixture {
     auto main = mainOf(1);
     show(main->getPosition());
     tapAt(main->getPosition());
-    ASSERT_TRUE(room_->girlPopup.isOpen());
+    ASSERT_TRUE(room_->girlPopup->isOpen());
     std::shared_ptr<jb::Node> cosmetics;
-    for (auto& b : room_->girlPopup.buttons)
+    for (auto& b : room_->girlPopup->buttons)
       if (b->getTag() == 1) cosmetics = b;
     ASSERT_TRUE(cosmetics);
     h_->tap(jb::Runner::centreOf(*cosmetics));  // the popup closes under the finger
@@ -147,7 +149,7 @@ TEST_F(PhotoShareTest, TheCameraWritesARealPictureOfTheRoomAndShowsItInThePopup)
   auto before = jbtest::screenshotPixels(*h_);
   ASSERT_TRUE(before);
 
-  h_->tap(jb::Runner::centreOf(*room_->cameraButton));
+  h_->tap(jb::Runner::centreOf(*room_->photo->cameraButton));
   EXPECT_EQ(jb::Audio::shared().lastEffect(), "select.mp3");
   {
     // The room is dimmed under the popup: the header and the floor away from it are darker.
@@ -159,14 +161,14 @@ TEST_F(PhotoShareTest, TheCameraWritesARealPictureOfTheRoomAndShowsItInThePopup)
       EXPECT_LT(int(now[0]) + now[1] + now[2], (int(was[0]) + was[1] + was[2]) * 7 / 10) << x << ", " << y;
     }
   }
-  EXPECT_TRUE(room_->dialogOpen);
-  EXPECT_TRUE(room_->screenBlackLayer->isVisible());
-  EXPECT_FALSE(room_->adFrame->isVisible());
+  EXPECT_TRUE(room_->cover.dialogOpen);
+  EXPECT_TRUE(room_->cover.screenBlackLayer->isVisible());
+  EXPECT_FALSE(room_->cover.adFrame->isVisible());
   EXPECT_FALSE(photoHost_->bannerShown());
   EXPECT_EQ(photoHost_->events, (std::vector<std::string>{"标题滚动画面|拍摄键|点击|1"}));
   EXPECT_FALSE(h_->byPicture("photoframe1.png")) << "the photo's own frame is gone once taken";
-  EXPECT_EQ(room_->photo.shareKind, 1);
-  EXPECT_TRUE(room_->photo.cameraPhoto);
+  EXPECT_EQ(room_->photo->shareKind, 1);
+  EXPECT_TRUE(room_->photo->cameraPhoto);
 
   // The file: a JPEG of the whole screen at the pictures' detail, showing what was on it.
   ASSERT_TRUE(fs::is_regular_file(picturePath()));
@@ -191,14 +193,14 @@ TEST_F(PhotoShareTest, TheCameraWritesARealPictureOfTheRoomAndShowsItInThePopup)
 
   // Opening: the picture is loaded after 0.1 s, shown when the popup has opened.
   h_->seconds(0.15);
-  ASSERT_EQ(room_->photo.photoSprites.size(), 1u);
-  auto picture = std::dynamic_pointer_cast<jb::Sprite>(room_->photo.photoSprites.front());
+  ASSERT_EQ(room_->photo->photoSprites.size(), 1u);
+  auto picture = std::dynamic_pointer_cast<jb::Sprite>(room_->photo->photoSprites.front());
   ASSERT_TRUE(picture);
   EXPECT_FALSE(picture->isVisible());
   EXPECT_EQ(picture->pictureName(), picturePath());
   h_->seconds(0.35);
-  EXPECT_EQ(room_->photo.popup, PhotoShare::Popup::Open);
-  const float W = room_->visibleSize.width, H = room_->visibleSize.height;
+  EXPECT_EQ(room_->photo->popup, PhotoShare::Popup::Open);
+  const float W = room_->geometry.visibleSize.width, H = room_->geometry.visibleSize.height;
   EXPECT_TRUE(picture->isVisible());
   EXPECT_FLOAT_EQ(picture->getRotation(), -5);
   EXPECT_FLOAT_EQ(picture->getScale(), 0.47f);
@@ -206,22 +208,22 @@ TEST_F(PhotoShareTest, TheCameraWritesARealPictureOfTheRoomAndShowsItInThePopup)
   EXPECT_EQ(picture->getContentSize(), (jb::Size{320, 568}));
   EXPECT_EQ(popupTexts(), (std::vector<std::string>{"分享可获得\n\n！"}));
   EXPECT_EQ(preview(), "246") << "a fifth of 1234";
-  for (auto& b : room_->shareButtons) EXPECT_TRUE(b->isVisible() && b->isTouchEnabled());
-  EXPECT_TRUE(room_->photoFrame->isVisible());
-  EXPECT_TRUE(room_->sharePopupClose->isVisible());
+  for (auto& b : room_->photo->shareButtons) EXPECT_TRUE(b->isVisible() && b->isTouchEnabled());
+  EXPECT_TRUE(room_->photo->photoFrame->isVisible());
+  EXPECT_TRUE(room_->photo->sharePopupClose->isVisible());
 
   // Closed without posting: nothing paid, everything back as before.
   ASSERT_TRUE(h_->tapPicture("close_yellow.png"));
-  EXPECT_TRUE(room_->photo.photoSprites.empty());
-  EXPECT_TRUE(room_->previewDigits.empty());
-  for (auto& b : room_->shareButtons) EXPECT_FALSE(b->isVisible());
+  EXPECT_TRUE(room_->photo->photoSprites.empty());
+  EXPECT_TRUE(room_->counters.previewDigits.empty());
+  for (auto& b : room_->photo->shareButtons) EXPECT_FALSE(b->isVisible());
   h_->seconds(0.3);
-  EXPECT_EQ(room_->photo.popup, PhotoShare::Popup::Hidden);
-  EXPECT_FALSE(room_->sharePopup->isVisible());
-  EXPECT_FLOAT_EQ(room_->sharePopup->getScale(), 0.1f);
-  EXPECT_FALSE(room_->screenBlackLayer->isVisible());
-  EXPECT_FALSE(room_->dialogOpen);
-  EXPECT_TRUE(room_->adFrame->isVisible());
+  EXPECT_EQ(room_->photo->popup, PhotoShare::Popup::Hidden);
+  EXPECT_FALSE(room_->photo->sharePopup->isVisible());
+  EXPECT_FLOAT_EQ(room_->photo->sharePopup->getScale(), 0.1f);
+  EXPECT_FALSE(room_->cover.screenBlackLayer->isVisible());
+  EXPECT_FALSE(room_->cover.dialogOpen);
+  EXPECT_TRUE(room_->cover.adFrame->isVisible());
   EXPECT_TRUE(photoHost_->bannerShown());
   EXPECT_TRUE(photoHost_->posts.empty());
   EXPECT_EQ(onDiskInt(K::AmountMoney), 1234);
@@ -233,15 +235,15 @@ TEST_F(PhotoShareTest, TheCameraWaitsForTheTutorialAndForOpenDialogs) {
   t.t6 = false;
   prepare(girls(), t);
   launch();
-  EXPECT_FALSE(room_->cameraButton->isTouchEnabled());
-  h_->tap(jb::Runner::centreOf(*room_->cameraButton));
-  EXPECT_EQ(room_->photo.popup, PhotoShare::Popup::Hidden);
+  EXPECT_FALSE(room_->photo->cameraButton->isTouchEnabled());
+  h_->tap(jb::Runner::centreOf(*room_->photo->cameraButton));
+  EXPECT_EQ(room_->photo->popup, PhotoShare::Popup::Hidden);
 
   prepare(girls());
   launch();
-  room_->dialogOpen = true;  // another dialog covers the room
-  h_->tap(jb::Runner::centreOf(*room_->cameraButton));
-  EXPECT_EQ(room_->photo.popup, PhotoShare::Popup::Hidden);
+  room_->cover.dialogOpen = true;  // another dialog covers the room
+  h_->tap(jb::Runner::centreOf(*room_->photo->cameraButton));
+  EXPECT_EQ(room_->photo->popup, PhotoShare::Popup::Hidden);
   EXPECT_FALSE(fs::exists(picturePath()));
 }
 
@@ -281,13 +283,13 @@ TEST_F(PhotoShareTest, APostPaysAFifthMoreOncePerRewardDayAndAgainTheNextDay) {
     EXPECT_TRUE(fs::is_regular_file(shares() / "post-0001.jpg"));
     EXPECT_TRUE(fs::is_regular_file(shares() / "post-0001.txt"));
     EXPECT_EQ(photoHost_->events.back(), "标题滚动画面|照片SNS分享|Twitter|1");
-    EXPECT_FALSE(room_->dialogOpen);
+    EXPECT_FALSE(room_->cover.dialogOpen);
 
     // The same day: the popup offers nothing, the post asks for no reward, nothing more is paid,
     // not even when the host reports a reward again.
     takePhoto();
     EXPECT_EQ(popupTexts(), (std::vector<std::string>{"给朋友看看这个房间吧！"}));
-    EXPECT_TRUE(room_->previewDigits.empty());
+    EXPECT_TRUE(room_->counters.previewDigits.empty());
     post("line.png");
     ASSERT_EQ(photoHost_->posts.size(), 2u);
     EXPECT_FALSE(photoHost_->posts[1].reward);
@@ -300,7 +302,7 @@ TEST_F(PhotoShareTest, APostPaysAFifthMoreOncePerRewardDayAndAgainTheNextDay) {
     // Past midnight the prompt opens a new reward day, and the next post pays again.
     launchOn(jbtest::kTestEpoch + 86400);
     h_->seconds(0.7);
-    ASSERT_TRUE(room_->photo.isPromptOpen());
+    ASSERT_TRUE(room_->photo->isPromptOpen());
     ASSERT_TRUE(h_->tapPicture("next.png"));
     h_->seconds(0.3);
     takePhoto();
@@ -335,8 +337,8 @@ TEST_F(PhotoShareTest, AFailedOrCancelledPostPaysNothing) {
     h_->seconds(0.5);
     EXPECT_EQ(jbtest::dumpOnDisk(dir_.path()), before) << "nothing saved";
     EXPECT_EQ(RoomLayer::amountMoney, 1000);
-    EXPECT_FALSE(room_->dialogOpen) << "the popup closed all the same";
-    EXPECT_EQ(room_->photo.popup, PhotoShare::Popup::Hidden);
+    EXPECT_FALSE(room_->cover.dialogOpen) << "the popup closed all the same";
+    EXPECT_EQ(room_->photo->popup, PhotoShare::Popup::Hidden);
     EXPECT_TRUE(jarbloom::RewardMailbox::waiting().empty());
     h_.reset();
     fs::remove(shares());
@@ -353,16 +355,16 @@ TEST_F(PhotoShareTest, TheRevealDisplaysPhotoPaysThreePreservatives) {
     ASSERT_TRUE(h_->tapPicture("share2.png"));
     EXPECT_TRUE(TopScroll::displayspritearray.empty()) << "the display goes";
     EXPECT_TRUE(TopScroll::displaybuttonarray.empty());
-    EXPECT_FALSE(room_->revealFlag);
-    EXPECT_TRUE(room_->dialogOpen);
+    EXPECT_FALSE(room_->timers.revealFlag);
+    EXPECT_TRUE(room_->cover.dialogOpen);
     EXPECT_FALSE(blackShown()) << "the photo popup dims with its own layer";
-    EXPECT_TRUE(room_->screenBlackLayer->isVisible());
+    EXPECT_TRUE(room_->cover.screenBlackLayer->isVisible());
     // The photo is of the display: the girl large in the middle.
     ASSERT_TRUE(fs::is_regular_file(picturePath()));
     h_->seconds(0.5);
-    EXPECT_EQ(room_->photo.popup, PhotoShare::Popup::Open);
+    EXPECT_EQ(room_->photo->popup, PhotoShare::Popup::Open);
     EXPECT_EQ(popupTexts(), (std::vector<std::string>{"分享可获得\n3个防腐剂！"}));
-    EXPECT_TRUE(room_->previewDigits.empty());
+    EXPECT_TRUE(room_->counters.previewDigits.empty());
     post();
     ASSERT_EQ(photoHost_->posts.size(), 1u);
     EXPECT_EQ(photoHost_->posts[0].kind, 2);
@@ -371,8 +373,8 @@ TEST_F(PhotoShareTest, TheRevealDisplaysPhotoPaysThreePreservatives) {
     EXPECT_EQ(onDiskInt(K::amountItem, {4}), 5);
     EXPECT_EQ(RoomLayer::amountItem[4], 5);
     EXPECT_EQ(onDiskBool(K::daysns), dayOpen) << "the camera's reward day is not touched";
-    EXPECT_FALSE(room_->photo.isNoticeOpen()) << "no town was opened";
-    EXPECT_FALSE(room_->dialogOpen);
+    EXPECT_FALSE(room_->photo->isNoticeOpen()) << "no town was opened";
+    EXPECT_FALSE(room_->cover.dialogOpen);
     h_.reset();
     photoHost_->posts.clear();
   }
@@ -388,8 +390,8 @@ TEST_F(PhotoShareTest, ACancelledPostOfTheNewGirlPaysNoPreservatives) {
   h_->seconds(0.5);
   EXPECT_EQ(onDiskInt(K::amountItem, {4}), 2);
   EXPECT_EQ(RoomLayer::amountItem[4], 2);
-  EXPECT_FALSE(room_->dialogOpen);
-  EXPECT_FALSE(room_->screenBlackLayer->isVisible());
+  EXPECT_FALSE(room_->cover.dialogOpen);
+  EXPECT_FALSE(room_->cover.screenBlackLayer->isVisible());
   // A report that the post failed pays nothing either.
   jarbloom::HostCallbacks::rewardBoufuzai(false);
   h_->frames(2);
@@ -409,29 +411,29 @@ TEST_F(PhotoShareTest, TheNewTownNoticeFollowsTheDisplayOrTheSharedPhotosReward)
   for (bool sharing : {false, true}) {
     SCOPED_TRACE(sharing ? "shared" : "closed");
     growToReveal(7, twoTypesGrown());
-    EXPECT_TRUE(room_->newTownFlag);
+    EXPECT_TRUE(room_->photo->newTownFlag);
     ASSERT_TRUE(h_->tapPicture(sharing ? "share2.png" : "back_264_normal.png"));
     if (sharing) {
-      EXPECT_FALSE(room_->photo.isNoticeOpen()) << "not while the photo is being shared";
+      EXPECT_FALSE(room_->photo->isNoticeOpen()) << "not while the photo is being shared";
       h_->seconds(0.5);
       post();
       EXPECT_EQ(onDiskInt(K::amountItem, {4}), 5);
     }
-    ASSERT_TRUE(room_->photo.isNoticeOpen());
-    EXPECT_FALSE(room_->newTownFlag);
+    ASSERT_TRUE(room_->photo->isNoticeOpen());
+    EXPECT_FALSE(room_->photo->newTownFlag);
     EXPECT_TRUE(blackShown());
-    EXPECT_TRUE(room_->dialogOpen);
+    EXPECT_TRUE(room_->cover.dialogOpen);
     h_->seconds(0.5);
     EXPECT_TRUE(h_->byText("追加了新的城镇！"));
     // The photo popup's end does not free the room under the notice.
-    EXPECT_TRUE(room_->dialogOpen);
+    EXPECT_TRUE(room_->cover.dialogOpen);
     ASSERT_TRUE(h_->tapPicture("ok.png"));
     EXPECT_FALSE(h_->byText("追加了新的城镇！"));
     h_->seconds(0.3);
-    EXPECT_FALSE(room_->photo.isNoticeOpen());
+    EXPECT_FALSE(room_->photo->isNoticeOpen());
     EXPECT_FALSE(blackShown());
-    EXPECT_FALSE(room_->dialogOpen);
-    EXPECT_TRUE(room_->adFrame->isVisible());
+    EXPECT_FALSE(room_->cover.dialogOpen);
+    EXPECT_TRUE(room_->cover.adFrame->isVisible());
     EXPECT_EQ(onDiskInt(K::townsLevel), 2);
     h_.reset();
   }
@@ -441,11 +443,11 @@ TEST_F(PhotoShareTest, ClosingTheDisplayWithoutANewTownGivesTheRoomBack) {
   growToReveal(7);
   ASSERT_TRUE(h_->tapPicture("back_264_normal.png"));
   EXPECT_TRUE(TopScroll::displayspritearray.empty());
-  EXPECT_FALSE(room_->photo.isNoticeOpen());
+  EXPECT_FALSE(room_->photo->isNoticeOpen());
   EXPECT_FALSE(blackShown());
-  EXPECT_FALSE(room_->dialogOpen);
-  EXPECT_FALSE(room_->revealFlag);
-  EXPECT_TRUE(room_->adFrame->isVisible());
+  EXPECT_FALSE(room_->cover.dialogOpen);
+  EXPECT_FALSE(room_->timers.revealFlag);
+  EXPECT_TRUE(room_->cover.adFrame->isVisible());
   EXPECT_TRUE(photoHost_->bannerShown());
 }
 
@@ -460,11 +462,11 @@ TEST_F(PhotoShareTest, TheDailyPromptOpensARewardDay) {
     s.setBool(K::key(K::daysns), false);  // yesterday's reward was taken
   });
   launch();
-  ASSERT_TRUE(room_->photo.isPromptOpen());
+  ASSERT_TRUE(room_->photo->isPromptOpen());
   EXPECT_TRUE(onDiskBool(K::daysns)) << "saved as soon as the prompt shows";
-  EXPECT_TRUE(room_->dialogOpen);
+  EXPECT_TRUE(room_->cover.dialogOpen);
   EXPECT_TRUE(blackShown());
-  EXPECT_FALSE(room_->adFrame->isVisible());
+  EXPECT_FALSE(room_->cover.adFrame->isVisible());
   EXPECT_FALSE(h_->byText("拍摄美女的照片吧！")) << "its texts wait for the opening";
   h_->seconds(0.5);
   EXPECT_TRUE(h_->byText("拍摄美女的照片吧！"));
@@ -472,18 +474,18 @@ TEST_F(PhotoShareTest, TheDailyPromptOpensARewardDay) {
   EXPECT_TRUE(h_->byPicture("img_takephoto.png"));
   EXPECT_EQ(preview(), "1000");
   // Touches on the room are ignored under it.
-  h_->tap(jb::Runner::centreOf(*room_->cameraButton));
-  EXPECT_EQ(room_->photo.popup, PhotoShare::Popup::Hidden);
+  h_->tap(jb::Runner::centreOf(*room_->photo->cameraButton));
+  EXPECT_EQ(room_->photo->popup, PhotoShare::Popup::Hidden);
 
   ASSERT_TRUE(h_->tapPicture("next.png"));
   EXPECT_EQ(jb::Audio::shared().lastEffect(), "select.mp3");
   EXPECT_FALSE(h_->byText("拍摄美女的照片吧！"));
   h_->seconds(0.3);
-  EXPECT_FALSE(room_->photo.isPromptOpen());
-  EXPECT_TRUE(room_->previewDigits.empty());
-  EXPECT_FALSE(room_->dialogOpen);
+  EXPECT_FALSE(room_->photo->isPromptOpen());
+  EXPECT_TRUE(room_->counters.previewDigits.empty());
+  EXPECT_FALSE(room_->cover.dialogOpen);
   EXPECT_FALSE(blackShown());
-  EXPECT_TRUE(room_->adFrame->isVisible());
+  EXPECT_TRUE(room_->cover.adFrame->isVisible());
   EXPECT_TRUE(photoHost_->bannerShown());
 
   // The photo right after it offers what the prompt promised.
@@ -496,7 +498,7 @@ TEST_F(PhotoShareTest, TheDailyPromptOpensARewardDay) {
   h_.reset();
   launchOn(jbtest::kTestEpoch + 3600);
   h_->seconds(0.5);
-  EXPECT_FALSE(room_->photo.isPromptOpen());
+  EXPECT_FALSE(room_->photo->isPromptOpen());
 }
 
 TEST_F(PhotoShareTest, PastMidnightIsANewRewardDayEvenAfterAFewMinutes) {
@@ -512,7 +514,7 @@ TEST_F(PhotoShareTest, PastMidnightIsANewRewardDayEvenAfterAFewMinutes) {
   });
   launchOn(late);
   h_->seconds(0.6);
-  ASSERT_TRUE(room_->photo.isPromptOpen());
+  ASSERT_TRUE(room_->photo->isPromptOpen());
   ASSERT_TRUE(h_->tapPicture("next.png"));
   h_->seconds(0.3);
   takePhoto();
@@ -522,7 +524,7 @@ TEST_F(PhotoShareTest, PastMidnightIsANewRewardDayEvenAfterAFewMinutes) {
 
   launchOn(late + 120);
   h_->seconds(0.6);
-  ASSERT_TRUE(room_->photo.isPromptOpen()) << "two minutes later, but another day";
+  ASSERT_TRUE(room_->photo->isPromptOpen()) << "two minutes later, but another day";
   EXPECT_TRUE(onDiskBool(K::daysns));
   ASSERT_TRUE(h_->tapPicture("next.png"));
   h_->seconds(0.3);
@@ -544,7 +546,7 @@ TEST_F(PhotoShareTest, APromptLeftWaitingFromAnEarlierDayIsStillShownOnlyOnceTha
   });
   launch();
   h_->seconds(0.5);
-  ASSERT_TRUE(room_->photo.isPromptOpen());
+  ASSERT_TRUE(room_->photo->isPromptOpen());
   ASSERT_TRUE(h_->tapPicture("next.png"));
   h_->seconds(0.3);
   takePhoto();
@@ -554,7 +556,7 @@ TEST_F(PhotoShareTest, APromptLeftWaitingFromAnEarlierDayIsStillShownOnlyOnceTha
   h_.reset();
   launchOn(jbtest::kTestEpoch + 600);
   h_->seconds(0.5);
-  EXPECT_FALSE(room_->photo.isPromptOpen()) << "not twice on the same date";
+  EXPECT_FALSE(room_->photo->isPromptOpen()) << "not twice on the same date";
   EXPECT_FALSE(onDiskBool(K::daysns)) << "today's reward was paid";
 }
 
@@ -565,7 +567,7 @@ TEST_F(PhotoShareTest, NoPromptBeforeTheThirdGirl) {
   });
   launch();
   h_->seconds(0.5);
-  EXPECT_FALSE(room_->photo.isPromptOpen());
+  EXPECT_FALSE(room_->photo->isPromptOpen());
   EXPECT_FALSE(onDiskBool(K::daysns));
 }
 
@@ -585,22 +587,22 @@ TEST_F(PhotoShareTest, APhotoThatCannotBeReadBackShowsANoteAndPostsWithoutIt) {
       fs::create_directories(fs::path(picturePath()) / "keep");
     }
     launch();
-    h_->tap(jb::Runner::centreOf(*room_->cameraButton));
+    h_->tap(jb::Runner::centreOf(*room_->photo->cameraButton));
     if (!c.unwritable) std::ofstream(picturePath(), std::ios::trunc) << "not a picture";
     h_->seconds(0.5);
-    ASSERT_EQ(room_->photo.popup, PhotoShare::Popup::Open);
-    EXPECT_TRUE(room_->photo.pictureMissing);
-    ASSERT_EQ(room_->photo.photoSprites.size(), 1u);
-    EXPECT_TRUE(room_->photo.photoSprites.front()->isVisible());
+    ASSERT_EQ(room_->photo->popup, PhotoShare::Popup::Open);
+    EXPECT_TRUE(room_->photo->pictureMissing);
+    ASSERT_EQ(room_->photo->photoSprites.size(), 1u);
+    EXPECT_TRUE(room_->photo->photoSprites.front()->isVisible());
     EXPECT_TRUE(h_->byText("照片无法显示"));
-    EXPECT_TRUE(room_->photoFrame->isVisible());
-    for (auto& b : room_->shareButtons) EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(room_->photo->photoFrame->isVisible());
+    for (auto& b : room_->photo->shareButtons) EXPECT_TRUE(b->isVisible());
     post();
     ASSERT_EQ(photoHost_->posts.size(), 1u);
     EXPECT_EQ(photoHost_->posts[0].image, "") << "nothing to post";
     EXPECT_FALSE(h_->byText("照片无法显示"));
-    EXPECT_EQ(room_->photo.popup, PhotoShare::Popup::Hidden);
-    EXPECT_FALSE(room_->dialogOpen);
+    EXPECT_EQ(room_->photo->popup, PhotoShare::Popup::Hidden);
+    EXPECT_FALSE(room_->cover.dialogOpen);
     EXPECT_EQ(onDiskInt(K::AmountMoney), 120) << "the post itself went through";
     h_.reset();
     photoHost_->posts.clear();

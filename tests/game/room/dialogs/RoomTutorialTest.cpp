@@ -15,6 +15,10 @@
 #include "game/workshop/CreateCanOverview.h"
 #include "tests/game/workshop/WorkshopSupport.h"
 #include "tests/support/StoreDump.h"
+#include "game/room/dialogs/GirlPopup.h"
+#include "game/room/dialogs/PhotoShare.h"
+#include "game/room/dialogs/RoomTutorial.h"
+#include "game/room/dialogs/TutorialPieces.h"
 
 namespace {
 
@@ -53,7 +57,7 @@ class RoomTutorialTest : public WorkshopFixture {
     return scroll && scroll->isTouchEnabled();
   }
   std::string label(int tag) {
-    for (auto& l : room_->tutorialPieces.labels)
+    for (auto& l : room_->tutorialPieces->labels)
       if (l->getTag() == tag)
         if (auto text = std::dynamic_pointer_cast<jb::Label>(l)) return text->getString();
     return "";
@@ -62,10 +66,10 @@ class RoomTutorialTest : public WorkshopFixture {
   // Only the home menu button `allowed` (kNone: none) takes touches, the camera never does, and
   // the room stays still.
   void expectOnly(int allowed) {
-    ASSERT_EQ(room_->homeMenuButtons.size(), 4u);
-    for (auto& button : room_->homeMenuButtons)
+    ASSERT_EQ(room_->menus.homeMenuButtons.size(), 4u);
+    for (auto& button : room_->menus.homeMenuButtons)
       EXPECT_EQ(button->isTouchEnabled(), button->getTag() == allowed) << "home menu button " << button->getTag();
-    EXPECT_FALSE(room_->cameraButton->isTouchEnabled());
+    EXPECT_FALSE(room_->photo->cameraButton->isTouchEnabled());
     EXPECT_FALSE(panning()) << "the room is still while the tutorial points";
   }
   // Taps every home menu button but `allowed`, and the camera: the room stays, nothing is saved.
@@ -74,9 +78,9 @@ class RoomTutorialTest : public WorkshopFixture {
     const auto scene = h_->scene();
     const jb::Vec2 view = room_->getPosition();
     std::vector<std::shared_ptr<jb::Node>> others;
-    for (auto& button : room_->homeMenuButtons)
+    for (auto& button : room_->menus.homeMenuButtons)
       if (button->getTag() != allowed) others.push_back(button);
-    others.push_back(room_->cameraButton);
+    others.push_back(room_->photo->cameraButton);
     for (auto& node : others) {
       h_->tap(jb::Runner::centreOf(*node));
       h_->seconds(0.6);
@@ -90,7 +94,7 @@ class RoomTutorialTest : public WorkshopFixture {
 
   // The welcome: the popup, its picture and texts over the dimmed room, no button of the room.
   void expectWelcome() {
-    EXPECT_EQ(room_->roomTutorial.step, 2);
+    EXPECT_EQ(room_->roomTutorial->step, 2);
     EXPECT_TRUE(blackShown());
     EXPECT_TRUE(h_->byPicture("img_welcome.png"));
     EXPECT_TRUE(h_->byText("欢迎来到”星瓶。”"));
@@ -99,7 +103,7 @@ class RoomTutorialTest : public WorkshopFixture {
     expectOnly(kNone);
   }
   void expectStartOfRaising() {
-    EXPECT_EQ(room_->roomTutorial.step, 3);
+    EXPECT_EQ(room_->roomTutorial->step, 3);
     EXPECT_TRUE(blackShown());
     EXPECT_TRUE(h_->byPicture("popupbg_227-127.png"));
     EXPECT_TRUE(h_->byText("我们这就开始培育美女！"));
@@ -107,7 +111,7 @@ class RoomTutorialTest : public WorkshopFixture {
     expectOnly(kNone);
   }
   void expectItemStep() {
-    EXPECT_EQ(room_->roomTutorial.step, 5);
+    EXPECT_EQ(room_->roomTutorial->step, 5);
     EXPECT_TRUE(TopScroll::tutorial5on);
     EXPECT_TRUE(h_->byPicture("tutorialback5.png"));
     EXPECT_TRUE(h_->byPicture("tutorialfinger.png"));
@@ -119,7 +123,7 @@ class RoomTutorialTest : public WorkshopFixture {
   // can for nothing and puts it on the table; the room built next has it waiting to be put.
   void makeTheFreeCan() {
     const auto beforeWorkshop = jbtest::dumpOnDisk(dir_.path());
-    h_->tap(jb::Runner::centreOf(*room_->homeMenuButtons[1]));
+    h_->tap(jb::Runner::centreOf(*room_->menus.homeMenuButtons[1]));
     h_->seconds(0.6);
     ws_ = running<CreateCanOverview>();
     ASSERT_TRUE(ws_) << "the workshop button leads to the workshop";
@@ -137,9 +141,9 @@ class RoomTutorialTest : public WorkshopFixture {
     auto value = [](const jbtest::StoreDump& d, const char* key) { return d.count(key) ? d.at(key) : ""; };
     for (const char* key : {"AmountMoney", "amountCan1", "amountGene1"})
       EXPECT_EQ(value(afterWorkshop, key), value(beforeWorkshop, key)) << key << ": the tutorial's can is free";
-    EXPECT_EQ(room_->roomTutorial.step, 4);
-    ASSERT_EQ(room_->placingCans.size(), 1u);
-    ASSERT_TRUE(room_->tutorialPlace && room_->tutorialPlace->isVisible());
+    EXPECT_EQ(room_->roomTutorial->step, 4);
+    ASSERT_EQ(room_->canTouch.placingCans.size(), 1u);
+    ASSERT_TRUE(room_->tutorialPieces->tutorialPlace && room_->tutorialPieces->tutorialPlace->isVisible());
   }
 
   // Taps the slot's can and its item button until she is a girl; the reveal display then shows.
@@ -148,13 +152,13 @@ class RoomTutorialTest : public WorkshopFixture {
     ASSERT_TRUE(main);
     show(main->getPosition());
     tapAt(main->getPosition());
-    ASSERT_TRUE(room_->girlPopup.isOpen());
+    ASSERT_TRUE(room_->girlPopup->isOpen());
     EXPECT_EQ(label(2), "点击道具！");
-    for (auto& b : room_->girlPopup.buttons) EXPECT_NE(b->getTag(), 2) << "no sale during the tutorial";
+    for (auto& b : room_->girlPopup->buttons) EXPECT_NE(b->getTag(), 2) << "no sale during the tutorial";
     bool sawSecondOverlay = false;
     for (int use = 0; use < 40 && RoomLayer::putCanLevel[size_t(slot)] < 4; ++use) {
       std::shared_ptr<jb::Node> item;
-      for (auto& b : room_->girlPopup.buttons)
+      for (auto& b : room_->girlPopup->buttons)
         if (b->getTag() == 1) item = b;
       ASSERT_TRUE(item) << "the popup has its item button at level " << RoomLayer::putCanLevel[size_t(slot)];
       h_->tap(jb::Runner::centreOf(*item));
@@ -176,17 +180,17 @@ class RoomTutorialTest : public WorkshopFixture {
   }
   // The tips page shown: its title, and its next button carrying the page.
   void expectTips(int page, const char* title) {
-    EXPECT_EQ(room_->roomTutorial.step, 6);
+    EXPECT_EQ(room_->roomTutorial->step, 6);
     EXPECT_TRUE(h_->byText(title)) << "page " << page;
-    ASSERT_EQ(room_->tutorialPieces.buttons.size(), 1u);
-    EXPECT_EQ(room_->tutorialPieces.buttons.front()->getTag(), page);
+    ASSERT_EQ(room_->tutorialPieces->buttons.size(), 1u);
+    EXPECT_EQ(room_->tutorialPieces->buttons.front()->getTag(), page);
     EXPECT_TRUE(blackShown());
-    EXPECT_TRUE(room_->dialogOpen);
+    EXPECT_TRUE(room_->cover.dialogOpen);
     expectOnly(kNone);
   }
   void tapTipsNext() {
-    ASSERT_EQ(room_->tutorialPieces.buttons.size(), 1u);
-    h_->tap(jb::Runner::centreOf(*room_->tutorialPieces.buttons.front()));
+    ASSERT_EQ(room_->tutorialPieces->buttons.size(), 1u);
+    h_->tap(jb::Runner::centreOf(*room_->tutorialPieces->buttons.front()));
     h_->seconds(0.6);
   }
   void playTips() {
@@ -203,17 +207,17 @@ class RoomTutorialTest : public WorkshopFixture {
   }
   // The tutorial is over: every button of the room works, the room pans, the dimming is gone.
   void expectTutorialOver() {
-    EXPECT_EQ(room_->roomTutorial.step, 0);
-    EXPECT_TRUE(room_->tutorialPieces.sprites.empty());
-    EXPECT_TRUE(room_->tutorialPieces.labels.empty());
+    EXPECT_EQ(room_->roomTutorial->step, 0);
+    EXPECT_TRUE(room_->tutorialPieces->sprites.empty());
+    EXPECT_TRUE(room_->tutorialPieces->labels.empty());
     EXPECT_FALSE(blackShown());
-    EXPECT_FALSE(room_->dialogOpen);
-    for (auto& button : room_->homeMenuButtons) EXPECT_TRUE(button->isTouchEnabled()) << button->getTag();
-    EXPECT_TRUE(room_->cameraButton->isTouchEnabled());
-    EXPECT_TRUE(room_->adFrame->isVisible());
+    EXPECT_FALSE(room_->cover.dialogOpen);
+    for (auto& button : room_->menus.homeMenuButtons) EXPECT_TRUE(button->isTouchEnabled()) << button->getTag();
+    EXPECT_TRUE(room_->photo->cameraButton->isTouchEnabled());
+    EXPECT_TRUE(room_->cover.adFrame->isVisible());
     EXPECT_TRUE(panning());
     EXPECT_FALSE(TopScroll::tutorial5on);
-    EXPECT_TRUE(room_->tutorialDoneThrough(6));
+    EXPECT_TRUE(room_->progress.tutorialDoneThrough(6));
   }
 };
 
@@ -239,7 +243,7 @@ TEST_F(RoomTutorialTest, ANewPlayerIsLedFromTheWelcomeToTheTipsAndFindsEachStepA
   expectWelcome();
   ASSERT_TRUE(h_->tapPicture("next.png"));
   h_->frames(2);
-  h_->tap(jb::Runner::centreOf(*room_->homeMenuButtons[3]));
+  h_->tap(jb::Runner::centreOf(*room_->menus.homeMenuButtons[3]));
   h_->seconds(1);
   EXPECT_TRUE(running<TownLayer>()) << "the town button leads to the town";
   // The town tutorial saves its step there; here it is taken as done.
@@ -268,19 +272,19 @@ TEST_F(RoomTutorialTest, ANewPlayerIsLedFromTheWelcomeToTheTipsAndFindsEachStepA
   expectOnly(kNone);
   tapOthersChangeNothing(kNone);
   {
-    auto can = room_->placingCans.front();
-    const jb::Vec2 aim = room_->tutorialPlace->getPosition();
+    auto can = room_->canTouch.placingCans.front();
+    const jb::Vec2 aim = room_->tutorialPieces->tutorialPlace->getPosition();
     down(can->getPosition());
     show((can->getPosition() + aim) * 0.5f);
     finger_ = screenOf(can->getPosition());
     carryTo(aim);
     up();
   }
-  EXPECT_TRUE(room_->placingCans.empty());
+  EXPECT_TRUE(room_->canTouch.placingCans.empty());
   EXPECT_TRUE(onDiskBool(K::tutorial3));
   EXPECT_TRUE(onDiskBool(K::tutorial4));
   EXPECT_EQ(onDiskInt(K::putcantype, {1}), 1);
-  EXPECT_EQ(room_->roomTutorial.step, 5);
+  EXPECT_EQ(room_->roomTutorial->step, 5);
   EXPECT_TRUE(h_->byText("使用道具")) << "the item step follows the drop";
 
   // --- the items --------------------------------------------------------------------------------
@@ -294,7 +298,7 @@ TEST_F(RoomTutorialTest, ANewPlayerIsLedFromTheWelcomeToTheTipsAndFindsEachStepA
   growIntoAGirl(1);
   EXPECT_TRUE(onDiskBool(K::tutorial5));
   EXPECT_FALSE(onDiskBool(K::tutorial6));
-  EXPECT_TRUE(room_->tutorialPieces.labels.empty()) << "the item step's hints are gone";
+  EXPECT_TRUE(room_->tutorialPieces->labels.empty()) << "the item step's hints are gone";
 
   // --- the tips ---------------------------------------------------------------------------------
   closeReveal();
@@ -302,11 +306,11 @@ TEST_F(RoomTutorialTest, ANewPlayerIsLedFromTheWelcomeToTheTipsAndFindsEachStepA
   h_->seconds(0.5);
   expectTutorialOver();
   relaunch();
-  EXPECT_EQ(room_->roomTutorial.step, 0);
+  EXPECT_EQ(room_->roomTutorial->step, 0);
   EXPECT_FALSE(blackShown());
   EXPECT_FALSE(h_->byPicture("tutorialpopup.png")) << "the tips are shown once";
-  for (auto& button : room_->homeMenuButtons) EXPECT_TRUE(button->isTouchEnabled());
-  EXPECT_TRUE(room_->cameraButton->isTouchEnabled());
+  for (auto& button : room_->menus.homeMenuButtons) EXPECT_TRUE(button->isTouchEnabled());
+  EXPECT_TRUE(room_->photo->cameraButton->isTouchEnabled());
   EXPECT_TRUE(panning());
 }
 
@@ -326,7 +330,7 @@ TEST_F(RoomTutorialTest, ARoomBuiltAgainBeforeTheCanIsPutStartsTheRaisingOver) {
   h_->seconds(0.6);
   room_ = RoomLayer::roomlayernode.lock();
   ASSERT_TRUE(room_);
-  EXPECT_TRUE(room_->placingCans.empty());
+  EXPECT_TRUE(room_->canTouch.placingCans.empty());
   expectStartOfRaising();
   EXPECT_FALSE(onDiskBool(K::emptyCan, {1}));
   ASSERT_TRUE(h_->tapPicture("next.png"));
@@ -353,14 +357,14 @@ TEST_F(RoomTutorialTest, ALaterRevealDoesNotShowTheTipsAgain) {
     s.setFloat(K::key(K::busutimer, 1), 50);
   });
   start();
-  EXPECT_EQ(room_->roomTutorial.step, 0);
+  EXPECT_EQ(room_->roomTutorial->step, 0);
   EXPECT_TRUE(panning());
   auto main = mainOf(1);
   show(main->getPosition());
   tapAt(main->getPosition());
-  ASSERT_TRUE(room_->girlPopup.isOpen());
+  ASSERT_TRUE(room_->girlPopup->isOpen());
   std::shared_ptr<jb::Node> item;
-  for (auto& b : room_->girlPopup.buttons)
+  for (auto& b : room_->girlPopup->buttons)
     if (b->getTag() == 1) item = b;
   ASSERT_TRUE(item);
   h_->tap(jb::Runner::centreOf(*item));
@@ -368,9 +372,9 @@ TEST_F(RoomTutorialTest, ALaterRevealDoesNotShowTheTipsAgain) {
   ASSERT_FALSE(TopScroll::displaybuttonarray.empty());
   closeReveal();
   EXPECT_FALSE(h_->byPicture("tutorialpopup.png"));
-  EXPECT_TRUE(room_->tutorialPieces.buttons.empty());
+  EXPECT_TRUE(room_->tutorialPieces->buttons.empty());
   EXPECT_FALSE(blackShown());
-  EXPECT_FALSE(room_->dialogOpen);
+  EXPECT_FALSE(room_->cover.dialogOpen);
 }
 
 }  // namespace
