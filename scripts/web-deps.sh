@@ -111,9 +111,17 @@ cm() {  # cm NAME SOURCE_DIR cmake-args...: configure, build and install one CMa
   mark "$name"
 }
 
-# SDL2 spends minutes in its configure checks alone: it runs beside the small libraries.
-(cm sdl2 "$src/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF) &
+# emcc sets its own library cache up on first use and says so on stderr, which configure
+# scripts take for a broken compiler: one throwaway program first.
+mkdir -p "$b/warm"
+echo 'int main(void) { return 0; }' > "$b/warm/warm.c"
+emcc "$b/warm/warm.c" -o "$b/warm/warm.js" > "$b/warm.log" 2>&1 || { cat "$b/warm.log" >&2; exit 1; }
+
+# SDL2 spends minutes in its configure checks alone: it runs beside the small libraries (its
+# output kept off stdout, which carries only the prefix), and goes with this script if it fails.
+(cm sdl2 "$src/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF) >&2 &
 sdl_pid=$!
+trap 'kill "$sdl_pid" 2>/dev/null || true' EXIT
 
 # zlib's own configure (Debian's source leaves out the Windows files its CMake project names).
 if ! done_ zlib; then
@@ -148,6 +156,7 @@ if ! done_ sqlite; then
 fi
 
 wait "$sdl_pid" || { log "SDL2 failed"; exit 1; }
+trap - EXIT
 sdl_cfg=(-DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSDL2MIXER_SAMPLES=OFF -DSDL2IMAGE_SAMPLES=OFF
          -DSDL2TTF_SAMPLES=OFF)
 # Pictures: PNG and JPEG through the stb decoder SDL2_image carries, saving through its own
