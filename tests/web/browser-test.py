@@ -8,8 +8,8 @@ new player's first launch: the story skipped, the launch advert closed, the room
 tutorial's welcome. It checks what the screen shows (the game tells where each picture is, as the
 headless scripts' tap-picture uses it) and what the save in the browser's storage holds; reloads
 the page and checks that the story is not shown again and the save is still there; opens a second
-tab, which must be refused; and kills the browser right after a commit, then checks the save in
-a new browser on the same profile. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
+tab, which must be refused; kills the browser right after a commit, then checks the save in a new
+browser on the same profile; and plays where IndexedDB refuses to open, which must be said. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
 browser can be started here."""
 import argparse
 import base64
@@ -212,6 +212,27 @@ def main():
         check(not changed, "the save after the kill differs from the last commit in %d keys: %s"
               % (len(changed), changed[:10]))
         print("browser-test: the save survived the browser being killed")
+
+        # No storage (a private window that refuses IndexedDB): the game plays and says that
+        # progress will not be kept.
+        browser.close()
+        browser = cdp.Browser()
+        page = browser.new_page()
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };"))
+        page.navigate(server.url)
+        game = Game(page)
+        game.started()
+        notice = page.evaluate("(function(){var n = document.getElementById('jarbloom-notice');"
+                               "return n.hidden ? '' : n.textContent;})()")
+        check(notice and "不会被保存" in notice, "without storage the page says nothing: %r" % notice)
+        if args.shots:
+            page.screenshot(os.path.join(args.shots, "no-storage.png"))
+        game.tap("skip.png")
+        game.tap("关闭", by_text=True)
+        game.wait_shown("room1.png")
+        check(game.save().get("endstory") == 1, "without storage the game does not keep its save in memory")
+        print("browser-test: without storage the game plays and says progress will not be kept")
         return 0
     except (Failure, cdp.BrowserError) as e:
         print("browser-test: FAILED: %s" % e)

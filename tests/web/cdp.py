@@ -140,12 +140,17 @@ class Page:
 
     def wait_for(self, expression, timeout=60, what=None):
         end = time.time() + timeout
+        last_error = None
         while time.time() < end:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except BrowserError as e:  # the document is still loading, say
+                value, last_error = None, e
             if value:
                 return value
             self.pump(0.1)
-        raise BrowserError("timed out waiting for %s; console:\n  %s" % (what or expression, "\n  ".join(self.console[-30:])))
+        raise BrowserError("timed out waiting for %s (last error: %s); console:\n  %s"
+                           % (what or expression, last_error, "\n  ".join(self.console[-30:])))
 
     def _new_document(self, origin, timeout=30):
         """Waits until the page holds a document other than the one that began at `origin`."""
