@@ -126,6 +126,18 @@ EMSCRIPTEN_KEEPALIVE const char* jb_web_locate(const char* what, int byText) {
 EMSCRIPTEN_KEEPALIVE double jb_web_frame_ms() { return gFrameMs; }
 EMSCRIPTEN_KEEPALIVE double jb_web_heap_bytes() { return double(emscripten_get_heap_size()); }
 
+// Holds the frame loop (or lets it go on): the browser test takes a picture of one moment and
+// asks the native runner for the same moment of game time.
+EMSCRIPTEN_KEEPALIVE void jb_web_hold(int held) {
+  if (held) {
+    emscripten_pause_main_loop();
+  } else {
+    gLastFrame = emscripten_get_now();
+    emscripten_resume_main_loop();
+  }
+}
+EMSCRIPTEN_KEEPALIVE double jb_web_game_seconds() { return jb::Director::shared().getTotalTime(); }
+
 // Frames stepped since the start (the test waits on the game's own time, not the wall's).
 EMSCRIPTEN_KEEPALIVE int jb_web_frames() { return int(jb::Director::shared().getFrameCount()); }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game in a phone-sized headless Chromium, played by touch through the DevTools protocol.
 
-Usage: browser-test.py SITE_DIR [--keep DIR]
+Usage: browser-test.py SITE_DIR [--shots DIR] [--native BUILD/desktop/jarbloom]
 
 Starts the page's server and a fresh browser with a 360 x 640 portrait touch screen, then plays a
 new player's first launch: the story skipped, the launch advert closed, the room with its
@@ -123,10 +123,42 @@ def read_store(files):
 ROOM = ["bg_header_yellow.png", "homemenu0.png", "homemenu3.png", "room1.png"]
 
 
-def first_launch(game):
+def compare_with_native(game, native, folder):
+    """The story's first moment in the page against the native headless runner's picture of it."""
+    from PIL import Image, ImageChops, ImageStat
+    game.page.evaluate("Module._jb_web_hold(1)")
+    game.page.pump(0.3)  # the last frame presented
+    seconds = game.page.evaluate("Module._jb_web_game_seconds()")
+    rect = game.page.evaluate("(function(){var r = document.getElementById('canvas').getBoundingClientRect();"
+                              "return {x: r.left, y: r.top, width: r.width, height: r.height};})()")
+    web_shot = os.path.join(folder, "story-web.png")
+    game.page.screenshot(web_shot, clip=rect)
+    web = Image.open(web_shot).convert("RGB")
+    native_shot = os.path.join(folder, "story-native.png")
+    save = os.path.join(folder, "native-save")
+    subprocess.run([native, "--headless", "--size", "%dx%d" % web.size, "--save-dir", save,
+                    "--seconds", "%.4f" % seconds, "--screenshot", native_shot], check=True,
+                   env=dict(os.environ, SDL_AUDIODRIVER="dummy"), stdout=subprocess.DEVNULL)
+    game.page.evaluate("Module._jb_web_hold(0)")
+    reference = Image.open(native_shot).convert("RGB")
+    difference = ImageStat.Stat(ImageChops.difference(web, reference)).mean
+    # Scaling and the two renderers' filtering differ by a few levels; a missing or misplaced
+    # picture, or swapped colours, by tens.
+    check(max(difference) < 8, "the page's story differs from the native runner's: mean difference %s per channel"
+          % ["%.1f" % d for d in difference])
+    return difference
+
+
+def first_launch(game, native=None, folder=None):
     game.started()
     for picture in ("op_01.png", "messege_bg.png", "skip.png"):
         game.wait_shown(picture)
+    if native:
+        # The story's picture stands alone for its first two seconds: the same in both builds.
+        game.run_frames(30)
+        difference = compare_with_native(game, native, folder)
+        print("browser-test: the story matches the native runner's (mean difference %s)"
+              % " ".join("%.1f" % d for d in difference))
     game.tap("skip.png")
     # The launch advert's stand-in covers the room until it is closed.
     game.tap("关闭", by_text=True)
@@ -156,6 +188,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("--shots", help="folder for the screenshots")
+    parser.add_argument("--native", help="the native jarbloom: the story is compared with its picture")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.site, "jarbloom.wasm")):
         print("browser-test: %s has no jarbloom.wasm (build with scripts/web.sh --build-only)" % args.site)
@@ -165,6 +198,7 @@ def main():
         return 77
     server = Server(args.site)
     profile = tempfile.mkdtemp(prefix="jb-profile-")
+    work = tempfile.mkdtemp(prefix="jb-browser-test-")
     browser = None
     try:
         try:
@@ -175,7 +209,7 @@ def main():
         page = browser.new_page()
         page.navigate(server.url)
         game = Game(page)
-        save = first_launch(game)
+        save = first_launch(game, args.native, args.shots or work)
         if args.shots:
             os.makedirs(args.shots, exist_ok=True)
             page.screenshot(os.path.join(args.shots, "room.png"))
@@ -242,6 +276,7 @@ def main():
             browser.close()
         server.close()
         shutil.rmtree(profile, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

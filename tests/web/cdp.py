@@ -192,8 +192,11 @@ class Page:
             self.touch("touchMove", x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
         self.touch("touchEnd", x1, y1)
 
-    def screenshot(self, path):
-        data = self.call("Page.captureScreenshot", format="png")["data"]
+    def screenshot(self, path, clip=None):
+        params = {"format": "png"}
+        if clip:
+            params["clip"] = dict(clip, scale=1)
+        data = self.call("Page.captureScreenshot", **params)["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
