@@ -232,8 +232,12 @@ def main():
 
         # Killed right after a commit: the next browser finds the save as the commit left it.
         game.run_frames(10)
-        page.evaluate("Module._jb_web_visibility(1)")  # the background steps commit the clocks
+        # The page hidden (the phone's home screen): the background steps commit the clocks.
         game.stored()
+        commits = page.evaluate("Module.jbSaveCount")
+        page.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: function () { return true; }});"
+                      "document.dispatchEvent(new Event('visibilitychange'))")
+        page.wait_for("Module.jbSaveCount > %d && !Module.jbSaving" % commits, 20, "the background steps' commit")
         before = game.save()
         check(before.get("gametimer") is not None, "going to the background stored no gametimer")
         browser.kill()
