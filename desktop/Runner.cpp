@@ -173,6 +173,7 @@ void Runner::catchUpRecordedClock() {
 Runner::~Runner() {
   Screen::setCapturer(nullptr);
   Director::shared().reset();
+  View::shared().setKeepAspect(false);
   Audio::shared().close();
   // Decodes still under way use SDL_image, which is shut down below.
   PictureLoader::shared().drain();
@@ -288,6 +289,9 @@ bool Runner::start(Application& app) {
     exitCode_ = kExitSystem;
     return false;
   }
+  // The player gives the window any shape; a phone's screen, and so the headless frame, is taken
+  // as it is.
+  View::shared().setKeepAspect(!options_.headless);
   syncFrameSize();
 
   const bool recording = !options_.headless && !options_.record.empty();
@@ -430,11 +434,13 @@ bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
   if (!renderer_) return false;
   // A picture is of everything the frame shows, never of pictures still on their way.
   renderFrame(true);
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // The game's screen, without the bars a window of another shape has beside it.
+  const Rect v = View::shared().viewport();
+  const SDL_Rect area{int(v.minX()), int(v.minY()), int(v.size.width), int(v.size.height)};
+  const int w = area.w, h = area.h;
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
   if (!shot) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+  bool ok = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
   if (ok && widthPx > 0 && heightPx > 0 && (widthPx != w || heightPx != h)) {
     // Asked for another size than the frame's (a window stretched on the desktop, say): the
     // frame is resampled, so the picture shows the whole screen at the size asked for.
@@ -577,6 +583,11 @@ Vec2 Runner::windowToDesign(float x, float y) const {
   return View::shared().frameToDesign({x * float(ow) / float(std::max(1, ww)), y * float(oh) / float(std::max(1, wh))});
 }
 
+bool Runner::onDesignArea(Vec2 design) {
+  const Size size = View::shared().designSize();
+  return design.x >= 0 && design.y >= 0 && design.x <= size.width && design.y <= size.height;
+}
+
 void Runner::pumpDesktopEvents(bool& quit) {
   SDL_Event e;
   while (SDL_PollEvent(&e))
@@ -607,8 +618,11 @@ bool Runner::handleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
+        const Vec2 p = windowToDesign(float(e.button.x), float(e.button.y));
+        // A press on the bars beside the game is no touch: no phone has a screen there.
+        if (!onDesignArea(p)) break;
         mouseDown_ = true;
-        touchDown(windowToDesign(float(e.button.x), float(e.button.y)));
+        touchDown(p);
       }
       break;
     case SDL_MOUSEMOTION:
@@ -634,6 +648,7 @@ bool Runner::handleEvent(const SDL_Event& e) {
       SDL_GetRendererOutputSize(renderer_, &ow, &oh);
       Vec2 p = View::shared().frameToDesign({e.tfinger.x * float(ow), e.tfinger.y * float(oh)});
       if (e.type == SDL_FINGERDOWN && !fingerDown_ && !mouseDown_) {
+        if (!onDesignArea(p)) break;
         fingerDown_ = true;
         finger_ = e.tfinger.fingerId;
         touchDown(p);

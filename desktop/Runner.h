@@ -128,6 +128,7 @@ class Runner {
   void catchUpRecordedClock();
   void pumpDesktopEvents(bool& quit);
   Vec2 windowToDesign(float x, float y) const;
+  static bool onDesignArea(Vec2 design);
   void syncFrameSize();
 
   RunnerOptions options_;

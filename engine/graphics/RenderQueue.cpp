@@ -12,6 +12,14 @@ void RenderQueue::clear() {
   batches_.clear();
   clips_.clear();
   clipStack_.clear();
+  // With bars beside the design area nothing is drawn on them: what lies past the design area's
+  // edge (a room panned half off the screen) stays hidden, as it does at a phone's edge.
+  const View& view = View::shared();
+  if (view.hasBars()) {
+    const Rect v = view.viewport();
+    clips_.push_back({int(v.minX()), int(v.minY()), int(v.size.width), int(v.size.height)});
+    clipStack_.push_back(0);
+  }
 }
 
 RenderBatch& RenderQueue::batchFor(Texture* texture, BlendMode blend) {
@@ -32,18 +40,20 @@ RenderBatch& RenderQueue::batchFor(Texture* texture, BlendMode blend) {
 void RenderQueue::addQuad(Texture* texture, const Vec2 corners[4], const float uv[4][2], Color4B colour,
                           BlendMode blend) {
   const View& view = View::shared();
-  const float sx = view.scaleX(), sy = view.scaleY(), fh = float(view.frameHeight());
+  // View::designToFrame, with its factors taken once per quad.
+  const float sx = view.scaleX(), sy = view.scaleY();
+  const float left0 = view.viewport().minX(), bottom0 = view.viewport().maxY();
   SDL_FPoint at[4];
   float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
   for (int i = 0; i < 4; ++i) {
-    at[i] = {corners[i].x * sx, fh - corners[i].y * sy};
+    at[i] = {left0 + corners[i].x * sx, bottom0 - corners[i].y * sy};
     minX = std::min(minX, at[i].x);
     maxX = std::max(maxX, at[i].x);
     minY = std::min(minY, at[i].y);
     maxY = std::max(maxY, at[i].y);
   }
   // Wholly outside the frame (or the clip): nothing to draw, and no reason to decode its picture.
-  float left = 0, top = 0, right = float(view.frameWidth()), bottom = fh;
+  float left = 0, top = 0, right = float(view.frameWidth()), bottom = float(view.frameHeight());
   if (!clipStack_.empty()) {
     const SDL_Rect& c = clips_[size_t(clipStack_.back())];
     left = std::max(left, float(c.x));

@@ -93,17 +93,17 @@ void TouchDispatcher::touchMoved(Vec2 location) {
 void TouchDispatcher::touchEnded(Vec2 location) {
   if (!active_) return;
   touch_.moveTo(location);
-  active_ = false;
-  auto claims = std::move(claimed_);
-  claimed_.clear();
-  for (auto& claim : claims) {
-    auto listener = claim.listener.lock();
-    auto owner = claim.owner.lock();
-    if (listener && owner && owner->isRunning() && listener->onTouchEnded) listener->onTouchEnded(touch_);
-  }
+  // A release acts (a purchase, a put-down): an owner that has left the screen must not.
+  finish(&TouchListener::onTouchEnded, true);
 }
 
 void TouchDispatcher::touchCancelled() {
+  // A cancel only lets an owner drop what the finger was doing, which is safe, and needed,
+  // even for one that has already left the screen.
+  finish(&TouchListener::onTouchCancelled, false);
+}
+
+void TouchDispatcher::finish(std::function<void(Touch&)> TouchListener::*handler, bool onlyRunning) {
   if (!active_) return;
   active_ = false;
   auto claims = std::move(claimed_);
@@ -111,7 +111,8 @@ void TouchDispatcher::touchCancelled() {
   for (auto& claim : claims) {
     auto listener = claim.listener.lock();
     auto owner = claim.owner.lock();
-    if (listener && owner && listener->onTouchCancelled) listener->onTouchCancelled(touch_);
+    if (!listener || !owner || (onlyRunning && !owner->isRunning())) continue;
+    if (const auto& call = (*listener).*handler) call(touch_);
   }
 }
 

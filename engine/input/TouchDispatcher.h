@@ -1,5 +1,6 @@
 #pragma once
 // Delivers one touch at a time to the listeners of the running scene.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,10 @@ class TouchDispatcher {
   size_t claimedCount() const { return claimed_.size(); }
 
  private:
+  // Ends the touch: every claiming listener's `handler` is called, only for owners still running
+  // when `onlyRunning`.
+  void finish(std::function<void(Touch&)> TouchListener::*handler, bool onlyRunning);
+
   struct Claim {
     std::weak_ptr<TouchListener> listener;
     std::weak_ptr<Node> owner;

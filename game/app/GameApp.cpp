@@ -27,8 +27,6 @@ using namespace jarbloom;
 
 namespace {
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
-
 int32_t asStoredTime(std::time_t t) { return static_cast<int32_t>(t); }
 
 // One write of the seeding, gathered before anything is written.
@@ -66,13 +64,13 @@ void GameApp::seedFirstRun(std::time_t now) {
   for (int g = 1; g <= kGirlTypes; ++g) {
     writes.push_back({key(girlsname, g), GetCSVdata::girlsname(g, "GIRLSNAME")});
     for (int k = 1; k <= kGeneSlots; ++k) {
-      writes.push_back({key(needgene, k, g), GetCSVdata::needgene(g, numbered("NEEDDNA", k))});
+      writes.push_back({key(needgene, k, g), GetCSVdata::needgene(g, GetCSVdata::numbered("NEEDDNA", k))});
       writes.push_back(
-          {key(needgenecount, k, g), GetCSVdata::needgene(g, numbered("NEEDDNACOUNT", k))});
+          {key(needgenecount, k, g), GetCSVdata::needgene(g, GetCSVdata::numbered("NEEDDNACOUNT", k))});
     }
     for (int t = kFirstUnlockTown; t <= kTowns; ++t) {
       writes.push_back({key(newtownsunlock, g, t),
-                        GetCSVdata::newTownsUnlock(g, numbered("TOWN", t)) != 0});
+                        GetCSVdata::newTownsUnlock(g, GetCSVdata::numbered("TOWN", t)) != 0});
     }
     writes.push_back({key(needmoney, g), GetCSVdata::needmoney(g, "NEEDMONEY")});
     writes.push_back({key(eyecount, g), GetCSVdata::eyecount(g, "EYECOUNT")});
@@ -82,7 +80,7 @@ void GameApp::seedFirstRun(std::time_t now) {
 
   for (int a = 1; a <= kWalkerKinds; ++a) {
     for (int b = 1; b <= kGenes; ++b) {
-      writes.push_back({key(getgirlsnege, a, b), GetCSVdata::getgirlsgene(a, numbered("GETDNA", b))});
+      writes.push_back({key(getgirlsnege, a, b), GetCSVdata::getgirlsgene(a, GetCSVdata::numbered("GETDNA", b))});
     }
   }
 

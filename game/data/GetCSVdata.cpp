@@ -116,8 +116,6 @@ std::string cell(std::string_view file, int row, std::string_view column) {
                          std::to_string(cells.size()) + (cells.size() == 1 ? " cell)" : " cells)"));
 }
 
-std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
-
 }  // namespace
 
 std::vector<std::string> GetCSVdata::split(std::string_view text, char delimiter) {
@@ -238,6 +236,9 @@ int GetCSVdata::busucount(int row, std::string_view column) {
   return intCell("gamesystem.csv", row, column);
 }
 int GetCSVdata::babacount(int row, std::string_view column) {
+  return intCell("gamesystem.csv", row, column);
+}
+int GetCSVdata::photoReward(int row, std::string_view column) {
   return intCell("gamesystem.csv", row, column);
 }
 std::string GetCSVdata::tweet(int row) { return textCell("twitter.csv", row, "twitter"); }

@@ -22,6 +22,8 @@ class GetCSVdata {
   // Pieces of `text` between occurrences of `delimiter`; empty pieces stay, an empty text gives
   // one empty piece.
   static std::vector<std::string> split(std::string_view text, char delimiter);
+  // The name of one of a numbered run of columns: "STAGE" and 3 give "STAGE3".
+  static std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
 
   // --- soundsystem.csv ----------------------------------------------------------------------
   static int soundSystem(int row, std::string_view column);
@@ -56,6 +58,7 @@ class GetCSVdata {
   static int initialGene(int row, std::string_view column);
   static int busucount(int row, std::string_view column);
   static int babacount(int row, std::string_view column);
+  static int photoReward(int row, std::string_view column);  // PHOTOREWARDPERCENT, PHOTOREWARDCAP
   // --- twitter.csv: column "twitter" --------------------------------------------------------
   static std::string tweet(int row);
 

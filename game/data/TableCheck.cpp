@@ -19,6 +19,7 @@ namespace {
 constexpr int kVoiceLines = 3;
 // The town keeps this many walker positions at most on screen; more would be a typo.
 constexpr int kMaxWalkerPositions = 100;
+constexpr int kMaxPhotoRewardPercent = 100;
 
 enum class Kind { Number, Name, Text };
 
@@ -90,6 +91,9 @@ std::vector<Layout> layouts() {
     numbered(c, "INITIALDNA", 1, kGenes, 0, INT_MAX, 1, 1);
     c.push_back({"BUSUTIMER", Kind::Number, 1, INT_MAX, 1, 1});
     c.push_back({"BABATIMER", Kind::Number, 1, INT_MAX, 1, 1});
+    // The photo reward's share of the money held: more than doubling it every day is a typo.
+    c.push_back({"PHOTOREWARDPERCENT", Kind::Number, 0, kMaxPhotoRewardPercent, 1, 1});
+    c.push_back({"PHOTOREWARDCAP", Kind::Number, 0, INT_MAX, 1, 1});  // 0: no cap
     all.push_back(game);
   }
   {

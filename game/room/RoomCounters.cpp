@@ -9,6 +9,7 @@
 #include "engine/text/LabelAtlas.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
+#include "game/room/dialogs/PhotoReward.h"
 
 namespace {
 
@@ -141,14 +142,14 @@ void RoomLayer::refreshMoneyLabel(bool money) {
 }
 
 void RoomLayer::createMoneyLabel2(bool money) {
-  // The preview is of money only: the photo reward pays a fifth of what is held.
+  // The preview is of money only: what the camera photo's post will pay on what is held.
   if (!money) return;
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
   ensureCounterIcons();
   jb::Size size = jb::Director::shared().getVisibleSize();
 
-  const std::string text = IntToString(int(double(amountMoney) * 0.2));
+  const std::string text = IntToString(PhotoReward::fromTables().paidOn(amountMoney));
   const auto groups = digitGroups(text);
   const float shift = -22.0f * float(text.size());
 

@@ -358,7 +358,7 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void createMoneyLabel(bool money);
   void clearMoneyLabel(bool money);
   void refreshMoneyLabel(bool money);
-  // The money preview of the photo reward (a fifth of the money held), and its removal.
+  // The money preview of the photo reward (what the post will pay: PhotoReward), and its removal.
   void createMoneyLabel2(bool money);
   void clearMoneyLabel2();
   // The digit groups of a decimal text, the last three digits first.

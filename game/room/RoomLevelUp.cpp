@@ -154,6 +154,10 @@ void RoomLayer::levelUP(int kind, bool free) {
   progress.tutorial5 = true;
   keys::writeBool(keys::tutorial5, {}, true);
   tutorialPieces->clear();
+  // Until a first girl is complete a tap's release leaves her can held, so that the tutorial's
+  // room stays still; the tutorial's can was tapped so, and left held it would shut every slot
+  // to taps until the next launch.
+  canTouch.pickUp = false;
   if (type >= 1 && type <= kGirlTypes) Amountdata::unlockgirlsSave(type, true);
   auto& kv = jarbloom::store();
   const std::string townsKey = keys::key(keys::townsLevel);

@@ -28,7 +28,7 @@
 #include "game/workshop/CreateCanOverview.h"
 
 namespace keys = jarbloom::keys;
-using jarbloom::blackLabel;
+using jarbloom::gameLabel;
 using jarbloom::emptyGroup;
 using jarbloom::setScrollTouch;
 
@@ -202,12 +202,12 @@ jb::TableViewCellPtr RoomLayer::tableCellAtIndex(jb::TableView*, ssize_t idx) {
   badge->setPosition(at.x + 30, at.y - 5);
   cell->addChild(badge);
 
-  auto name = blackLabel(girlsname[size_t(type)], 20);
+  auto name = gameLabel(girlsname[size_t(type)], 20, jb::Color3B::black());
   name->setScale(0.5f);
   name->setPosition(at.x, at.y - 23);
   cell->addChild(name);
 
-  auto count = blackLabel(std::to_string(amountCan[size_t(type)]), 20);
+  auto count = gameLabel(std::to_string(amountCan[size_t(type)]), 20, jb::Color3B::black());
   count->setScale(0.5f);
   count->setPosition(badge->getPosition());
   cell->addChild(count);

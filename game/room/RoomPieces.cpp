@@ -20,12 +20,6 @@ std::string numbered(const char* below10, const char* from10, int type) {
 std::string canPicture(int type) { return numbered("bijo0%d.png", "bijo%d.png", type); }
 std::string openCanPicture(int type) { return numbered("bijo_open0%d.png", "bijo_open%d.png", type); }
 
-std::shared_ptr<jb::Label> blackLabel(const std::string& text, float size) {
-  auto label = jb::Label::createWithTTF(text, kGameFont, size, {}, jb::TextHAlignment::Center);
-  label->setTextColor(jb::Color3B::black());
-  return label;
-}
-
 jb::ActionPtr pulseForever() {
   return jb::RepeatForever::create(
       jb::Sequence::create(jb::ScaleTo::create(0.75f, 1.1f, 1.2f), jb::ScaleTo::create(0.75f, 1.0f, 1.0f)));

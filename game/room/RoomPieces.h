@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "game/widgets/GameLabel.h"
 
 namespace jb {
 class Label;
@@ -14,14 +15,9 @@ class Node;
 
 namespace jarbloom {
 
-inline constexpr const char* kGameFont = "fonts/rounded-mplus-1c-heavy.ttf";
-
 // "bijo0%d.png" below 10, "bijo%d.png" from 10; the opened can likewise with "bijo_open".
 std::string canPicture(int type);
 std::string openCanPicture(int type);
-
-// A black centred text in the game's font, as the room's popups write them.
-std::shared_ptr<jb::Label> blackLabel(const std::string& text, float size);
 
 // The pulse that calls for a tap (a can's bubble, the can list's hint): a little wider and taller
 // in 0.75 s and back in 0.75 s, forever.

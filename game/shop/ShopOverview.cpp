@@ -26,6 +26,8 @@
 #include "game/widgets/RectForSprite.h"
 #include "game/widgets/ScrollBarView.h"
 
+using jarbloom::gameLabel;
+
 namespace keys = jarbloom::keys;
 
 namespace {
@@ -67,12 +69,6 @@ std::string format(const char* pattern, const std::string& text, int n) {
 }
 std::string yen(int n) { return std::to_string(n) + "円"; }
 
-std::shared_ptr<jb::Label> textLabel(const std::string& text, float size, jb::Color3B colour,
-                                     jb::TextHAlignment align = jb::TextHAlignment::Left) {
-  auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, align);
-  label->setTextColor(colour);
-  return label;
-}
 
 std::string canPictureOf(int type, bool made) { return made ? jarbloom::canPicture(type) : "tablecan.png"; }
 
@@ -246,7 +242,7 @@ void ShopOverview::fillCell(jb::TableViewCell& cell, const ListRow& look) {
   picture->setScale(look.pictureScale);
   cell.addChild(picture);
 
-  auto name = textLabel(look.nameLine, 20, jb::Color3B::black());
+  auto name = gameLabel(look.nameLine, 20, jb::Color3B::black(), jb::TextHAlignment::Left);
   name->setScale(0.8f);
   name->setAnchorPoint({0, 1});
   name->setPosition(70, look.nameTop);
@@ -258,14 +254,14 @@ void ShopOverview::fillCell(jb::TableViewCell& cell, const ListRow& look) {
   coin->setAnchorPoint({0, 0.5f});
   coin->setPosition(70, priceY);
   cell.addChild(coin);
-  auto priceLabel = textLabel(yen(look.price), 20, jb::Color3B::black());
+  auto priceLabel = gameLabel(yen(look.price), 20, jb::Color3B::black(), jb::TextHAlignment::Left);
   priceLabel->setScale(0.7f);
   priceLabel->setAnchorPoint({0, 0.5f});
   priceLabel->setPosition(94, priceY);
   cell.addChild(priceLabel);
 
   if (!look.description.empty()) {
-    auto description = textLabel(look.description, 20, {128, 128, 128});
+    auto description = gameLabel(look.description, 20, {128, 128, 128}, jb::TextHAlignment::Left);
     description->setScale(0.7f);
     description->setAnchorPoint({0, 1});
     description->setPosition(70, priceY - 14);
@@ -361,14 +357,13 @@ void ShopOverview::createFrame(bool sell, int row) {
   const jb::Size bs = background->getContentSize();
 
   add(jb::Sprite::create("money.png"), QuantityPopup::kPrice, {cx - 20, cy + 35});
-  auto price = textLabel(yen(popup.unitPrice), 17, jb::Color3B::black());
+  auto price = gameLabel(yen(popup.unitPrice), 17, jb::Color3B::black(), jb::TextHAlignment::Left);
   price->setAnchorPoint({0, 0.5f});
   add(price, QuantityPopup::kPrice, {cx - 8, cy + 35});
 
   auto box = jb::Sprite::create("bg_itemnumber.png");
   add(box, QuantityPopup::kQuantity, {cx + 5, cy - 10});
-  popup.quantityLabel = textLabel(IntToString(popup.quantity) + "个", 20, jb::Color3B::black(),
-                                  jb::TextHAlignment::Right);
+  popup.quantityLabel = gameLabel(IntToString(popup.quantity) + "个", 20, jb::Color3B::black(), jb::TextHAlignment::Right);
   popup.quantityLabel->setAnchorPoint({1, 0.5f});
   add(popup.quantityLabel, QuantityPopup::kQuantity, {cx + 5 + box->getContentSize().width / 2 - 8, cy - 10});
 

@@ -134,7 +134,7 @@ void Overview::fillRow(jb::TableViewCell& cell, int town) {
   std::shared_ptr<jb::Label> text;
   if (locked[size_t(town)]) {
     char unlock[64];
-    std::snprintf(unlock, sizeof unlock, "%d種類の美女で解放", RoomLayer::newtownunlock[size_t(town)]);
+    std::snprintf(unlock, sizeof unlock, "集齐%d种美女解锁", RoomLayer::newtownunlock[size_t(town)]);
     text = jb::Label::createWithTTF(unlock, jarbloom::kGameFont, 14, {bg.width / 2 - 10, 0});
     text->setTextColor(jb::Color3B{128, 128, 128});
   } else {

@@ -25,6 +25,8 @@
 #include "game/widgets/TextColours.h"
 #include "game/widgets/TutorialPointer.h"
 
+using jarbloom::gameLabel;
+
 namespace keys = jarbloom::keys;
 using jarbloom::formatted;
 
@@ -43,11 +45,6 @@ constexpr int kShareLabelZ = 1002;
 
 int perfumeSum() { return keys::readInt(keys::dougaamount) + keys::readInt(keys::snsamount); }
 
-std::shared_ptr<jb::Label> gameLabel(const std::string& text, float size, jb::Color3B colour) {
-  auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size);
-  label->setTextColor(colour);
-  return label;
-}
 
 // A hit test on what the player can see: hidden pieces take no touches.
 bool touched(const TownLayer& town, const jb::Node& node, jb::Vec2 point) {
@@ -144,7 +141,7 @@ void TownLayer::openPerfumePopup() {
   add(share, kShare);
 
   auto label = [this](const std::string& text, float size, jb::Color3B colour, jb::Vec2 at, bool top) {
-    auto l = gameLabel(text, size, colour);
+    auto l = gameLabel(text, size, colour, jb::TextHAlignment::Left);
     if (top) l->setAnchorPoint({0.5f, 1});
     l->setPosition(at);
     l->setVisible(false);
@@ -340,7 +337,7 @@ void TownLayer::openTutorialPopup(const std::string& text, int nextTag) {
   addChild(next, kTutorialZ + 2);
   dialogs.nextButtons.push_back(next);
 
-  auto label = gameLabel(text, 15, jarbloom::kDialogBrown);
+  auto label = gameLabel(text, 15, jarbloom::kDialogBrown, jb::TextHAlignment::Left);
   label->setWidth(fs.width - 20);
   label->setHorizontalAlignment(jb::TextHAlignment::Center);
   label->setPosition(W / 2, frame->getPositionY() + fs.height / 2 - 50);
@@ -448,7 +445,7 @@ void TownLayer::touchEventcamera() {
   for (const auto& label : perfumePopupLabels) label->setVisible(false);
   Multi::destroyNazimaseAD();
   jb::Audio::shared().playEffect("select.mp3");
-  auto label = gameLabel("给朋友看看城镇吧！", 17, jarbloom::kDialogBrown);
+  auto label = gameLabel("给朋友看看城镇吧！", 17, jarbloom::kDialogBrown, jb::TextHAlignment::Left);
   label->setPosition(W / 2, H / 2 + 20);
   label->setVisible(false);
   addChild(label, kShareLabelZ);
@@ -487,7 +484,7 @@ void TownLayer::sharePosted(const char* service) {
   const std::string picture = jb::FileUtils::shared().fullPathForFilename("townsnsphoto.png");
   const std::string which = service;
   if (which == "Twitter")
-    Multi::tweet(picture, "单身也能变现充的奇迹游戏♡　护士！萝莉！美少女！你要与谁谈恋爱呢!? #月瓶", 0, true);
+    Multi::tweet(picture, "单身也能变现充的奇迹游戏♡　护士！萝莉！美少女！你要与谁谈恋爱呢!? #星瓶", 0, true);
   else if (which == "Facebook")
     Multi::facebook(picture, GetCSVdata::tweet(1), 0, true);
   else

@@ -36,8 +36,6 @@ using jarbloom::formatted;
 
 namespace {
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
-
 int32_t storedNow() { return static_cast<int32_t>(jb::clock::now()); }
 
 std::shared_ptr<TownLayer> runningTown() { return jarbloom::runningOnly(TownLayer::townselfnode); }
@@ -248,7 +246,7 @@ void TownLayer::readTables() {
   const int n = town;
   townKinds.clear();
   for (int kind = 1; kind <= jarbloom::kWalkerKinds; ++kind) {
-    int w = GetCSVdata::propabilly(kind, numbered("PROBABILLY", n));
+    int w = GetCSVdata::propabilly(kind, GetCSVdata::numbered("PROBABILLY", n));
     // check-tables refuses such a weight; read anyway, it must not divide by zero.
     if (w < 0 || w > 9) {
       const std::string where = "CSV/towngirlssystem.csv row " + std::to_string(kind) + ", column \"PROBABILLY" +
@@ -258,7 +256,7 @@ void TownLayer::readTables() {
       w = std::clamp(w, 0, 9);
     }
     kindWeights[kind] = w;
-    if (GetCSVdata::stagenumber(kind, numbered("STAGE", n)) != 0) townKinds.push_back(kind);
+    if (GetCSVdata::stagenumber(kind, GetCSVdata::numbered("STAGE", n)) != 0) townKinds.push_back(kind);
   }
 }
 

@@ -68,13 +68,8 @@ void TownLayer::createWalker(bool inside, bool bySpray, int slot) {
   // 2.
   if (townTutorialDone && !feverActive) keys::writeBool(keys::girlsalive, {slot, n}, true);
 
-  // 3. The kind: weight w is accepted with chance 1 / (10 - w).
-  int i = 0;
-  for (;;) {
-    i = int(jb::random::next() % long(townKinds.size()));
-    const int w = kindWeights[townKinds[size_t(i)]];
-    if (jb::random::next() % long(10 - w) == 0) break;
-  }
+  // 3. The kind, by the town's weights.
+  int i = TownWalkers::drawKind(townKinds, kindWeights, [] { return jb::random::next(); });
 
   // 4. A walker restored into her slot keeps the kind she had.
   if (inside && townTutorialDone) {

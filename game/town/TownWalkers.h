@@ -46,4 +46,17 @@ struct TownWalkers {
     return name != "move" && name != "move2" && name != "death";
   }
   int count() const { return int(list.size()); }
+
+  // The index into `kinds` of a new walker's kind: a kind drawn evenly from the town's is kept
+  // with chance 1 / (10 - its weight), else the draw starts over, so a weight of 9 always stays
+  // and heavier kinds walk more often. `weights` is indexed by kind (0..9 each); `kinds` must not
+  // be empty. `draw` gives the next random number (two per try: the kind, then its acceptance).
+  template <class Draw>
+  static int drawKind(const std::vector<int>& kinds, const int* weights, Draw draw) {
+    for (;;) {
+      const int i = int(draw() % long(kinds.size()));
+      const int w = weights[kinds[size_t(i)]];
+      if (draw() % long(10 - w) == 0) return i;
+    }
+  }
 };

@@ -34,9 +34,11 @@ bool genesCover(int type) {
   return true;
 }
 
-bool canPay(int type) {
-  return genesCover(type) && RoomLayer::amountMoney >= RoomLayer::needmoney[size_t(type)];
+bool moneyCovers(int type) {
+  return type >= 1 && type <= kGirlTypes && RoomLayer::amountMoney >= RoomLayer::needmoney[size_t(type)];
 }
+
+bool canPay(int type) { return genesCover(type) && moneyCovers(type); }
 
 int firstCoveredType() {
   for (int t = 1; t <= kGirlTypes; ++t)

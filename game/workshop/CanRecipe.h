@@ -11,6 +11,8 @@ inline constexpr int kRecipeRows = 10;
 // asking twice for one gene must not pass on a stock that covers only one of the rows, or the
 // payment would leave a negative count. A type that needs no gene is covered.
 bool genesCover(int type);
+// The money held reaches the type's price.
+bool moneyCovers(int type);
 // The genes are covered and the money reaches the price.
 bool canPay(int type);
 // The first type 1..29 whose genes are covered (money not considered), 0 when none is.

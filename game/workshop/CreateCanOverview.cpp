@@ -1,5 +1,6 @@
 #include "game/workshop/CreateCanOverview.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/actions/Action.h"
@@ -28,6 +29,8 @@
 #include "game/widgets/Formatted.h"
 #include "game/widgets/TutorialPointer.h"
 
+using jarbloom::gameLabel;
+
 namespace keys = jarbloom::keys;
 
 bool CreateCanOverview::room = true;
@@ -43,17 +46,17 @@ constexpr int kFrameZ = 400;
 constexpr int kTutorialZ = 500;
 
 constexpr float kTransitionSeconds = 0.25f;
+// A row's price line: its size, and the card's border under it ("bg_listcell.png").
+constexpr float kPriceScale = 0.6f;
+constexpr float kCardBorder = 5;
+// How long a grey create button's reason stays before it fades.
+constexpr float kRefusalSeconds = 1.5f;
 constexpr int kHintBlinks = 1000;
 
 
 // A type's picture: "bijo01_base.png", "bijo12_eye_01.png" (the room's own prefix).
 std::string girlPicture(int type, const char* suffix) { return RoomLayer::girlPrefix(type) + suffix; }
 
-std::shared_ptr<jb::Label> label(const std::string& text, float size, jb::Color3B colour) {
-  auto l = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, jb::TextHAlignment::Center);
-  l->setTextColor(colour);
-  return l;
-}
 
 std::string nameWithStock(int type) {
   return RoomLayer::girlsname[size_t(type)] + "（" + std::to_string(RoomLayer::amountCan[size_t(type)]) + "）";
@@ -227,6 +230,8 @@ void CreateCanOverview::buildRow(Row& r, int type) {
   r.create->setTag(type);
   if (r.enabled)
     r.create->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEvent1(b, e); });
+  else
+    r.create->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEventRefused(b, e); });
   r.cell->addChild(r.create);
 
   const jb::Vec2 at(ajustmentPositionX(type), ajustmentPositionY(type));
@@ -256,34 +261,27 @@ void CreateCanOverview::buildRow(Row& r, int type) {
     r.mouth->setVisible(false);
   }
 
-  r.name = label(nameWithStock(type), 20, jb::Color3B::black());
+  r.name = gameLabel(nameWithStock(type), 20, jb::Color3B::black());
   r.name->setScale(0.8f);
   r.name->setAnchorPoint({0, 0.5f});
   r.name->setPosition(70, bg.height - r.name->getContentSize().height * 0.5f - 10);
   r.name->setTag(type);
   r.cell->addChild(r.name);
 
-  // The price is kept with the row but not shown: the button's state says whether it is paid.
-  auto moneyIcon = jb::Sprite::create("money.png");
-  moneyIcon->setPosition(r.name->getPositionX() + 10, r.name->getPositionY() - 25);
-  moneyIcon->setVisible(false);
-  r.cell->addChild(moneyIcon);
-  auto price = label(jarbloom::formatted("%d円", RoomLayer::needmoney[t]), 20, jb::Color3B::black());
-  price->setScale(0.7f);
-  price->setAnchorPoint({0, 0.5f});
-  price->setPosition(moneyIcon->getPositionX() + moneyIcon->getContentSize().width / 2 + 2, moneyIcon->getPositionY());
-  price->setVisible(false);
-  r.cell->addChild(price);
-
-  float x = float(int(moneyIcon->getPositionX()));
+  // The genes are laid out from where the price would stand beside the name; the price itself
+  // goes on a line of its own under them, where the longest recipe still leaves it room.
+  const jb::Vec2 genesAt(r.name->getPositionX() + 10, r.name->getPositionY() - 25);
+  float x = float(int(genesAt.x));
+  float genesBottom = genesAt.y;
   for (int k = 1; k <= jarbloom::kRecipeRows; ++k) {
     const int g = RoomLayer::needgene[size_t(k)][t];
     if (g == 0) continue;
     const int count = RoomLayer::needgenecount[size_t(k)][t];
     auto icon = jb::Sprite::create(jarbloom::formatted("geneicon%d.png", g));
-    icon->setPosition(x, moneyIcon->getPositionY() - icon->getContentSize().height + 20);
+    icon->setPosition(x, genesAt.y - icon->getContentSize().height + 20);
     r.cell->addChild(icon);
-    auto times = label(jarbloom::formatted("×%d", count), 20, jb::Color3B::black());
+    genesBottom = std::min(genesBottom, icon->getPositionY() - icon->getContentSize().height / 2);
+    auto times = gameLabel(jarbloom::formatted("×%d", count), 20, jb::Color3B::black());
     times->setScale(0.5f);
     times->setPosition(icon->getPositionX() + 20, icon->getPositionY());
     r.cell->addChild(times);
@@ -293,6 +291,18 @@ void CreateCanOverview::buildRow(Row& r, int type) {
     }
     x = float(int(x + icon->getContentSize().width + 20));
   }
+
+  // Halfway between the gene icons and the card's lower border.
+  const float priceY = (genesBottom + kCardBorder) / 2;
+  r.priceIcon = jb::Sprite::create("money.png");
+  r.priceIcon->setScale(kPriceScale);
+  r.priceIcon->setPosition(genesAt.x, priceY);
+  r.cell->addChild(r.priceIcon);
+  r.price = gameLabel(jarbloom::formatted("%d円", RoomLayer::needmoney[t]), 20, jb::Color3B::black());
+  r.price->setScale(kPriceScale);
+  r.price->setAnchorPoint({0, 0.5f});
+  r.price->setPosition(genesAt.x + r.priceIcon->getContentSize().width * kPriceScale / 2 + 2, priceY);
+  r.cell->addChild(r.price);
 
   r.newBadge = jb::Sprite::create("new.png");
   r.newBadge->setPosition(r.newBadge->getContentSize().width / 2, 70);
@@ -304,7 +314,8 @@ void CreateCanOverview::buildRow(Row& r, int type) {
 void CreateCanOverview::applyRowTouch(Row& r) const {
   // The tutorial's still list keeps its one usable button.
   const bool on = rowsTouchable_;
-  if (r.create) r.create->setTouchEnabled(on && r.enabled);
+  // A grey button says why it is grey, except in the tutorial, where only its one button works.
+  if (r.create) r.create->setTouchEnabled(on && (r.enabled || tutorialDone));
   if (r.portrait) r.portrait->setTouchEnabled(on && r.portrait->getTag() >= 1 &&
                                               unlocked[size_t(r.portrait->getTag())]);
 }
@@ -334,6 +345,39 @@ void CreateCanOverview::touchEvent1(jb::Button* sender, jb::TouchEventType type)
   onTapCreateButton();
 }
 
+void CreateCanOverview::touchEventRefused(jb::Button* sender, jb::TouchEventType type) {
+  if (type != jb::TouchEventType::Ended || busy || !sender || !tutorialDone) return;
+  const int t = sender->getTag();
+  if (t < 1 || t > kTypes) return;
+  jb::Audio::shared().stopAllEffects();
+  jb::Audio::shared().playEffect("cancel.mp3");
+  Row& r = rows_[size_t(t - 1)];
+  if (!r.price) return;
+  if (!r.refusal) {
+    r.refusal = gameLabel("", 20, jarbloom::kAlertRed);
+    r.refusal->setScale(kPriceScale);
+    r.refusal->setAnchorPoint({0, 0.5f});
+    r.cell->addChild(r.refusal);
+  }
+  r.refusal->setString(refusalText(t));
+  const float priceRight = r.price->getPositionX() + r.price->getContentSize().width * kPriceScale;
+  r.refusal->setPosition(priceRight + 8, r.price->getPositionY());
+  // Said once per tap: it stays long enough to read, then leaves the row as it was.
+  r.refusal->stopAllActions();
+  r.refusal->setOpacity(255);
+  r.refusal->setVisible(true);
+  r.refusal->runAction(jb::Sequence::create(jb::DelayTime::create(kRefusalSeconds), jb::FadeTo::create(0.3f, 0),
+                                            jb::Hide::create()));
+}
+
+std::string CreateCanOverview::refusalText(int type) {
+  const bool genes = jarbloom::genesCover(type), money = jarbloom::moneyCovers(type);
+  if (!genes && !money) return "基因和钱不够";
+  if (!genes) return "基因不够";
+  if (!money) return "钱不够";
+  return "";
+}
+
 void CreateCanOverview::onTapCreateButton() {
   const float W = win_.width, H = win_.height;
   blackLayer->setVisible(true);
@@ -348,7 +392,7 @@ void CreateCanOverview::onTapCreateButton() {
   can->setPosition(W / 2, H / 2 + 60);
   addChild(can, kPopupZ);
   stirring.pieces.add(can);
-  auto instruction = label("用手指划过\n搅拌吧！", 30, jb::Color3B::white());
+  auto instruction = gameLabel("用手指划过\n搅拌吧！", 30, jb::Color3B::white());
   instruction->setPosition(W / 2, H / 2 - 80);
   addChild(instruction, kPopupZ);
   stirring.labels.add(instruction);
@@ -411,7 +455,7 @@ void CreateCanOverview::onTapGirlsButton(int type) {
   addChild(frame, kPopupZ);
   detail.pieces.add(frame);
 
-  auto name = label(GetCSVdata::girlsname(type, "GIRLSNAME"), 15, jb::Color3B::black());
+  auto name = gameLabel(GetCSVdata::girlsname(type, "GIRLSNAME"), 15, jb::Color3B::black());
   name->setAnchorPoint({0, 0.5f});
   name->setPosition(W / 2 - 70, H / 2 - 90);
   name->setVisible(false);
@@ -601,10 +645,10 @@ void CreateCanOverview::makeCan() {
     girl->setScale(2);
     girl->setRotation(-45);
     appear(girl, MadeCan::kGirl, made.pieces);
-    auto name = label(type >= 1 && type <= kTypes ? RoomLayer::girlsname[size_t(type)] : "", 40, jb::Color3B::white());
+    auto name = gameLabel(type >= 1 && type <= kTypes ? RoomLayer::girlsname[size_t(type)] : "", 40, jb::Color3B::white());
     name->setPosition(W / 2, H / 2 - 60);
     appear(name, -1, made.labels);
-    auto done = label("做好了！", 30, jb::Color3B::white());
+    auto done = gameLabel("做好了！", 30, jb::Color3B::white());
     done->setPosition(W / 2, H / 2 - 100);
     appear(done, -1, made.labels);
 
@@ -723,12 +767,12 @@ void CreateCanOverview::tutorealPopup() {
   picture->setVisible(false);
   addChild(picture, kPopupZ + 11);
   sellTip.pieces.add(picture);
-  auto title = label("罐头可以卖掉！", 20, jarbloom::kDialogBrown);
+  auto title = gameLabel("罐头可以卖掉！", 20, jarbloom::kDialogBrown);
   title->setPosition(W / 2, f.y + fs.height / 2 - 30);
   title->setVisible(false);
   addChild(title, kPopupZ + 11);
   sellTip.labels.add(title);
-  auto text = label("想赚钱，就制作罐头然后卖掉吧！\n在商店页面可以卖出。", 15, jarbloom::kDialogBrown);
+  auto text = gameLabel("想赚钱，就制作罐头然后卖掉吧！\n在商店页面可以卖出。", 15, jarbloom::kDialogBrown);
   text->setPosition(W / 2, f.y - 90);
   text->setVisible(false);
   addChild(text, kPopupZ + 11);

@@ -47,6 +47,10 @@ class CreateCanOverview : public jb::Layer, public jb::TableViewDataSource, publ
   // --- button handlers (each acts on the release) --------------------------------------------
   void touchEventClose(jb::Button* sender, jb::TouchEventType type);
   void touchEvent1(jb::Button* sender, jb::TouchEventType type);  // create
+  // A grey create button: the refusal sound and, on its row, what is short.
+  void touchEventRefused(jb::Button* sender, jb::TouchEventType type);
+  // "基因不够", "钱不够" or "基因和钱不够" for a type that cannot be paid; "" when it can.
+  static std::string refusalText(int type);
   void touchEvent2(jb::Button* sender, jb::TouchEventType type);  // portrait
   void touchEventTutoreal(jb::Button* sender, jb::TouchEventType type);  // the selling tip's OK
 
@@ -87,6 +91,9 @@ class CreateCanOverview : public jb::Layer, public jb::TableViewDataSource, publ
     std::shared_ptr<jb::Button> portrait;
     std::shared_ptr<jb::Sprite> eyes, mouth, detailBadge, newBadge;
     std::shared_ptr<jb::Label> name;
+    std::shared_ptr<jb::Sprite> priceIcon;
+    std::shared_ptr<jb::Label> price;    // "%d円", under the genes
+    std::shared_ptr<jb::Label> refusal;  // why the grey button is grey, once it is tapped
     bool enabled = false;
     int builtFor = -1;  // the rows' version it shows
   };

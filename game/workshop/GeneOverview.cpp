@@ -14,8 +14,8 @@
 namespace {
 
 std::shared_ptr<jb::Label> smallBlackLabel(const std::string& text) {
-  auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, 20, {}, jb::TextHAlignment::Center);
-  label->setTextColor(jb::Color3B::black());
+  // Drawn at twice its size and halved, so the small text stays sharp.
+  auto label = jarbloom::gameLabel(text, 20, jb::Color3B::black());
   label->setScale(0.5f);
   return label;
 }

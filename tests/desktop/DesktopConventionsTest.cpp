@@ -64,6 +64,13 @@ class DesktopConventions : public ::testing::Test {
     return quit;
   }
   bool shows(Headless& game, const std::string& picture) { return game.runner().findVisibleByPicture(picture) != nullptr; }
+  // Taps the middle of the shown picture; false (and nothing tapped) when it is not on the screen.
+  bool tapPicture(Headless& game, const std::string& picture) {
+    const jb::NodePtr node = game.runner().findVisibleByPicture(picture);
+    if (!node) return false;
+    game.tap(game.runner().centreOf(*node));
+    return true;
+  }
 
   TempDir dir_;
   BootOptions options_;
@@ -87,7 +94,7 @@ TEST_F(DesktopConventions, EscapeClosesTheTopDialogLikeItsCloseButtonAndOtherwis
   EXPECT_EQ(game->store().getInt("AmountMoney", 0), 1000);
 
   // The shop, and its quantity popup over it: Escape closes the popup first, then the shop.
-  game->tap(game->runner().centreOf(*game->runner().findVisibleByPicture("homemenu2.png")));
+  ASSERT_TRUE(tapPicture(*game, "homemenu2.png")) << "homemenu2.png" " is not on the screen";
   game->seconds(1);
   ASSERT_TRUE(shows(*game, "text_shop.png"));
   game->tap({267, 415});  // the can opener's buy button
@@ -127,13 +134,13 @@ TEST_F(DesktopConventions, ClosingTheWindowDuringADialogLosesNothing) {
   {
     auto game = launch();
     press(*game, SDLK_ESCAPE);  // the advert
-    game->tap(game->runner().centreOf(*game->runner().findVisibleByPicture("homemenu2.png")));
+    ASSERT_TRUE(tapPicture(*game, "homemenu2.png")) << "homemenu2.png" " is not on the screen";
     game->seconds(1);
     // Two can openers bought, then the quantity popup opened again and left open.
     game->tap({267, 415});
     game->seconds(0.6);
-    game->tap(game->runner().centreOf(*game->runner().findVisibleByPicture("up.png")));
-    game->tap(game->runner().centreOf(*game->runner().findVisibleByPicture("buy_halfround.png")));
+    ASSERT_TRUE(tapPicture(*game, "up.png")) << "up.png" " is not on the screen";
+    ASSERT_TRUE(tapPicture(*game, "buy_halfround.png")) << "buy_halfround.png" " is not on the screen";
     game->seconds(0.6);
     game->tap({267, 415});
     game->seconds(0.6);

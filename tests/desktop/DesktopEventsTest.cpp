@@ -3,9 +3,11 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/input/TouchListener.h"
+#include "engine/platform/View.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/Harness.h"
 
@@ -45,8 +47,9 @@ SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
 
 class DesktopEvents : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game_ = std::make_unique<jbtest::Headless>(app_);
+  void SetUp() override { start({}); }
+  void start(jbtest::BootOptions options) {
+    game_ = std::make_unique<jbtest::Headless>(app_, options);
     ASSERT_TRUE(game_->started());
     game_->frames(1);
   }
@@ -110,4 +113,47 @@ TEST_F(DesktopEvents, TheMouseIsTheFingerAndTouchMadeMouseEventsAreNotCountedTwi
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   EXPECT_TRUE(game_->runner().handleEvent(quit));
+}
+
+// A window wider than the game's shape: the game stands in the middle at its own shape (640 x
+// 1136 of a 1000 x 1136 window, bars of 180 on each side), and the mouse and the finger map
+// through the same placing. A press on a bar is no touch; a drag begun on the game goes on over it.
+TEST_F(DesktopEvents, InAWindowOfAnotherShapeTouchesMapThroughTheGamesPlaceAndTheBarsTakeNone) {
+  game_.reset();
+  jbtest::BootOptions wide;
+  wide.width = 1000;
+  start(wide);
+  View::shared().setKeepAspect(true);  // what the windowed runner does; this one is headless
+  ASSERT_EQ(View::shared().viewport(), Rect(180, 0, 640, 1136));
+
+  send(mouse(SDL_MOUSEBUTTONDOWN, 90, 500));  // the left bar
+  send(mouse(SDL_MOUSEBUTTONUP, 90, 500));
+  send(finger(SDL_FINGERDOWN, 1, 0.95f, 0.5f));  // the right bar
+  send(finger(SDL_FINGERUP, 1, 0.95f, 0.5f));
+  EXPECT_TRUE(seen_.began.empty()) << "the bars take no touch";
+  EXPECT_TRUE(seen_.ended.empty());
+
+  const struct {
+    int x, y;
+    Vec2 design;
+  } presses[] = {{380, 336, {100, 400}}, {181, 1135, {0.5f, 0.5f}}, {819, 1, {319.5f, 567.5f}}};
+  for (const auto& p : presses) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    const size_t before = seen_.began.size();
+    send(mouse(SDL_MOUSEBUTTONDOWN, p.x, p.y));
+    send(mouse(SDL_MOUSEBUTTONUP, p.x, p.y));
+    ASSERT_EQ(seen_.began.size(), before + 1);
+    EXPECT_NEAR(seen_.began.back().x, p.design.x, 0.01f);
+    EXPECT_NEAR(seen_.began.back().y, p.design.y, 0.01f);
+  }
+  // The finger's place is a fraction of the whole window.
+  send(finger(SDL_FINGERDOWN, 2, 0.5f, 0.25f));
+  ASSERT_FALSE(seen_.began.empty());
+  EXPECT_NEAR(seen_.began.back().x, 160, 0.01f);
+  EXPECT_NEAR(seen_.began.back().y, 426, 0.01f);
+  send(finger(SDL_FINGERMOTION, 2, 0.1f, 0.25f));  // on to the left bar
+  send(finger(SDL_FINGERUP, 2, 0.1f, 0.25f));
+  ASSERT_FALSE(seen_.moved.empty());
+  EXPECT_NEAR(seen_.moved.back().x, -40, 0.01f) << "a drag goes on past the game's edge";
+  EXPECT_EQ(seen_.ended.size(), seen_.began.size());
 }

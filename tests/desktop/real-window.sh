@@ -4,7 +4,8 @@
 # button. After each step the window's pixels, read back through the X server, must show that
 # screen (the nearest of the headless runner's pictures of every screen). The session is recorded
 # with --record and replayed headless on a copy of the save it started from: both saves must end
-# the same. M mutes, and the mute and the window's place are there at the next launch.
+# the same. M mutes, and the mute and the window's place are there at the next launch; a window
+# made wider than the game keeps the game's shape between black bars, and clicks still land.
 #
 # Usage: real-window.sh BUILD_DIR. Exits 77 (skipped) where no X server can be started.
 set -uo pipefail
@@ -199,6 +200,35 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 # The room comes back (no story this time) in the smaller window too.
 xdotool key Escape  # the launch advert
 shows room
+# A window of another shape, wider than the game: the game keeps its shape in the middle, as high
+# as the window, with black bars beside it; a click on the picture's button is that button.
+resize_window() {  # WIDTH HEIGHT; X Y WIDTH HEIGHT are then the window's geometry
+  xdotool windowsize "$window" "$1" "$2"
+  for _ in $(seq 20); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH,$HEIGHT" = "$1,$2" ] && break
+    sleep 0.25
+  done
+  [ "$WIDTH,$HEIGHT" = "$1,$2" ] || fail "the window was not resized to $1x$2 (it is ${WIDTH}x$HEIGHT)"
+  sleep 1
+}
+resize_window 700 799
+window_x=$X window_w=$WIDTH
+WIDTH=$(/usr/bin/python3 -c "print(round(320 * min($window_w / 320, $HEIGHT / 568)))")
+X=$((window_x + (window_w - WIDTH) / 2))
+shows room
+xwd -root -silent >"$work/root.xwd" || fail "xwd cannot read the screen"
+"${pixels[@]}" crop "$work/root.xwd" "$window_x" "$Y" "$((X - window_x))" "$HEIGHT" "$work/bar-left.png"
+"${pixels[@]}" crop "$work/root.xwd" "$((X + WIDTH))" "$Y" "$((window_x + window_w - X - WIDTH))" "$HEIGHT" "$work/bar-right.png"
+for bar in left right; do
+  /usr/bin/python3 -c "from PIL import Image; import sys; sys.exit(0 if max(Image.open('$work/bar-$bar.png').convert('L').getextrema()) < 16 else 1)" ||
+    fail "the $bar bar beside the game is not black"
+done
+click 200 78
+shows shop
+click 293 541
+shows room
+resize_window 450 799
 # Full screen and back (F11, then Alt+Enter): the window's place is the one from before. (With no
 # window manager, the X server leaves the window's size alone; only what the game keeps is checked.)
 xdotool key F11

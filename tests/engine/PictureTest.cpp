@@ -358,6 +358,10 @@ TEST(Pictures, AColourLayerOverAFullSheetStillDimsWhatIsUnderIt) {
   // Solid colour quads are drawn from a two-texel white picture; placed late, far into a grown
   // sheet, and stretched over the whole screen, it must still cover it with its colour.
   TextureCache::shared().removeAll();
+  // The white picture lives for the whole process: a test run before this one has already placed
+  // it near the start of some sheet. Off its sheet it is placed again when first drawn here.
+  const TexturePtr white = TextureCache::white();
+  if (TextureSheet* earlier = white->sheet()) earlier->release(*white);
   std::mt19937 random(5);
   jbtest::SceneApp app([&] {
     auto scene = Scene::create();

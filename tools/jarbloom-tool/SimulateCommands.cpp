@@ -22,6 +22,10 @@ void registerSimulateCommands(CLI::App& app) {
   cmd->add_option("--policy", o->policy, "careful, casual or absent")->required();
   cmd->add_option("--seed", o->seed, "seed of the game and of the policy's choices");
   cmd->add_option("--content", o->contentDir, "content folder (its CSV/ holds the tables to try)");
+  cmd->add_option("--vs", o->vsContentDir,
+                  "a second content folder played with the same policy and seed: each tuning's outputs go "
+                  "into a folder of its own inside --out, which gets the plots of both and a summary.txt "
+                  "of their differences");
   cmd->add_option("--out", o->outDir, "folder for the CSV, the plots and the summary")->required();
   cmd->add_option("--new-player-script", o->onboardingScript, "the new player's first game (headless script)");
   cmd->callback([o] {

@@ -11,8 +11,7 @@
 namespace jarbloom::sim {
 namespace {
 
-constexpr SDL_Color kPalette[] = {{31, 119, 180, 255}, {214, 39, 40, 255},  {44, 160, 44, 255},
-                                  {255, 127, 14, 255}, {148, 103, 189, 255}, {140, 86, 75, 255}};
+constexpr Rgb kPalette[] = {{31, 119, 180}, {214, 39, 40}, {44, 160, 44}, {255, 127, 14}, {148, 103, 189}, {140, 86, 75}};
 
 void fillRect(SDL_Surface* s, int x, int y, int w, int h, SDL_Color c) {
   SDL_Rect r{x, y, w, h};
@@ -58,6 +57,8 @@ std::string tickText(double v) {
 
 }  // namespace
 
+Rgb seriesColour(size_t index) { return kPalette[index % (sizeof kPalette / sizeof kPalette[0])]; }
+
 bool writePlot(const PlotSpec& plot, const std::string& path, const std::string& fontPath) {
   if (!TTF_WasInit()) TTF_Init();
   TTF_Font* font = fontPath.empty() ? nullptr : TTF_OpenFont(fontPath.c_str(), 14);
@@ -69,7 +70,15 @@ bool writePlot(const PlotSpec& plot, const std::string& path, const std::string&
     return false;
   }
   fillRect(s, 0, 0, plot.width, plot.height, {255, 255, 255, 255});
-  const int left = 70, right = plot.width - 170, top = 40, bottom = plot.height - 50;
+  // The legend's column is as wide as its longest name (two tunings' names are longer than one
+  // policy's).
+  int legendText = 110;
+  for (const auto& se : plot.series) {
+    int w = 0, h = 0;
+    if (font && TTF_SizeUTF8(font, se.name.c_str(), &w, &h) == 0) legendText = std::max(legendText, w);
+  }
+  const int left = 70, right = plot.width - std::min(legendText + 60, plot.width / 2), top = 40,
+            bottom = plot.height - 50;
 
   double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
   bool any = false;
@@ -107,9 +116,11 @@ bool writePlot(const PlotSpec& plot, const std::string& path, const std::string&
 
   for (size_t k = 0; k < plot.series.size(); ++k) {
     const auto& se = plot.series[k];
-    const SDL_Color c = kPalette[k % (sizeof kPalette / sizeof kPalette[0])];
-    for (size_t i = 1; i < se.x.size(); ++i) line(s, px(se.x[i - 1]), py(se.y[i - 1]), px(se.x[i]), py(se.y[i]), c, 3);
-    if (se.x.size() == 1) fillRect(s, int(px(se.x[0])) - 3, int(py(se.y[0])) - 3, 6, 6, c);
+    const Rgb rgb = seriesColour(k);
+    const SDL_Color c{rgb.r, rgb.g, rgb.b, 255};
+    const int t = std::max(1, se.thickness);
+    for (size_t i = 1; i < se.x.size(); ++i) line(s, px(se.x[i - 1]), py(se.y[i - 1]), px(se.x[i]), py(se.y[i]), c, t);
+    if (se.x.size() == 1) fillRect(s, int(px(se.x[0])) - t, int(py(se.y[0])) - t, 2 * t, 2 * t, c);
     const int ly = top + 10 + int(k) * 22;
     fillRect(s, right + 15, ly + 7, 24, 4, c);
     text(s, font, se.name, right + 45, ly);

@@ -1,7 +1,10 @@
 #pragma once
 // What a simulation leaves in its output folder: sessions.csv (a row per session), the plots of
-// money, girls and towns over days, and summary.txt, the page a designer reads first.
+// money, girls and towns over days, and summary.txt, the page a designer reads first. Two tunings
+// played side by side (simulate --vs) keep one such folder each and share plots with a line per
+// tuning and a summary of their differences.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +34,35 @@ struct RunTotals {
   int townsBefore = 1;  // towns open when the first game ended
 };
 
-// Writes the four outputs into options.outDir. Returns 0, or 5 when a file cannot be written
-// (said on stderr).
-int writeReport(const SimOptions& options, const std::vector<SessionRow>& rows, const RunTotals& totals);
+// One tuning's run: what it was played with and what it left.
+struct Run {
+  std::string name;  // the tuning's name in the plots' legends and the comparison
+  SimOptions options;
+  std::vector<SessionRow> rows;
+  RunTotals totals;
+};
+
+// The figures a summary gives of a run. Days count from 1, as the summary says them.
+struct RunFigures {
+  int sessions = 0;
+  int townsBefore = 1;
+  std::array<int, kTowns + 1> townOpenedOn{};  // 0: open after the first game, or never opened
+  int genesDays = 0, moneyDays = 0;            // days the player waited on genes, on money
+  int grown = 0, sold = 0, made = 0, lost = 0, preserved = 0, videos = 0, shares = 0;
+  std::optional<int> moneyAtEnd;
+
+  static RunFigures of(const Run& run);
+  // The money held when day `day` ends (the last session on it or before); none when the run
+  // was shorter or had played nothing by then.
+  static std::optional<int> moneyOnDay(const Run& run, int day);
+};
+
+// Writes the four outputs of one run into run.options.outDir. Returns 0, or 5 when a file cannot
+// be written (said on stderr).
+int writeReport(const Run& run);
+
+// Writes money.png, girls.png and towns.png with both tunings' lines, and summary.txt of their
+// differences, into `outDir`; each run's own outputs are in its options.outDir. Returns 0 or 5.
+int writeComparison(const std::string& outDir, const Run& a, const Run& b);
 
 }  // namespace jarbloom::sim

@@ -94,7 +94,8 @@ class Simulation {
  public:
   explicit Simulation(const SimOptions& o) : o_(o), policy_(policyFor(o.policy)), rng_(uint64_t(o.seed) * 7919 + 17) {}
 
-  int run() {
+  // Plays the run and writes its report; `result` keeps what it left.
+  int run(Run& result) {
     jb::setLogSink(quietSink);
     saveDir_ = (fs::path(o_.outDir) / "save").string();
     std::error_code ec;
@@ -109,7 +110,10 @@ class Simulation {
     jb::KeyValueStore::closeShared();
     HostBridge::install(nullptr);
     jb::setLogSink(nullptr);
-    if (code == 0) code = writeReport(o_, rows_, {made_, townsBefore_});
+    result.options = o_;
+    result.rows = rows_;
+    result.totals = {made_, townsBefore_};
+    if (code == 0) code = writeReport(result);
     return code;
   }
 
@@ -721,6 +725,30 @@ class Simulation {
   double dayStart_ = kStartClock;
 };
 
+bool hasTables(const std::string& dir, const char* option) {
+  std::error_code ec;
+  if (fs::is_directory(fs::path(dir) / "CSV", ec)) return true;
+  std::fprintf(stderr, "jarbloom-tool simulate: %s %s has no CSV folder\n", option, dir.c_str());
+  return false;
+}
+
+// What a content folder is called in the comparison: its own folder's name.
+std::string tuningName(const std::string& absoluteDir) {
+  fs::path p = fs::path(absoluteDir).lexically_normal();
+  if (p.filename().empty()) p = p.parent_path();
+  const std::string name = p.filename().string();
+  return name.empty() ? "tables" : name;
+}
+
+int play(const SimOptions& options, Run& result) {
+  try {
+    return Simulation(options).run(result);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "jarbloom-tool simulate: the game stopped: %s\n", e.what());
+    return 3;
+  }
+}
+
 }  // namespace
 
 int simulate(const SimOptions& options) {
@@ -734,11 +762,10 @@ int simulate(const SimOptions& options) {
                  options.policy.c_str());
     return 2;
   }
+  if (!hasTables(options.contentDir, "--content")) return 2;
+  const bool comparing = !options.vsContentDir.empty();
+  if (comparing && !hasTables(options.vsContentDir, "--vs")) return 2;
   std::error_code ec;
-  if (!fs::is_directory(fs::path(options.contentDir) / "CSV", ec)) {
-    std::fprintf(stderr, "jarbloom-tool simulate: --content %s has no CSV folder\n", options.contentDir.c_str());
-    return 2;
-  }
   if (!fs::is_regular_file(options.onboardingScript, ec)) {
     std::fprintf(stderr, "jarbloom-tool simulate: the new player's script %s is missing\n",
                  options.onboardingScript.c_str());
@@ -752,12 +779,24 @@ int simulate(const SimOptions& options) {
   SimOptions absolute = options;
   absolute.contentDir = fs::absolute(options.contentDir, ec).string();
   absolute.outDir = fs::absolute(options.outDir, ec).string();
-  try {
-    return Simulation(absolute).run();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "jarbloom-tool simulate: the game stopped: %s\n", e.what());
-    return 3;
-  }
+  absolute.vsContentDir.clear();
+  Run first;
+  if (!comparing) return play(absolute, first);
+
+  // The same policy and seed on each tuning, one after the other, each into a folder of its own
+  // that holds what a run of its own would.
+  SimOptions second = absolute;
+  second.contentDir = fs::absolute(options.vsContentDir, ec).string();
+  first.name = tuningName(absolute.contentDir);
+  Run other;
+  other.name = tuningName(second.contentDir);
+  if (other.name == first.name) other.name += "-2";
+  absolute.outDir = (fs::path(absolute.outDir) / first.name).string();
+  second.outDir = (fs::path(second.outDir) / other.name).string();
+  for (const auto& dir : {absolute.outDir, second.outDir}) fs::create_directories(dir, ec);
+  if (int code = play(absolute, first); code != 0) return code;
+  if (int code = play(second, other); code != 0) return code;
+  return writeComparison(fs::absolute(options.outDir, ec).string(), first, other);
 }
 
 }  // namespace jarbloom::sim

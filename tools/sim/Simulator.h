@@ -15,6 +15,9 @@ struct SimOptions {
   std::string policy = "careful";  // careful, casual, absent
   long seed = 1;
   std::string contentDir;
+  // A second content folder to play the same policy and seed on: each tuning gets its own folder
+  // of outputs inside outDir, and outDir gets the plots of both and a summary of the differences.
+  std::string vsContentDir;
   std::string outDir;
   std::string onboardingScript;  // the new player's first game (examples/new-player.script)
   bool progress = false;         // a progress bar on stderr

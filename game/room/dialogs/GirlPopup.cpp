@@ -30,7 +30,7 @@
 #include "game/room/RoomPieces.h"
 
 namespace keys = jarbloom::keys;
-using jarbloom::blackLabel;
+using jarbloom::gameLabel;
 using jarbloom::emptyGroup;
 using jarbloom::setScrollTouch;
 
@@ -141,7 +141,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
   const float rowY = below ? at.y : at.y + 15;
 
   auto addLabel = [&](const std::string& text, float size, int tag, jb::Vec2 p) {
-    auto label = blackLabel(text, size);
+    auto label = gameLabel(text, size, jb::Color3B::black());
     label->setPosition(p);
     label->setTag(tag);
     addChild(label, kPopupZ + 2);
@@ -423,10 +423,10 @@ void RoomLayer::openSaleConfirmation() {
     girlPopup->confirmButtons.push_back(button);
   }
 
-  auto question = blackLabel("真的要卖掉罐头吗？", 15);
+  auto question = gameLabel("真的要卖掉罐头吗？", 15, jb::Color3B::black());
   question->setTag(0);
   question->setPosition(b.x, b.y + bs.height / 2 - 20);
-  auto price = blackLabel(std::to_string(salePrice(canTouch.selectedSlot)) + "円", 20);
+  auto price = gameLabel(std::to_string(salePrice(canTouch.selectedSlot)) + "円", 20, jb::Color3B::black());
   price->setTag(1);
   price->setPosition(b.x, b.y + 15);
   for (auto& label : {question, price}) {

@@ -4,8 +4,6 @@
 // that opens a reward day; the notice of a newly opened town after the reveal display.
 #include "game/room/dialogs/PhotoShare.h"
 
-#include <climits>
-
 #include "engine/audio/Audio.h"
 #include "engine/graphics/PictureLoader.h"
 #include "engine/graphics/Sprite.h"
@@ -27,8 +25,11 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
+#include "game/room/dialogs/PhotoReward.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
+
+using jarbloom::gameLabel;
 
 namespace keys = jarbloom::keys;
 using jarbloom::emptyGroup;
@@ -41,11 +42,6 @@ constexpr const char* kScreenName = "标题滚动画面";
 void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }
 
 
-std::shared_ptr<jb::Label> brownLabel(const std::string& text, float size) {
-  auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {}, jb::TextHAlignment::Center);
-  label->setTextColor(jarbloom::kDialogBrown);
-  return label;
-}
 
 void showAll(const std::vector<std::shared_ptr<jb::Node>>& group, bool on) {
   for (auto& node : group) {
@@ -85,16 +81,10 @@ std::string PhotoShare::picturePath() { return (jb::FileUtils::shared().writable
 
 std::string PhotoShare::postText(int shareKind) {
   switch (shareKind) {
-    case kCameraPhoto: return "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #月瓶";
-    case kNewGirlPhoto: return "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #月瓶";
+    case kCameraPhoto: return "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #星瓶";
+    case kNewGirlPhoto: return "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #星瓶";
     default: return GetCSVdata::tweet(1);
   }
-}
-
-int PhotoShare::moneyAfterReward(int money) {
-  if (money <= 0) return money;
-  const long long after = (long long)money + money / 5;
-  return after > INT_MAX ? INT_MAX : int(after);
 }
 
 // ============================================================================================
@@ -197,7 +187,7 @@ void RoomLayer::getScreenShot(float) {
   blank->setVisible(shown);
   screen->addChild(blank, 2);
   photo->photoSprites.push_back(blank);
-  auto note = brownLabel("照片无法显示", 15);
+  auto note = gameLabel("照片无法显示", 15, jarbloom::kDialogBrown);
   note->setRotation(-5);
   note->setPosition(at);
   note->setVisible(shown);
@@ -241,7 +231,7 @@ void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
       photo->shareKind = PhotoShare::kNewGirlPhoto;
     }
   }
-  auto line = brownLabel(text, 17);
+  auto line = gameLabel(text, 17, jarbloom::kDialogBrown);
   line->setScale(scale);
   line->setPosition(W / 2, H / 2 - 70);
   screen->addChild(line, 2);
@@ -358,7 +348,7 @@ void RoomLayer::insentiveMoney() {
   jarbloom::SaveTransaction save;
   room->clearMoneyLabel(true);
   keys::writeBool(keys::daysns, {}, false);
-  amountMoney = PhotoShare::moneyAfterReward(amountMoney);
+  amountMoney = PhotoReward::fromTables().moneyAfter(amountMoney);
   Amountdata::amountMoneySave(amountMoney);
   room->createMoneyLabel(true);
 }
@@ -416,9 +406,9 @@ void RoomLayer::createDirectSNS(float) {
   screen->addChild(picture, 1);
   photo->promptSprites.push_back(picture);
 
-  auto title = brownLabel("拍摄美女的照片吧！", 15);
+  auto title = gameLabel("拍摄美女的照片吧！", 15, jarbloom::kDialogBrown);
   title->setPosition(W / 2, at.y + size.height / 2 - 30);
-  auto body = brownLabel("拍摄分享可得\n\n奖励！", 15);
+  auto body = gameLabel("拍摄分享可得\n\n奖励！", 15, jarbloom::kDialogBrown);
   body->setPosition(W / 2, at.y - 90);
   for (auto& label : {title, body}) {
     label->setVisible(false);
@@ -505,7 +495,7 @@ void RoomLayer::openNewTownNotice() {
   auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, photo->noticeSprites);
   const jb::Vec2 at = background->getPosition();
   const jb::Size size = background->getContentSize();
-  auto text = jarbloom::blackLabel("追加了新的城镇！", 15);
+  auto text = gameLabel("追加了新的城镇！", 15, jb::Color3B::black());
   text->setPosition(at);
   text->setVisible(false);
   screen->addChild(text, 1);

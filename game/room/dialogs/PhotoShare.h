@@ -60,8 +60,4 @@ struct PhotoShare {
   static std::string picturePath();
   // The post's text for a share kind.
   static std::string postText(int shareKind);
-  // Money held after the camera photo's reward: 20 % more, the fraction dropped. In whole
-  // numbers (m + m / 5 is the integer part of m x 1.2 for every m), without the overflow a
-  // fortune near the int limit would bring; money below zero (only an edited save) earns nothing.
-  static int moneyAfterReward(int money);
 };

@@ -32,18 +32,6 @@ namespace keys = jarbloom::keys;
 using jarbloom::emptyGroup;
 using jarbloom::setScreenTouch;
 
-namespace {
-
-
-
-}  // namespace
-
-void RestoreDialog::clear() {
-  emptyGroup(sprites);
-  emptyGroup(labels);
-  emptyGroup(buttons);
-}
-
 void RoomLayer::touchEventRestoreVideo(jb::Button* sender, jb::TouchEventType type) {
   if (type != jb::TouchEventType::Ended || !sender || restore->isOpen()) return;
   openRestoreConfirmation();

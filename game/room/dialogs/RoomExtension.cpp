@@ -22,7 +22,7 @@
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
 
-using jarbloom::blackLabel;
+using jarbloom::gameLabel;
 using jarbloom::emptyGroup;
 using jarbloom::setScreenTouch;
 
@@ -44,12 +44,6 @@ std::string priceLine(int price) {
 }
 
 }  // namespace
-
-void RoomExtension::clear() {
-  emptyGroup(sprites);
-  emptyGroup(labels);
-  emptyGroup(buttons);
-}
 
 void RoomExtension::showContents(bool on) {
   for (auto& label : labels) label->setVisible(on);
@@ -83,10 +77,10 @@ void RoomLayer::createRoomFrame() {
   const jb::Vec2 at = background->getPosition();
   const float width = background->getContentSize().width;
 
-  auto price = blackLabel(priceLine(extensionPrice()), 15);
+  auto price = gameLabel(priceLine(extensionPrice()), 15, jb::Color3B::black());
   price->setPosition(at.x, H / 2 + 30);
   price->setTag(0);
-  auto question = blackLabel("房间，扩建吗？", 15);
+  auto question = gameLabel("房间，扩建吗？", 15, jb::Color3B::black());
   question->setPosition(at.x, H / 2 + 10);
   question->setTag(1);
   for (auto& label : {price, question}) {

@@ -5,20 +5,18 @@
 #include <memory>
 #include <vector>
 
+#include "game/room/dialogs/DialogPieces.h"
+
 namespace jb {
 class Button;
-class Node;
-}  // namespace jb
+}
 
-struct RoomExtension {
+// sprites: the background (tag 1); labels: the price line (tag 0), the question (tag 1); buttons:
+// yes (tag 1), no (tag 2).
+struct RoomExtension : DialogPieces {
   std::vector<std::shared_ptr<jb::Button>> extensionButtons;  // tag 0 wide, tag 1 tall
-  std::vector<std::shared_ptr<jb::Node>> sprites;  // background (tag 1)
-  std::vector<std::shared_ptr<jb::Node>> labels;   // price line (tag 0), question (tag 1)
-  std::vector<std::shared_ptr<jb::Node>> buttons;  // yes (tag 1), no (tag 2)
 
   bool isOpen() const { return !sprites.empty(); }
-  // Takes every piece off the screen and empties the groups.
-  void clear();
   // Shows or hides the labels and the buttons; the buttons take touches only while shown.
   void showContents(bool on);
 };

@@ -27,6 +27,8 @@
 #include "game/widgets/TextColours.h"
 #include "game/widgets/TutorialPointer.h"
 
+using jarbloom::gameLabel;
+
 namespace keys = jarbloom::keys;
 using jarbloom::setScrollTouch;
 
@@ -40,11 +42,6 @@ bool released(jb::TouchEventType type) { return type == jb::TouchEventType::Ende
 void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }
 
 
-std::shared_ptr<jb::Label> textLabel(const std::string& text, float size, jb::Color3B colour, float wrap = 0) {
-  auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, size, {wrap, 0}, jb::TextHAlignment::Center);
-  label->setTextColor(colour);
-  return label;
-}
 
 struct TipsPage {
   const char* picture;
@@ -135,7 +132,7 @@ void RoomLayer::tutorialM2(float) {
   std::vector<std::shared_ptr<jb::Node>> pieces{picture, next};
   for (const Line& line : {Line{"欢迎来到”星瓶。”", y + h / 2 - 30, 1.0f}, Line{"从罐头中培育美女，", y - h / 2 + 60, 0.7f},
                            Line{"建造全是美女的房间吧。", y - h / 2 + 40, 0.7f}}) {
-    auto label = textLabel(line.text, 20, jarbloom::kDialogBrown);
+    auto label = gameLabel(line.text, 20, jarbloom::kDialogBrown);
     label->setPosition(W / 2, line.y);
     label->setScale(line.scale);
     tutorialPieces->labels.push_back(label);
@@ -168,7 +165,7 @@ void RoomLayer::tutorialM3(float) {
   const jb::Size size = background->getContentSize();
   auto next = nextButton(*background, W);
   next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNextbutton2));
-  auto label = textLabel("我们这就开始培育美女！", 15, jarbloom::kDialogBrown, size.width - 20);
+  auto label = gameLabel("我们这就开始培育美女！", 15, jarbloom::kDialogBrown, jb::TextHAlignment::Center, size.width - 20);
   label->setPosition(W / 2, y + size.height / 2 - 50);
   tutorialPieces->labels.push_back(label);
   tutorialPieces->buttons.push_back(next);
@@ -215,7 +212,7 @@ void RoomLayer::showItemStep(bool fromDrop) {
   };
   for (const Line& line : {Line{fromDrop ? "使用道具" : "使用道具，", W / 2, 160, 0},
                            Line{"让罐头成长为美女吧！", W / 2, 130, 1}, Line{"点击罐头！", W / 2 + 20, H - 200, 2}}) {
-    auto label = textLabel(line.text, 20, kWhite);
+    auto label = gameLabel(line.text, 20, kWhite);
     label->setScale(0.8f);
     label->setPosition(line.x, line.y);
     label->setTag(line.tag);
@@ -270,16 +267,16 @@ void RoomLayer::tutorialM6(float, int page) {
   auto picture = jb::Sprite::create(tips.picture);
   picture->setPosition(W / 2, y + 20);
   tutorialPieces->sprites.push_back(picture);
-  auto title = textLabel(tips.title, 20, jarbloom::kDialogBrown);
+  auto title = gameLabel(tips.title, 20, jarbloom::kDialogBrown);
   title->setPosition(W / 2, y + size.height / 2 - 30);
   tutorialPieces->labels.push_back(title);
-  auto body = textLabel(tips.body, 15, jarbloom::kDialogBrown, size.width - 20);
+  auto body = gameLabel(tips.body, 15, jarbloom::kDialogBrown, jb::TextHAlignment::Center, size.width - 20);
   body->setPosition(W / 2, y - size.height / 2 + 70);
   body->setScale(tips.bodyScale);
   tutorialPieces->labels.push_back(body);
   std::vector<std::shared_ptr<jb::Node>> pieces{picture, title, body, next};
   if (page == 1) {
-    auto warning = textLabel("老太婆不能卖出，请注意。", 13, jarbloom::kAlertRed);
+    auto warning = gameLabel("老太婆不能卖出，请注意。", 13, jarbloom::kAlertRed);
     warning->setPosition(W / 2, y - size.height / 2 + 40);
     tutorialPieces->labels.push_back(warning);
     pieces.push_back(warning);

@@ -32,17 +32,6 @@ namespace keys = jarbloom::keys;
 using jarbloom::emptyGroup;
 using jarbloom::setScrollTouch;
 
-namespace {
-
-
-}  // namespace
-
-void VideoLevelUpOffer::clear() {
-  emptyGroup(sprites);
-  emptyGroup(labels);
-  emptyGroup(buttons);
-}
-
 void RoomLayer::directMovie(int) {
   auto screen = TopScroll::selfnode.lock();
   if (!screen || movieOffer->isOpen()) return;

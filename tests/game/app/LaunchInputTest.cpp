@@ -62,6 +62,8 @@ TEST(LaunchInput, ATableCheckTablesRejectsStopsTheLaunchWithItsWordsAndTouchesNo
       {"gamesystem.csv", 1, "INITIALMONEY", "100000000000000000000",
        "column \"INITIALMONEY\": 100000000000000000000 is outside 0.."},
       {"gamesystem.csv", 1, "INITIALMONEY", "-1000", "column \"INITIALMONEY\": -1000 is outside 0.."},
+      {"gamesystem.csv", 1, "PHOTOREWARDPERCENT", "500",
+       "CSV/gamesystem.csv row 1, column \"PHOTOREWARDPERCENT\": 500 is outside 0..100"},
       {"girlssystem.csv", 4, "NEEDMONEY", "12abc", "CSV/girlssystem.csv row 4, column \"NEEDMONEY\": \"12abc\" is not a whole number"},
   };
   TempDir save;

@@ -160,7 +160,7 @@ TEST_F(ShippedTables, EveryTableHasTheRowsAndColumnsTheGameAsksFor) {
       {"dnaname.csv", 1, kGenes, {"DNANAME"}},
       {"itemsystem.csv", 1, kItems + kRoomExtensions, {"ITEMPLICE1"}},
       {"itemsystem.csv", 1, kItems, {"ITEMNAMES"}},
-      {"gamesystem.csv", 1, 1, {"INITIALMONEY", "BUSUTIMER", "BABATIMER"}},
+      {"gamesystem.csv", 1, 1, {"INITIALMONEY", "BUSUTIMER", "BABATIMER", "PHOTOREWARDPERCENT", "PHOTOREWARDCAP"}},
       {"soundsystem.csv", 1, 3, {}},
       {"twitter.csv", 1, 1, {"twitter"}},
   };

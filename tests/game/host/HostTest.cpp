@@ -460,7 +460,7 @@ TEST_F(DesktopHostTest, TheBannerIsAStripAtItsPlaceThatTakesNoTouches) {
 TEST_F(DesktopHostTest, APostWritesPictureAndTextAndPaysWhatTheShareCallsFor) {
   const fs::path picture = fs::path(game_->saveDir()) / "screenshot.jpg";
   std::ofstream(picture, std::ios::binary) << "JPEG bytes";
-  const std::string text = "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #月瓶";
+  const std::string text = "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #星瓶";
   struct Case {
     int kind;
     bool reward;

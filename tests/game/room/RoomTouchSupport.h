@@ -100,8 +100,11 @@ class RoomTouchFixture : public ::testing::Test {
   jbtest::BootOptions options() {
     jbtest::BootOptions o;
     o.saveDir = dir_.str();
+    o.contentDir = contentDir;
     return o;
   }
+  // The tables the cases play with: the shipped ones unless a case tunes its own.
+  std::string contentDir = JB_CONTENT_DIR;
 
   // Launches and waits past the room's first 0.1 s, when it starts taking touches.
   void launch(int frames = 10) { h_ = jbtest::launchRoom(app_, options(), room_, frames); }

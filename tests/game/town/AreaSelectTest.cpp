@@ -70,7 +70,7 @@ TEST_F(AreaSelectTest, TownsBeyondTheLevelAreLockedWithTheirUnlockCountAndTheCur
     EXPECT_EQ(go->getTag(), t);
     if (t > 2) {
       EXPECT_NE(textsOf(*cell).find("?????"), std::string::npos);
-      EXPECT_NE(textsOf(*cell).find(std::to_string(unlock[t]) + "種類の美女で解放"), std::string::npos);
+      EXPECT_NE(textsOf(*cell).find("集齐" + std::to_string(unlock[t]) + "种美女解锁"), std::string::npos);
       EXPECT_EQ(textsOf(*cell).find(Overview::description(t)), std::string::npos);
       EXPECT_NE(picturesOf(*cell).find("area_unlock.png"), std::string::npos);
       EXPECT_NE(picturesOf(*cell).find("go_unlock.png"), std::string::npos);

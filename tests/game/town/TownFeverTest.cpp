@@ -521,7 +521,7 @@ TEST_P(TownShareTest, APostOfTheTownsPicturePaysAFeverWithTheDaysShare) {
             jbtest::readFile(jb::FileUtils::shared().fullPathForFilename("townsnsphoto.png")));
   const std::string text = jbtest::readFile(host->sharesDirectory() / "post-0001.txt");
   if (c.ownText)
-    EXPECT_EQ(text, "单身也能变现充的奇迹游戏♡　护士！萝莉！美少女！你要与谁谈恋爱呢!? #月瓶");
+    EXPECT_EQ(text, "单身也能变现充的奇迹游戏♡　护士！萝莉！美少女！你要与谁谈恋爱呢!? #星瓶");
   else
     EXPECT_EQ(text, GetCSVdata::tweet(1));
   EXPECT_NE(jbtest::readFile(host->analyticsPath()).find(std::string("\"label\":\"") + c.service + "\""),

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/Sprite.h"
 #include "engine/system/Log.h"
+#include "game/town/TownWalkers.h"
 #include "tests/game/town/TownTestSupport.h"
 #include "tests/support/DataFixtures.h"
 #include "tests/support/UiTestSupport.h"
@@ -26,6 +28,35 @@ void expectInsideTheArea(const TownLayer& town, const jb::Sprite& w) {
   EXPECT_LT(w.getPositionX(), W - s.width - 5);
   EXPECT_GE(w.getPositionY(), s.height + 100);
   EXPECT_LE(w.getPositionY(), H / 2);
+}
+
+// The kind rule on scripted random numbers: a kind drawn evenly from the town's is kept when the
+// next draw is a multiple of 10 - its weight, and the draw starts over otherwise.
+TEST(WalkerKindDraw, AKindOfWeightWIsKeptWhenItsDrawIsAMultipleOfTenMinusW) {
+  std::vector<int> kinds = {3, 7, 12, 15};
+  int weights[jarbloom::kWalkerKinds + 1] = {};
+  weights[3] = 9;   // always kept
+  weights[7] = 0;   // kept on a multiple of 10
+  weights[12] = 5;  // ... of 5
+  weights[15] = 8;  // ... of 2
+  const struct {
+    std::vector<long> draws;  // the random numbers, in order
+    int index;                // the index into kinds drawn
+    size_t used;              // how many draws it took
+  } cases[] = {
+      {{0, 7}, 0, 2},             // weight 9 stays whatever its draw
+      {{1, 10}, 1, 2},            // weight 0: 10 is a multiple of 10
+      {{1, 9, 1, 20}, 1, 4},      // 9 is not: drawn again
+      {{6, 4, 2, 5}, 2, 4},       // weight 5: 4 refused, 5 kept; 6 % 4 picks the third kind
+      {{3, 3, 7, 2}, 3, 4},       // weight 8: 3 refused, 2 kept
+      {{1, 5, 4, 1}, 0, 4},       // a refused kind gives way to another
+  };
+  for (const auto& c : cases) {
+    size_t used = 0;
+    const int index = TownWalkers::drawKind(kinds, weights, [&] { return c.draws.at(used++); });
+    EXPECT_EQ(index, c.index) << "first draw " << c.draws.front();
+    EXPECT_EQ(used, c.used) << "first draw " << c.draws.front();
+  }
 }
 
 TEST_F(TownWalkersTest, WalkersLeftOnTheTownComeBackInTheirSlotsWithTheirKindsInsideTheArea) {

@@ -33,12 +33,14 @@ std::vector<std::string> visibleTexts(const jb::Node& cell) {
   return texts;
 }
 
-// Money 450; genes 1: 2, 2: 2, 3: 1. Types 1 and 2 are unlocked, type 2 has been made before.
+// Money 450; genes 1: 2, 2: 2, 3: 1. Types 1 and 2 are unlocked, type 2 has been made before;
+// type 7 is short of both money and genes.
 void shopWindowSave(jb::KeyValueStore& s) {
   s.setInt(K::key(K::AmountMoney), 450);
   writeGenes(s, {2, 2, 1});
   for (const Recipe& r : {Recipe{1, 300, {{1, 2}}}, Recipe{2, 400, {{1, 1}, {2, 2}}}, Recipe{3, 500, {{2, 1}}},
-                          Recipe{4, 100, {{3, 2}}}, Recipe{5, 100, {{1, 2}, {1, 1}}}, Recipe{6, 0, {}}})
+                          Recipe{4, 100, {{3, 2}}}, Recipe{5, 100, {{1, 2}, {1, 1}}}, Recipe{6, 0, {}},
+                          Recipe{7, 900, {{3, 2}}}})
     writeRecipe(s, r);
   s.setBool(K::key(K::unlockgirls, 1), true);
   s.setBool(K::key(K::unlockgirls, 2), true);
@@ -57,17 +59,32 @@ TEST_F(Workshop, RowsShowLockedUnlockedAndAffordableTypes) {
     int type;
     bool enabled;
     const char* why;
+    int price;
   };
-  for (const Case& c : {Case{1, true, "genes and money cover it"}, Case{2, true, "two gene rows, both covered"},
-                        Case{3, false, "the money is short"}, Case{4, false, "a gene is short"},
-                        Case{5, false, "two rows of one gene add up to more than is held"},
-                        Case{6, true, "no gene and no price"}}) {
+  for (const Case& c : {Case{1, true, "genes and money cover it", 300}, Case{2, true, "two gene rows, both covered", 400},
+                        Case{3, false, "the money is short", 500}, Case{4, false, "a gene is short", 100},
+                        Case{5, false, "two rows of one gene add up to more than is held", 100},
+                        Case{6, true, "no gene and no price", 0}, Case{7, false, "money and genes short", 900}}) {
     SCOPED_TRACE(std::to_string(c.type) + ": " + c.why);
     const auto& row = showRow(c.type);
     ASSERT_TRUE(row.create);
     EXPECT_EQ(row.create->pictureName(), c.enabled ? "create.png" : "create_disable.png");
-    EXPECT_EQ(row.create->isTouchEnabled(), c.enabled);
+    EXPECT_TRUE(row.create->isTouchEnabled()) << "a grey button answers too, with its reason";
     EXPECT_EQ(row.newBadge->isVisible(), c.enabled && c.type != 2) << "new.png: never made, and usable";
+    // The price, in money, on its own line under the genes and clear of them and of the button.
+    ASSERT_TRUE(row.price && row.priceIcon);
+    EXPECT_TRUE(row.price->isVisible() && row.priceIcon->isVisible());
+    EXPECT_EQ(row.price->getString(), std::to_string(c.price) + "円");
+    const jb::Rect price = row.price->getBoundingBox(), icon = row.priceIcon->getBoundingBox();
+    for (auto& child : row.cell->getChildren()) {
+      if (child == row.price || child == row.priceIcon || child == row.background || !child->isVisible()) continue;
+      if (child->pictureName().rfind("geneicon", 0) != 0 && child->displayedText().empty() && child != row.create)
+        continue;
+      EXPECT_FALSE(price.intersectsRect(child->getBoundingBox())) << "the price on " << child->pictureName() << child->displayedText();
+      EXPECT_FALSE(icon.intersectsRect(child->getBoundingBox())) << "the coin on " << child->pictureName() << child->displayedText();
+    }
+    EXPECT_GE(price.minY(), 0.0f);
+    EXPECT_LE(price.maxX(), row.background->getBoundingBox().maxX());
   }
 
   // Unlocked types show their portrait with eyes, mouth and the detail badge; locked ones the
@@ -86,8 +103,7 @@ TEST_F(Workshop, RowsShowLockedUnlockedAndAffordableTypes) {
   const auto& two = showRow(2);
   EXPECT_EQ(picturesIn(*two.cell, "geneicon1.png"), 1);
   EXPECT_EQ(picturesIn(*two.cell, "geneicon2.png"), 1);
-  EXPECT_EQ(picturesIn(*two.cell, "money.png"), 0);
-  EXPECT_EQ(visibleTexts(*two.cell), (std::vector<std::string>{stockName(2, 0), "×1", "×2"}));
+  EXPECT_EQ(visibleTexts(*two.cell), (std::vector<std::string>{stockName(2, 0), "×1", "×2", "400円"}));
   EXPECT_EQ(picturesIn(*showRow(6).cell, "geneicon"), 0);
 
   // The 30th row is a blank spacer.
@@ -244,8 +260,10 @@ TEST_F(Workshop, EverySixthMoveOverTheCanShakesItAndTheTwentyFirstShakeMakesIt) 
   h_->seconds(4.2);
   EXPECT_EQ(jb::Audio::shared().lastEffect(), "createcan.mp3");
   EXPECT_TRUE(put->isVisible() && storage->isVisible());
-  EXPECT_EQ(madePiece(MadeCan::kGirl)->pictureName(), "bijo01.png");
-  EXPECT_EQ(madePiece(MadeCan::kGirl)->getOpacity(), 255);
+  const jb::Node* girl = madePiece(MadeCan::kGirl);
+  ASSERT_TRUE(girl);
+  EXPECT_EQ(girl->pictureName(), "bijo01.png");
+  EXPECT_EQ(girl->getOpacity(), 255);
   EXPECT_TRUE(h_->byText("做好了！"));
   EXPECT_LT(storage->getPositionY(), put->getPositionY());
 
@@ -289,7 +307,9 @@ TEST_F(Workshop, TheBackButtonLeavesTheStirringWithNothingSpent) {
 TEST_F(Workshop, StorageGoesBackToTheListWithTheCanStored) {
   open({}, shopWindowSave);
   makeCan(1);
-  tapNode(*madePiece(MadeCan::kStorage));
+  const jb::Node* storageButton = madePiece(MadeCan::kStorage);
+  ASSERT_TRUE(storageButton) << "the made can's storage button";
+  tapNode(*storageButton);
   EXPECT_TRUE(ws_->made.pieces.empty());
   EXPECT_FALSE(ws_->busy);
   EXPECT_FALSE(ws_->blackLayer->isVisible());
@@ -310,7 +330,9 @@ TEST_F(Workshop, PutCarriesTheCanToTheRoomsTable) {
   jarbloom::store().setCommitObserver([&] {
     if (!flagOnDisk) flagOnDisk = onDiskBool(K::putcanimmydeswich);
   });
-  tapNode(*madePiece(MadeCan::kPut));
+  const jb::Node* putButton = madePiece(MadeCan::kPut);
+  ASSERT_TRUE(putButton) << "the made can's put button";
+  tapNode(*putButton);
   jarbloom::store().setCommitObserver({});
   EXPECT_TRUE(flagOnDisk);
   EXPECT_EQ(RoomLayer::putcanimmydetype, 1);
@@ -331,15 +353,18 @@ TEST_F(Workshop, APressOnPutThatIsCancelledPutsNothing) {
   makeCan(1);
   // The finger rests on the put button when the touch is cancelled (a scene change or a
   // second finger does that): only a release puts the can.
-  runner().touchDown(jb::Runner::centreOf(*madePiece(MadeCan::kPut)));
+  const jb::Node* held = madePiece(MadeCan::kPut);
+  ASSERT_TRUE(held);
+  runner().touchDown(jb::Runner::centreOf(*held));
   h_->frames(1);
   jb::Director::shared().touchCancelled();
   h_->frames(2);
   EXPECT_EQ(running<CreateCanOverview>(), ws_) << "the workshop was left";
   EXPECT_FALSE(onDiskBool(K::putcanimmydeswich));
-  ASSERT_TRUE(madePiece(MadeCan::kPut)) << "the made can's buttons are gone";
-  EXPECT_EQ(madePiece(MadeCan::kPut)->pictureName(), "put.png") << "the pressed picture stays";
-  tapNode(*madePiece(MadeCan::kPut));
+  const jb::Node* putButton = madePiece(MadeCan::kPut);
+  ASSERT_TRUE(putButton) << "the made can's buttons are gone";
+  EXPECT_EQ(putButton->pictureName(), "put.png") << "the pressed picture stays";
+  tapNode(*putButton);
   EXPECT_EQ(RoomLayer::putcanimmydetype, 1) << "a release still puts it";
 }
 
@@ -385,7 +410,9 @@ TEST_F(Workshop, TheSellingTipFollowsTheFirstCanOnlyAndHoldsTheButtons) {
   EXPECT_TRUE(put->isVisible());
 
   // The second can comes without it.
-  tapNode(*madePiece(MadeCan::kStorage));
+  const jb::Node* storageButton = madePiece(MadeCan::kStorage);
+  ASSERT_TRUE(storageButton) << "the made can's storage button";
+  tapNode(*storageButton);
   makeCan(1);
   EXPECT_FALSE(ws_->sellTipPending);
   h_->seconds(1.6);
@@ -393,6 +420,44 @@ TEST_F(Workshop, TheSellingTipFollowsTheFirstCanOnlyAndHoldsTheButtons) {
   ASSERT_TRUE(madePiece(MadeCan::kPut));
   EXPECT_TRUE(madePiece(MadeCan::kPut)->isVisible());
   EXPECT_EQ(onDiskInt(K::amountCan, {1}), 5);
+}
+
+// A grey create button, tapped, refuses with the game's refusal sound and says on its row what is
+// short; nothing starts and nothing is written, and the words go again after a moment.
+TEST_F(Workshop, AGreyCreateButtonSaysWhatIsShortAndStartsNothing) {
+  open({}, shopWindowSave);
+  const auto before = jbtest::dumpOnDisk(dir_.path());
+  struct Case {
+    int type;
+    const char* said;
+  };
+  for (const Case& c : {Case{3, "钱不够"}, Case{4, "基因不够"}, Case{5, "基因不够"}, Case{7, "基因和钱不够"}}) {
+    SCOPED_TRACE(c.type);
+    const auto& row = showRow(c.type);
+    ASSERT_EQ(row.create->pictureName(), "create_disable.png");
+    jb::Audio::shared().playEffect("select.mp3");
+    tapNode(*row.create);
+    h_->frames(2);
+    EXPECT_EQ(jb::Audio::shared().lastEffect(), "cancel.mp3");
+    ASSERT_TRUE(row.refusal);
+    EXPECT_TRUE(row.refusal->isVisible());
+    EXPECT_EQ(row.refusal->getString(), c.said);
+    EXPECT_FALSE(ws_->busy);
+    EXPECT_FALSE(can()) << "no stirring starts";
+    // Beside the price, inside the card, clear of the price and of the button.
+    const jb::Rect said = row.refusal->getBoundingBox();
+    EXPECT_FALSE(said.intersectsRect(row.price->getBoundingBox()));
+    EXPECT_FALSE(said.intersectsRect(row.create->getBoundingBox()));
+    EXPECT_LE(said.maxX(), row.background->getBoundingBox().maxX());
+    EXPECT_GE(said.minY(), 0.0f);
+    h_->seconds(2.5);
+    EXPECT_FALSE(row.refusal->isVisible()) << "said once, then gone";
+  }
+  EXPECT_EQ(jbtest::dumpOnDisk(dir_.path()), before);
+
+  // A row that can be paid has nothing to say.
+  EXPECT_EQ(CreateCanOverview::refusalText(1), "");
+  EXPECT_FALSE(showRow(1).refusal);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -409,6 +474,7 @@ TEST_F(Workshop, TheTutorialsCanIsTypeOneFreeAndOnlyPut) {
   EXPECT_TRUE(showRow(1).create->isTouchEnabled());
   EXPECT_FALSE(showRow(1).newBadge->isVisible());
   EXPECT_EQ(showRow(2).create->pictureName(), "create_disable.png") << "payable, but not now";
+  EXPECT_FALSE(showRow(2).create->isTouchEnabled()) << "the tutorial's grey buttons give no reason: one way on";
   const auto before = jbtest::dumpOnDisk(dir_.path());
 
   tapCreate(1);
@@ -427,7 +493,9 @@ TEST_F(Workshop, TheTutorialsCanIsTypeOneFreeAndOnlyPut) {
   EXPECT_TRUE(onDiskBool(K::unlockcans, {1}));
   EXPECT_TRUE(onDiskBool(K::firstCreate, {1}));
 
-  tapNode(*madePiece(MadeCan::kPut));
+  const jb::Node* putButton = madePiece(MadeCan::kPut);
+  ASSERT_TRUE(putButton) << "the made can's put button";
+  tapNode(*putButton);
   EXPECT_TRUE(RoomLayer::cantutorialswich);
   EXPECT_TRUE(TopScroll::tutorial5on);
   h_->seconds(0.6);

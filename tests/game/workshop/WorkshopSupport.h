@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,9 +85,9 @@ class WorkshopFixture : public roomtouch::RoomTouchFixture {
     list.setContentOffset({0, y});
     h_->frames(1);
     const auto* r = ws_->row(t);
-    EXPECT_TRUE(r) << "row " << t << " was not built";
-    static const CreateCanOverview::Row none;
-    return r ? *r : none;
+    // Thrown, the test fails with this message instead of crashing on the row's missing pieces.
+    if (!r) throw std::runtime_error("row " + std::to_string(t) + " was not built");
+    return *r;
   }
 
   void tapNode(const jb::Node& node) { h_->tap(jb::Runner::centreOf(node)); }

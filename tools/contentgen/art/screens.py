@@ -158,7 +158,7 @@ def vending(p, x, y, w, h, glow=True):
         p.paste(gi.resize(p.img.size))
     p.rect(x, y, x + w, y + h, fill=C("#ff8ab8"), line=INK, lw=1.6, r=8)
     p.rect(x + 8, y + 8, x + w - 8, y + 34, fill=C("#fff6d0"), line=INK, lw=1.0, r=5)
-    p.fit_text(x + w / 2, y + 21, "月瓶", 18, w - 24, fill="#ff5a95", stroke=WHITE, sw=1.4)
+    p.fit_text(x + w / 2, y + 21, "星瓶", 18, w - 24, fill="#ff5a95", stroke=WHITE, sw=1.4)
     p.rect(x + 8, y + 40, x + w - 8, y + h * 0.66, fill=C("#e8f6ff"), line=INK, lw=1.0, r=4)
     import girls
     rows, cols = 3, 4

@@ -163,7 +163,7 @@ TEST_F(JvmHost, OnLoadInstalledTheJniHostOnTheConfiguredClass) {
 TEST_F(JvmHost, CallsFromTheGameArriveWithTheirArguments) {
   // Both texts the game posts from the room, with their ideographic space, and a character
   // outside the basic plane, which plain NewStringUTF would garble.
-  const std::string roomText = "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #月瓶";
+  const std::string roomText = "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #星瓶";
   const std::string emoji = "照片 \U0001F600";
   struct Case {
     std::function<void()> act;

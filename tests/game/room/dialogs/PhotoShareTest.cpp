@@ -1,6 +1,6 @@
 // Photo sharing on the real game: the camera button's photo (a real picture file of the room),
 // the photo popup and its posts through the desktop host, the money reward once per reward day
-// (and again the next day), the new girl's photo from the reveal display and its preservatives,
+// (and again the next day) as the tables tune it, the new girl's photo from the reveal display and its preservatives,
 // posts that fail or are cancelled, the daily prompt, the new-town notice, and a photo that
 // cannot be read back.
 #include <gtest/gtest.h>
@@ -19,9 +19,11 @@
 #include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
 #include "game/data/GetCSVdata.h"
+#include "game/room/dialogs/PhotoReward.h"
 #include "game/host/HostCallbacks.h"
 #include "game/host/RewardMailbox.h"
 #include "tests/game/room/RoomTouchSupport.h"
+#include "tests/support/DataFixtures.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/StoreDump.h"
 #include "tests/support/UiTestSupport.h"
@@ -64,8 +66,8 @@ class PhotoHost : public jb::DesktopHost {
   std::vector<std::pair<bool, int>> banner;
 };
 
-const char* const kCameraText = "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #月瓶";
-const char* const kGirlText = "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #月瓶";
+const char* const kCameraText = "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #星瓶";
+const char* const kGirlText = "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #星瓶";
 
 class PhotoShareTest : public RoomTouchFixture {
  protected:
@@ -270,7 +272,7 @@ TEST_F(PhotoShareTest, APostPaysAFifthMoreOncePerRewardDayAndAgainTheNextDay) {
     photoHost_->posts.clear();
     launch();
     takePhoto();
-    EXPECT_EQ(preview(), std::to_string(int(double(c.money) * 0.2)));
+    EXPECT_EQ(preview(), std::to_string(c.paid - c.money)) << "the preview is what the post pays";
     post();
     ASSERT_EQ(photoHost_->posts.size(), 1u);
     EXPECT_EQ(photoHost_->posts[0].image, picturePath());
@@ -569,6 +571,79 @@ TEST_F(PhotoShareTest, NoPromptBeforeTheThirdGirl) {
   h_->seconds(0.5);
   EXPECT_FALSE(room_->photo->isPromptOpen());
   EXPECT_FALSE(onDiskBool(K::daysns));
+}
+
+// The shipped cells pay what a fifth of the money held always paid: the whole-number rule is
+// the double-precision one, m + m x 0.2 with the fraction dropped, held at the int limit.
+TEST(PhotoReward, TheShippedTablesPayAFifthWithTheFractionDropped) {
+  jbtest::ContentRootScope scope(JB_CONTENT_DIR);
+  const PhotoReward shipped = PhotoReward::fromTables();
+  EXPECT_EQ(shipped.percent, 20);
+  EXPECT_EQ(shipped.cap, 0) << "no cap";
+  for (int money : {1, 4, 5, 999, 1000, 1234, 99999, 123456789, 1789569705, 1789569706, INT_MAX - 1, INT_MAX}) {
+    SCOPED_TRACE(money);
+    const double rule = std::floor(double(money) + double(money) * 0.2);
+    EXPECT_EQ(shipped.moneyAfter(money), rule > INT_MAX ? INT_MAX : int(rule));
+    EXPECT_EQ(shipped.paidOn(money), shipped.moneyAfter(money) - money);
+  }
+  EXPECT_EQ(shipped.moneyAfter(999), 1198);
+  EXPECT_EQ(shipped.moneyAfter(1000), 1200);
+  EXPECT_EQ(shipped.moneyAfter(INT_MAX), INT_MAX);
+  // Only an edited save holds no money or less: it earns nothing and keeps what it has.
+  for (int money : {0, -1, -5000, INT_MIN}) EXPECT_EQ(shipped.moneyAfter(money), money) << money;
+}
+
+// Other tunings written into the cells: the share and the cap are read from their own columns
+// and the cap holds however much money there is.
+TEST(PhotoReward, TheTablesShareAndCapAreWhatIsPaid) {
+  struct Case {
+    const char* percent;
+    const char* cap;
+    int money, paid;
+  };
+  const Case cases[] = {
+      {"20", "3000", 1000, 200},       {"20", "3000", 14999, 2999},      {"20", "3000", 15000, 3000},
+      {"20", "3000", 15005, 3000},     {"20", "3000", 2000000, 3000},    {"20", "3000", INT_MAX - 1000, 1000},
+      {"20", "3000", INT_MAX, 0},      {"10", "0", 999, 99},             {"0", "0", 50000, 0},
+      {"0", "5000", 50000, 0},         {"100", "0", 1000, 1000},         {"100", "0", 1 << 30, INT_MAX - (1 << 30)},
+      {"25", "1", 3, 0},               {"25", "1", 4, 1},
+  };
+  jbtest::ContentCopy content(true, false);
+  jbtest::ContentRootScope scope(content.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.percent) + "% capped at " + c.cap + ", money " + std::to_string(c.money));
+    content.setCell("gamesystem.csv", 1, "PHOTOREWARDPERCENT", c.percent);
+    content.setCell("gamesystem.csv", 1, "PHOTOREWARDCAP", c.cap);
+    GetCSVdata::clearCache();
+    const PhotoReward reward = PhotoReward::fromTables();
+    EXPECT_EQ(reward.paidOn(c.money), c.paid);
+    EXPECT_EQ(reward.moneyAfter(c.money), c.money + c.paid);
+  }
+}
+
+// A capped tuning played in the room: the daily prompt and the photo popup preview the capped
+// sum, and the post pays exactly that.
+TEST_F(PhotoShareTest, ACappedRewardIsPreviewedAndPaidAsTheTablesSay) {
+  jbtest::ContentCopy capped;
+  capped.setCell("gamesystem.csv", 1, "PHOTOREWARDCAP", "3000");
+  contentDir = capped.path().string();
+  prepare(girls(), {}, [](jb::KeyValueStore& s) {
+    s.setInt(K::key(K::AmountMoney), 50000);
+    s.setInt(K::key(K::directSNS), 3);
+    s.setInt(K::key(K::previousTime2), int(jbtest::kTestEpoch) - 86400);
+  });
+  launch();
+  h_->seconds(0.5);
+  ASSERT_TRUE(room_->photo->isPromptOpen());
+  EXPECT_EQ(preview(), "3000") << "a fifth of 50000 is 10000, capped";
+  ASSERT_TRUE(h_->tapPicture("next.png"));
+  h_->seconds(0.3);
+  takePhoto();
+  EXPECT_EQ(popupTexts(), (std::vector<std::string>{"分享可获得\n\n！"}));
+  EXPECT_EQ(preview(), "3000");
+  post();
+  EXPECT_EQ(onDiskInt(K::AmountMoney), 53000);
+  EXPECT_EQ(RoomLayer::amountMoney, 53000);
 }
 
 // ---------------------------------------------------------------------------------------------

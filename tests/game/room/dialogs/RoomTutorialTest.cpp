@@ -131,9 +131,10 @@ class RoomTutorialTest : public WorkshopFixture {
     tapCreate(1);
     stir(StirringState::kMovesPerShake * StirringState::kShakesPerCan);
     h_->seconds(4.2);
-    ASSERT_TRUE(madePiece(MadeCan::kPut));
+    const jb::Node* putButton = madePiece(MadeCan::kPut);
+    ASSERT_TRUE(putButton);
     EXPECT_FALSE(madePiece(MadeCan::kStorage));
-    tapNode(*madePiece(MadeCan::kPut));
+    tapNode(*putButton);
     h_->seconds(0.6);
     room_ = RoomLayer::roomlayernode.lock();
     ASSERT_TRUE(room_ && running<TopScroll>());
@@ -204,6 +205,40 @@ class RoomTutorialTest : public WorkshopFixture {
     expectTips(2, "就这样培育美女吧！");
     EXPECT_FALSE(h_->byText("维持美女的美貌吧。")) << "one page at a time";
     tapTipsNext();
+  }
+  // The last tips page sends the player to sell her first girl: her face, her body and her can
+  // each open her popup with its sale button, and its close button shuts it again.
+  void expectHerPopupFromEachPart(int slot) {
+    auto main = mainOf(slot);
+    auto body = room_->overlayOf(slot);
+    ASSERT_TRUE(main && body);
+    std::shared_ptr<jb::Sprite> eyes;
+    for (auto& e : room_->sprites.eyeSprites)
+      if (e->getTag() == slot) eyes = e;
+    ASSERT_TRUE(eyes);
+    const struct {
+      const char* part;
+      jb::Vec2 screen;
+    } taps[] = {
+        {"face", jb::Runner::centreOf(*eyes)},
+        {"body", screenOf({body->getPositionX(), body->getPositionY() + body->getContentSize().height / 3})},
+        {"can", screenOf(main->getPosition())},
+    };
+    for (const auto& tap : taps) {
+      h_->tap(tap.screen);
+      h_->seconds(0.6);
+      ASSERT_TRUE(room_->girlPopup->isOpen()) << "a tap on her " << tap.part << " opens her popup";
+      std::shared_ptr<jb::Node> sale, close;
+      for (auto& b : room_->girlPopup->buttons) {
+        if (b->getTag() == 2) sale = b;
+        if (b->getTag() == 3) close = b;
+      }
+      EXPECT_TRUE(sale && sale->isVisible()) << "her popup offers the sale (" << tap.part << ")";
+      ASSERT_TRUE(close) << tap.part;
+      h_->tap(jb::Runner::centreOf(*close));
+      h_->seconds(0.6);
+      EXPECT_FALSE(room_->girlPopup->isOpen()) << "closed again (" << tap.part << ")";
+    }
   }
   // The tutorial is over: every button of the room works, the room pans, the dimming is gone.
   void expectTutorialOver() {
@@ -305,6 +340,7 @@ TEST_F(RoomTutorialTest, ANewPlayerIsLedFromTheWelcomeToTheTipsAndFindsEachStepA
   playTips();
   h_->seconds(0.5);
   expectTutorialOver();
+  expectHerPopupFromEachPart(1);
   relaunch();
   EXPECT_EQ(room_->roomTutorial->step, 0);
   EXPECT_FALSE(blackShown());

@@ -1,7 +1,7 @@
-#include "game/room/dialogs/TutorialPieces.h"
+#include "game/room/dialogs/DialogPieces.h"
 
 #include "game/room/RoomPieces.h"
 
-void TutorialPieces::clear() {
+void DialogPieces::clear() {
   for (auto* group : {&sprites, &labels, &buttons}) jarbloom::emptyGroup(*group);
 }
