@@ -9,7 +9,8 @@ tutorial's welcome. It checks what the screen shows (the game tells where each p
 headless scripts' tap-picture uses it) and what the save in the browser's storage holds; reloads
 the page and checks that the story is not shown again and the save is still there; opens a second
 tab, which must be refused; kills the browser right after a commit, then checks the save in a new
-browser on the same profile; and plays where IndexedDB refuses to open, which must be said. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
+browser on the same profile; plays where IndexedDB refuses to open, which must be said; and plays
+a wide desktop page with the mouse. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
 browser can be started here."""
 import argparse
 import base64
@@ -271,6 +272,21 @@ def main():
         game.wait_shown("room1.png")
         check(game.save().get("endstory") == 1, "without storage the game does not keep its save in memory")
         print("browser-test: without storage the game plays and says progress will not be kept")
+
+        # A desktop browser: a landscape window, the mouse as the finger.
+        browser.close()
+        browser = cdp.Browser()
+        page = browser.new_page(width=1280, height=800, scale=1, touch=False)
+        page.navigate(server.url)
+        game = Game(page)
+        game.started()
+        left, width = page.evaluate("(function(){var r = document.getElementById('canvas').getBoundingClientRect();"
+                                    "return [r.left, r.width];})()")
+        check(abs(width / 800 - 320 / 568) < 0.01 and abs(left - (1280 - width) / 2) < 1,
+              "the canvas does not keep the game's shape in the middle of a wide page: %.0f wide at %.0f" % (width, left))
+        page.click(*game.wait_shown("skip.png"))
+        game.wait_shown("关闭", by_text=True)
+        print("browser-test: on a desktop page the mouse plays")
         return 0
     except (Failure, cdp.BrowserError) as e:
         print("browser-test: FAILED: %s" % e)

@@ -52,11 +52,11 @@ class Browser:
             self.port = int(f.readline().strip())
         self.pages = []
 
-    def new_page(self, width=360, height=640, scale=2):
+    def new_page(self, width=360, height=640, scale=2, touch=True):
         req = urllib.request.Request("http://127.0.0.1:%d/json/new?about:blank" % self.port, method="PUT")
         with urllib.request.urlopen(req, timeout=10) as r:
             target = json.load(r)
-        page = Page(self, target, width, height, scale)
+        page = Page(self, target, width, height, scale, touch)
         self.pages.append(page)
         return page
 
@@ -76,7 +76,7 @@ class Browser:
 
 
 class Page:
-    def __init__(self, browser, target, width, height, scale):
+    def __init__(self, browser, target, width, height, scale, touch=True):
         self.browser = browser
         self.target_id = target["id"]
         self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=60,
@@ -86,10 +86,11 @@ class Page:
         self.width, self.height = width, height
         self.call("Runtime.enable")
         self.call("Page.enable")
+        orientation = "portraitPrimary" if height >= width else "landscapePrimary"
         self.call("Emulation.setDeviceMetricsOverride",
-                  width=width, height=height, deviceScaleFactor=scale, mobile=True,
-                  screenOrientation={"type": "portraitPrimary", "angle": 0})
-        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+                  width=width, height=height, deviceScaleFactor=scale, mobile=touch,
+                  screenOrientation={"type": orientation, "angle": 0})
+        self.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
 
     def disconnect(self):
         try:
@@ -191,6 +192,14 @@ class Page:
             t = i / steps
             self.touch("touchMove", x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
         self.touch("touchEnd", x1, y1)
+
+    def click(self, x, y):
+        """The left mouse button pressed and released at (x, y), as on a desktop browser."""
+        self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        self.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", clickCount=1)
+        self.pump(0.08)
+        self.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", clickCount=1)
+        self.pump(0.08)
 
     def screenshot(self, path, clip=None):
         params = {"format": "png"}
