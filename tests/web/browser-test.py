@@ -122,6 +122,83 @@ def read_store(files):
 
 
 ROOM = ["bg_header_yellow.png", "homemenu0.png", "homemenu3.png", "room1.png"]
+EXAMPLES = os.path.join(HERE, "..", "..", "examples")
+# The shop example's prepared save (tests/CMakeLists.txt prepares the same for the native run).
+SHOP_SAVE = [
+    "endstory bool true", "tutorial2 bool true", "tutorial3 bool true", "tutorial4 bool true",
+    "tutorial5 bool true", "tutorial6 bool true", "stagelevel int 4", "emptyCan1 bool true",
+    "putCanLevel1 int 4", "putcantype1 int 3", "canPositionX1 float 300", "canPositionY1 float 700",
+    "myScale float 0.5", "myPositonX float 0", "myPositionY float -200", "appfirst bool false",
+    "amountPutCan int 1", "putCanNow int 1", "AmountMoney int 1000", "amountItem1 int 3",
+]
+
+
+def play_script(game, path):
+    """Plays a headless-runner script in the page by real touches: the same file the native
+    tests play (waits in game time, taps at design points or on what shows a picture or text,
+    and the expectations). What a page cannot do (move the wall clock) is refused."""
+    def design_to_page(x, y):
+        r = game.page.evaluate("(function(){var r = document.getElementById('canvas').getBoundingClientRect();"
+                               "return [r.left, r.top, r.width, r.height];})()")
+        return r[0] + x * r[2] / 320.0, r[1] + (568.0 - y) * r[3] / 568.0
+
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    for number, line in enumerate(lines, 1):
+        words = line.split(None, 1)
+        if not words or words[0].startswith("#"):
+            continue
+        command, rest = words[0], (words[1] if len(words) > 1 else "")
+        where = "%s:%d" % (os.path.basename(path), number)
+        if command == "wait":
+            start = game.page.evaluate("Module._jb_web_game_seconds()")
+            game.page.wait_for("Module._jb_web_game_seconds() >= %f" % (start + float(rest)), 60, where)
+        elif command == "tap":
+            x, y = (float(v) for v in rest.split())
+            game.page.tap(*design_to_page(x, y))
+        elif command in ("tap-picture", "tap-text"):
+            game.tap(rest, by_text=command == "tap-text")
+        elif command in ("expect-picture", "expect-text"):
+            game.wait_shown(rest, by_text=command == "expect-text", timeout=10)
+        elif command == "screenshot":
+            pass  # the native run's pictures
+        else:
+            raise Failure("%s: %s cannot be played in the page" % (where, command))
+
+
+def prepared_save(tool, keys):
+    folder = tempfile.mkdtemp(prefix="jb-prepared-")
+    try:
+        for kv in keys:
+            subprocess.run([tool, "save", "set", folder] + kv.split(), check=True, stdout=subprocess.DEVNULL)
+        files = {}
+        for name in os.listdir(folder):
+            if name.startswith("save.db"):
+                with open(os.path.join(folder, name), "rb") as f:
+                    files[name] = base64.b64encode(f.read()).decode()
+        return files
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def shop_purchase(browser, server, tool):
+    page = browser.new_page()
+    page.navigate(server.url + "&inspect")
+    page.wait_for("window.jarbloomInspect", 60, "the save to load")
+    page.evaluate("Module.jbPutSaveFiles(%s)" % json.dumps(prepared_save(tool, SHOP_SAVE)))
+    page.navigate(server.url)
+    game = Game(page)
+    game.started()
+    play_script(game, os.path.join(EXAMPLES, "shop-purchase.script"))
+    game.stored()
+    for moment in ("after the purchase", "after a reload"):
+        save = game.save()
+        check((save.get("AmountMoney"), save.get("amountItem1")) == (800, 5),
+              "%s the save holds money %r and can openers %r, not 800 and 5"
+              % (moment, save.get("AmountMoney"), save.get("amountItem1")))
+        if moment == "after the purchase":
+            page.reload()
+            game.started()
 
 
 def compare_with_native(game, native, folder):
@@ -272,6 +349,15 @@ def main():
         game.wait_shown("room1.png")
         check(game.save().get("endstory") == 1, "without storage the game does not keep its save in memory")
         print("browser-test: without storage the game plays and says progress will not be kept")
+
+        # The shop's example script played by touch on its prepared save: the purchase is
+        # stored and still there after a reload.
+        if args.native:
+            tool = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(args.native))), "tools", "jarbloom-tool")
+            browser.close()
+            browser = cdp.Browser()
+            shop_purchase(browser, server, tool)
+            print("browser-test: the shop's example script bought two can openers, kept after a reload")
 
         # A desktop browser: a landscape window, the mouse as the finger.
         browser.close()
