@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <string>
 
-#include "desktop/DesktopHost.h"
 #include "desktop/Runner.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/app/GameApp.h"
+#include "web/WebHost.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ int main() {
   options.saveDir = kSaveDir;
   // Never destroyed: the browser keeps the page's objects after main returns.
   static GameApp game;
-  jb::installDesktopHost();
+  jb::installWebHost();
   static jb::Runner runner(options);
   if (!runner.start(game)) {
     std::fprintf(stderr, "jarbloom: the game did not start (exit code %d)\n", runner.exitCode());

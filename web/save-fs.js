@@ -96,3 +96,32 @@ Module['jbPutSaveFiles'] = function (files) {
     FS.syncfs(false, function (error) { if (error) reject(error); else resolve(true); });
   });
 };
+
+// A post's photo offered to the player: shared through the Web Share API where the browser can
+// share files, else saved as a download. Module.jbPosts keeps what was offered (the browser test
+// reads it).
+Module['jbPosts'] = [];
+Module['jbOfferPost'] = function (path, text) {
+  var bytes;
+  try { bytes = FS.readFile(path); } catch (e) { bytes = new Uint8Array(0); }
+  var name = path.substring(path.lastIndexOf('/') + 1) || 'jarbloom.jpg';
+  var type = /\.png$/i.test(name) ? 'image/png' : 'image/jpeg';
+  var file = typeof File !== 'undefined' ? new File([bytes], name, {type: type}) : null;
+  var record = {name: name, bytes: bytes.length, head: Array.from(bytes.subarray(0, 3)), text: text, via: ''};
+  Module['jbPosts'].push(record);
+  if (file && bytes.length && navigator.canShare && navigator.canShare({files: [file]})) {
+    record.via = 'share';
+    navigator.share({files: [file], text: text}).catch(function () {});
+    return;
+  }
+  if (!bytes.length) return;
+  record.via = 'download';
+  var url = URL.createObjectURL(new Blob([bytes], {type: type}));
+  var link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+};

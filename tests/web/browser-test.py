@@ -181,14 +181,34 @@ def prepared_save(tool, keys):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def shop_purchase(browser, server, tool):
+def start_on(browser, server, tool, keys):
+    """A page whose save is prepared with the save tool, as the native example tests prepare theirs."""
     page = browser.new_page()
     page.navigate(server.url + "&inspect")
     page.wait_for("window.jarbloomInspect", 60, "the save to load")
-    page.evaluate("Module.jbPutSaveFiles(%s)" % json.dumps(prepared_save(tool, SHOP_SAVE)))
+    page.evaluate("Module.jbPutSaveFiles(%s)" % json.dumps(prepared_save(tool, keys)))
     page.navigate(server.url)
     game = Game(page)
     game.started()
+    return game
+
+
+def room_photo(browser, server, tool):
+    game = start_on(browser, server, tool, SHOP_SAVE)
+    play_script(game, os.path.join(EXAMPLES, "room-photo.script"))
+    posts = game.page.wait_for("Module.jbPosts.length && Module.jbPosts", 20, "the post to be offered")
+    check(len(posts) == 1 and posts[0]["bytes"] > 1000 and posts[0]["head"] == [0xFF, 0xD8, 0xFF]
+          and posts[0]["text"] and posts[0]["via"] in ("share", "download"),
+          "the room photo was not offered as a JPEG with its text: %r" % posts)
+    game.page.wait_for("Module.jbSaveCount > 0 && !Module.jbSaving", 20, "the reward to be stored")
+    money = game.save().get("AmountMoney")
+    check(money == 1200, "the photo's reward is not in the save: AmountMoney %r, not 1200" % money)
+    return posts[0]["via"]
+
+
+def shop_purchase(browser, server, tool):
+    game = start_on(browser, server, tool, SHOP_SAVE)
+    page = game.page
     play_script(game, os.path.join(EXAMPLES, "shop-purchase.script"))
     game.stored()
     for moment in ("after the purchase", "after a reload"):
@@ -358,6 +378,10 @@ def main():
             browser = cdp.Browser()
             shop_purchase(browser, server, tool)
             print("browser-test: the shop's example script bought two can openers, kept after a reload")
+            browser.close()
+            browser = cdp.Browser()
+            via = room_photo(browser, server, tool)
+            print("browser-test: the room photo's post was offered (%s) and paid its reward" % via)
 
         # A desktop browser: a landscape window, the mouse as the finger.
         browser.close()
