@@ -42,15 +42,32 @@ Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   addRunDependency('jb-content');
   var base = Module['jbContentUrl'] || 'content/';
+  var offline = false;
   fetch(base + 'manifest.json', {cache: 'no-cache'}).then(function (response) {
     if (!response.ok) throw new Error('manifest.json: HTTP ' + response.status);
+    offline = response.headers.get('X-Jarbloom-Offline') === '1';
     return response.json();
   }).then(function (manifest) {
     var files = manifest.files;
-    Object.keys(files).forEach(function (rel) {
+    var made = Object.keys(files).map(function (rel) {
       var url = base + rel.split('/').map(encodeURIComponent).join('/');
       jbMakeContentFile('/content/' + rel, url, files[rel]);
+      return {path: '/content/' + rel, url: url};
     });
+    if (!offline || typeof caches === 'undefined') return;
+    // Without the network the files come from the offline copy (web/service-worker.js), read
+    // before the start: the game's reads cannot wait.
+    return Promise.all(made.map(function (file) {
+      return caches.match(file.url).then(function (hit) {
+        if (!hit) return;
+        return hit.arrayBuffer().then(function (buffer) {
+          var node = FS.lookupPath(file.path).node;
+          node.contents = new Uint8Array(buffer);
+          node.usedBytes = buffer.byteLength;
+        });
+      });
+    }));
+  }).then(function () {
     removeRunDependency('jb-content');
   }).catch(function (error) {
     if (Module['onLoadFailed']) Module['onLoadFailed']('the game\'s files could not be loaded (' + error.message + ')');

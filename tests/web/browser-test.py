@@ -9,8 +9,9 @@ tutorial's welcome. It checks what the screen shows (the game tells where each p
 headless scripts' tap-picture uses it) and what the save in the browser's storage holds; reloads
 the page and checks that the story is not shown again and the save is still there; opens a second
 tab, which must be refused; kills the browser right after a commit, then checks the save in a new
-browser on the same profile; plays where IndexedDB refuses to open, which must be said; and plays
-a wide desktop page with the mouse. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
+browser on the same profile; plays where IndexedDB refuses to open, which must be said; plays a
+wide desktop page with the mouse; and starts again from the service worker's offline copy with
+the server gone. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
 browser can be started here."""
 import argparse
 import base64
@@ -397,6 +398,28 @@ def main():
         page.click(*game.wait_shown("skip.png"))
         game.wait_shown("关闭", by_text=True)
         print("browser-test: on a desktop page the mouse plays")
+
+        # Installed for offline play: after a first visit the page starts with its server gone.
+        browser.close()
+        browser = cdp.Browser()
+        offline_server = Server(args.site)
+        try:
+            page = browser.new_page()
+            page.navigate(offline_server.url.replace("?no-offline", ""))
+            game = Game(page)
+            game.started()
+            files = page.evaluate("fetch('content/manifest.json').then(function (r) { return r.json(); })"
+                                  ".then(function (m) { return Object.keys(m.files).length; })")
+            page.wait_for("caches.open('jarbloom-v1').then(function (c) { return c.keys(); })"
+                          ".then(function (k) { return k.length > %d; })" % files, 120, "the offline copy")
+        finally:
+            offline_server.close()
+        page.reload()
+        game.started()
+        game.tap("skip.png")
+        game.tap("关闭", by_text=True)
+        game.wait_shown("room1.png")
+        print("browser-test: without its server the page started from its offline copy")
         return 0
     except (Failure, cdp.BrowserError) as e:
         print("browser-test: FAILED: %s" % e)
