@@ -25,6 +25,7 @@
 #include <string>
 
 #include "engine/scene/Node.h"
+#include "engine/store/SaveFolderFiles.h"
 #include "game/host/HostBridge.h"
 
 namespace jb {
@@ -33,8 +34,8 @@ class DesktopHost : public jarbloom::HostBridge {
  public:
   struct Settings {
     float videoSeconds = 5.0f;
-    std::string analyticsFile = "analytics.jsonl";
-    std::string sharesFolder = "shares";
+    std::string analyticsFile = save_folder::kAnalytics;
+    std::string sharesFolder = save_folder::kShares;
   };
 
   // Node names of the pieces in the overlay.

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/store/SaveFolderFiles.h"
+
 namespace jb {
 
 struct DesktopSettings {
@@ -16,7 +18,7 @@ struct DesktopSettings {
   bool fullscreen = false;
   std::optional<Place> window;
 
-  static constexpr const char* kFileName = "desktop.json";
+  static constexpr const char* kFileName = save_folder::kDesktopSettings;
 
   static DesktopSettings load(const std::filesystem::path& file);
   // Written whole to a new file first, so a crash mid-write leaves the old settings.

@@ -11,6 +11,8 @@
 #include "desktop/Runner.h"
 #include "desktop/RunnerValues.h"
 #include "engine/scene/Director.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/Quoted.h"
 #include "engine/system/GameClock.h"
 
 namespace jb {
@@ -26,7 +28,7 @@ std::string trimmed(const std::string& s) {
 }
 
 // Reads one line into `step`; returns why it cannot be run, or nothing.
-std::string readStep(const std::string& line, Step& step) {
+std::string readStep(const std::string& line, const std::filesystem::path& saveDir, Step& step) {
   std::istringstream in(line);
   in >> step.command;
   const std::string& c = step.command;
@@ -63,7 +65,7 @@ std::string readStep(const std::string& line, Step& step) {
     arg("Y", values::readCoordinate(args[1], step.y));
     arg("FACTOR", values::readZoom(args[2], step.factor));
   } else if (c == "background" || c == "foreground" || c == "quit") {
-    if (!args.empty()) return c + " takes nothing, got \"" + rest + "\"";
+    if (!args.empty()) return c + " takes nothing, got " + quote(rest);
   } else if (c == "advance-clock") {
     if (args.size() != 1) return "advance-clock wants S (seconds, may be negative)";
     // Any move the clock can make at all; where it may go from where it is, is judged when the
@@ -73,7 +75,7 @@ std::string readStep(const std::string& line, Step& step) {
   } else if (c == "screenshot") {
     if (rest.empty()) return "screenshot wants a file";
     step.text = rest;
-    arg("FILE", values::checkWritableFile(rest));
+    arg("FILE", values::checkOutputFile(rest, saveDir));
   } else if (c == "tap-picture" || c == "expect-picture") {
     if (rest.empty()) return c + " wants a picture file name";
     step.text = rest;
@@ -92,26 +94,28 @@ std::string readStep(const std::string& line, Step& step) {
     arg("Y", values::readCoordinate(args[2], step.y));
     arg("S", values::readDuration(args[3], step.seconds));
   } else {
-    return "unknown command \"" + c + "\"";
+    return "unknown command " + quote(c);
   }
   return problem;
 }
 
 }  // namespace
 
-ParsedScript parseScript(std::istream& in) {
+ParsedScript parseScript(std::istream& in, const std::filesystem::path& saveDir) {
   ParsedScript parsed;
   std::string line;
   int lineNumber = 0;
   while (std::getline(in, line)) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A byte-order mark some editors put in front of UTF-8 text, as the tables skip theirs.
+    if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     std::istringstream words(line);
     std::string command;
     if (!(words >> command) || command[0] == '#') continue;
     Step step;
     step.line = lineNumber;
-    if (std::string why = readStep(line, step); !why.empty()) {
+    if (std::string why = readStep(line, saveDir, step); !why.empty()) {
       parsed.badLine = lineNumber;
       parsed.problem = why;
       return parsed;
@@ -132,7 +136,7 @@ int Runner::runScript(const std::string& path) {
     std::fprintf(stderr, "jarbloom: %s:%d: %s\n", path.c_str(), at, why.c_str());
     return kExitUsage;
   };
-  ParsedScript parsed = parseScript(file);
+  ParsedScript parsed = parseScript(file, FileUtils::shared().writablePath());
   if (parsed.badLine) return bad(parsed.badLine, parsed.problem);
   if (file.bad()) {
     std::fprintf(stderr, "jarbloom: --script cannot read \"%s\" past line %d\n", path.c_str(), parsed.linesRead);
@@ -186,30 +190,30 @@ int Runner::runScript(const std::string& path) {
       clock::advance(step.seconds);
     } else if (command == "screenshot") {
       if (!screenshot(step.text)) {
-        std::fprintf(stderr, "jarbloom: %s:%d: cannot write the picture \"%s\"\n", path.c_str(), step.line,
-                     step.text.c_str());
+        std::fprintf(stderr, "jarbloom: %s:%d: cannot write the picture %s: %s\n", path.c_str(), step.line,
+                     quote(step.text).c_str(), screenshotFailure_.c_str());
         return kExitSystem;
       }
     } else if (command == "quit") {
       break;
     } else if (command == "tap-picture" || command == "expect-picture") {
       NodePtr node = findVisibleByPicture(step.text);
-      if (!node) return command == "tap-picture" ? expectFailed("no visible node shows \"" + step.text + "\"")
-                                                 : expectFailed("\"" + step.text + "\" is not on screen");
+      if (!node) return command == "tap-picture" ? expectFailed("no visible node shows " + quote(step.text))
+                                                 : expectFailed(quote(step.text) + " is not on screen");
       if (command == "tap-picture") tap(centreOf(*node));
     } else if (command == "tap-picture-beside") {
       NodePtr label = findVisibleByText(step.text2);
-      if (!label) return expectFailed("no visible label shows \"" + step.text2 + "\"");
+      if (!label) return expectFailed("no visible label shows " + quote(step.text2));
       NodePtr node = findVisibleByPictureBeside(step.text, *label);
-      if (!node) return expectFailed("no visible node shows \"" + step.text + "\"");
+      if (!node) return expectFailed("no visible node shows " + quote(step.text));
       tap(centreOf(*node));
     } else if (command == "drag-picture") {
       NodePtr node = findVisibleByPicture(step.text);
-      if (!node) return expectFailed("no visible node shows \"" + step.text + "\"");
+      if (!node) return expectFailed("no visible node shows " + quote(step.text));
       drag(centreOf(*node), {step.x, step.y}, step.seconds);
     } else if (command == "tap-text" || command == "expect-text") {
       NodePtr node = findVisibleByText(step.text);
-      if (!node) return expectFailed("no visible label shows \"" + step.text + "\"");
+      if (!node) return expectFailed("no visible label shows " + quote(step.text));
       if (command == "tap-text") tap(centreOf(*node));
     }
     if (Director::shared().isEnding()) break;

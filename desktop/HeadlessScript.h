@@ -1,6 +1,7 @@
 #pragma once
 // The headless input script, read and checked as a whole before its first line runs (the README
 // lists the commands). Runner::runScript plays what this reads.
+#include <filesystem>
 #include <istream>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ struct ParsedScript {
   int linesRead = 0;
 };
 
-// Reads every line; blank lines and lines starting with '#' are skipped.
-ParsedScript parseScript(std::istream& in);
+// Reads every line; blank lines and lines starting with '#' are skipped. A `screenshot` line may
+// not name one of the game's own files in the save folder `saveDir` (RunnerValues.h).
+ParsedScript parseScript(std::istream& in, const std::filesystem::path& saveDir);
 
 }  // namespace jb

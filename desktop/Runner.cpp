@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "desktop/DesktopHost.h"
@@ -14,6 +15,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/graphics/PictureLoader.h"
+#include "engine/graphics/PictureWriter.h"
 #include "engine/graphics/SdlRenderBackend.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/View.h"
@@ -21,6 +23,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/ContentError.h"
 #include "engine/system/FileUtils.h"
+#include "engine/system/Quoted.h"
 #include "engine/system/GameClock.h"
 #include "engine/system/Log.h"
 #include "engine/ui/ScrollView.h"
@@ -327,7 +330,11 @@ bool Runner::start(Application& app) {
 
   Audio::shared().open(!options_.headless);
   Audio::shared().setMuted(desktop_.muted);
-  Screen::setCapturer([this](const std::string& path, int w, int h) { return screenshot(path, w, h); });
+  Screen::setCapturer([this](const std::string& path, int w, int h) {
+    const bool written = screenshot(path, w, h);
+    if (!written) logWarning("cannot write the picture " + quote(path) + ": " + screenshotFailure_);
+    return written;
+  });
 
   Director::shared().reset();
   try {
@@ -431,6 +438,12 @@ void Runner::renderFrame(bool complete) {
 }
 
 bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
+  // SDL's last error, never empty: an empty failure would read as a picture written.
+  auto sdlFailure = [] {
+    const char* why = SDL_GetError();
+    return std::string(why && *why ? why : "the picture could not be made");
+  };
+  screenshotFailure_ = "no renderer";
   if (!renderer_) return false;
   // A picture is of everything the frame shows, never of pictures still on their way.
   renderFrame(true);
@@ -439,7 +452,10 @@ bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
   const SDL_Rect area{int(v.minX()), int(v.minY()), int(v.size.width), int(v.size.height)};
   const int w = area.w, h = area.h;
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-  if (!shot) return false;
+  if (!shot) {
+    screenshotFailure_ = sdlFailure();
+    return false;
+  }
   bool ok = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
   if (ok && widthPx > 0 && heightPx > 0 && (widthPx != w || heightPx != h)) {
     // Asked for another size than the frame's (a window stretched on the desktop, say): the
@@ -456,15 +472,14 @@ bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
       shot = nullptr;
     }
   }
+  screenshotFailure_ = ok ? "" : sdlFailure();
   if (ok) {
     std::error_code ec;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string ext = target.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    ok = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(shot, path.c_str(), 90) == 0 : IMG_SavePNG(shot, path.c_str()) == 0;
+    screenshotFailure_ = writePicture(shot, target);
+    ok = screenshotFailure_.empty();
   }
-  if (!ok) logWarning("cannot write the picture \"" + path + "\": " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
   if (window_ && !options_.headless) SDL_RenderPresent(renderer_);
   return ok;
@@ -712,7 +727,8 @@ int Runner::run() {
         // shows that first frame, not an empty screen.
         if (director.getFrameCount() == 0) stepFrames(1);
         if (!screenshot(options_.screenshot)) {
-          std::fprintf(stderr, "jarbloom: --screenshot cannot write \"%s\"\n", options_.screenshot.c_str());
+          std::fprintf(stderr, "jarbloom: --screenshot cannot write %s: %s\n", quote(options_.screenshot).c_str(),
+                       screenshotFailure_.c_str());
           return kExitSystem;
         }
       }
@@ -764,8 +780,13 @@ int Runner::run() {
     // Closing the window (or a stop signal): the background steps first, so the clocks and
     // timers are saved.
     if (app_ && !inBackground_) background();
-    recorder_.close();
-    return savedEverything() ? kExitDone : kExitContent;
+    const bool recorded = recorder_.close();
+    if (!savedEverything()) return kExitContent;
+    if (!recorded) {
+      std::fprintf(stderr, "jarbloom: --record %s\n", recorder_.failure().c_str());
+      return kExitSystem;
+    }
+    return kExitDone;
   } catch (const ContentError& e) {
     std::fprintf(stderr, "jarbloom: %s\n", e.what());
     return kExitContent;

@@ -64,8 +64,10 @@ class Runner {
   void background();
   void foreground();
   // Draws the current frame and writes it (".jpg" as JPEG, else PNG), resampled to widthPx x
-  // heightPx when both are given.
+  // heightPx when both are given. False, with the reason in screenshotFailure(), when any of the
+  // picture could not be written.
   bool screenshot(const std::string& path, int widthPx = 0, int heightPx = 0);
+  const std::string& screenshotFailure() const { return screenshotFailure_; }
   // Draws the current frame (tests of drawing faults; --render-all). `complete`: the frame waits
   // for every picture it shows; otherwise a picture still decoding shows on a later frame.
   void renderFrame(bool complete = false);
@@ -140,6 +142,7 @@ class Runner {
   std::unique_ptr<SdlRenderBackend> backend_;  // made for renderer_ on its first frame
   int exitCode_ = 0;
   int lastDrawCalls_ = 0;
+  std::string screenshotFailure_;
   bool inBackground_ = false;
   bool mouseDown_ = false;
   // The finger that plays the single touch: the first one down, until it is lifted. Finger ids

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "desktop/RunnerValues.h"
+#include "engine/system/Quoted.h"
 
 namespace jb {
 
@@ -29,8 +30,14 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    exitCode = app.exit(e);
-    if (exitCode != 0) exitCode = 2;
+    // --help and its like print what was asked for; an error is said in our own words, with an
+    // argument of any length cut as every value in the runner's messages is.
+    if (e.get_exit_code() == 0) {
+      exitCode = app.exit(e);
+      return false;
+    }
+    std::fprintf(stderr, "jarbloom: %s\nRun with --help for more information.\n", shorten(e.what()).c_str());
+    exitCode = 2;
     return false;
   }
 
@@ -58,8 +65,9 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   if (*saveDirOption) check("--save-dir", values::checkUsableDirectory(out.saveDir, true));
   if (*contentOption) check("--content", values::checkExistingDirectory(out.contentDir));
   if (*scriptOption) check("--script", values::checkReadableFile(out.script));
-  if (*screenshotOption) check("--screenshot", values::checkWritableFile(out.screenshot));
-  if (*recordOption) check("--record", values::checkWritableFile(out.record));
+  // Written at the end of a run, over whatever is there: never over the save the run plays on.
+  if (*screenshotOption) check("--screenshot", values::checkOutputFile(out.screenshot, out.saveDir));
+  if (*recordOption) check("--record", values::checkOutputFile(out.record, out.saveDir));
   // The clock moves with game time: a start that the run would carry past what the game can store
   // is refused before anything runs, not found out at the end.
   if (problem.empty() && out.clock && out.seconds > 0) {

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/store/SaveFolderFiles.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/Quoted.h"
+
 namespace jb::values {
 namespace fs = std::filesystem;
 namespace {
@@ -22,10 +26,10 @@ std::string number(double v) {
 
 std::string got(std::string_view text) {
   if (text.empty()) return ", got nothing";
-  return ", got \"" + std::string(text) + "\"";
+  return ", got " + jb::quote(text);
 }
 
-std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+std::string quoted(const fs::path& p) { return jb::quote(p.native()); }
 
 // The nearest part of `path` (itself or a parent) that exists; "." for a relative path none of
 // whose parents exist.
@@ -184,6 +188,9 @@ std::string checkWritableFile(const fs::path& path) {
   if (path.empty()) return "wants a file to write, got nothing";
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
+  // A name the system cannot take at all (too long, say) is known now, not after the run.
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    return "wants a file to write, but " + quoted(path) + " cannot be used: " + ec.message();
   if (fs::is_directory(status)) return "wants a file to write, but " + quoted(path) + " is a directory";
   if (fs::exists(status)) {
     if (::access(path.c_str(), W_OK) != 0)
@@ -196,6 +203,13 @@ std::string checkWritableFile(const fs::path& path) {
     return "wants a file to write, but " + quoted(existing) + " on the way to it is not a directory";
   if (!writableDirectory(existing)) return "wants a file to write, but " + quoted(existing) + " is not writable";
   return {};
+}
+
+std::string checkOutputFile(const fs::path& path, const fs::path& saveDir) {
+  if (std::string problem = checkWritableFile(path); !problem.empty()) return problem;
+  const std::string own = save_folder::ownFileAt(FileUtils::writablePathFor(saveDir), path);
+  if (own.empty()) return {};
+  return "wants a file to write outside the game's own, but " + quoted(path) + " is " + own;
 }
 
 }  // namespace jb::values

@@ -56,5 +56,8 @@ std::string checkExistingDirectory(const std::filesystem::path& path);
 std::string checkUsableDirectory(const std::filesystem::path& path, bool writable);
 // A file to write: not a directory, and its folder is (or could be made as) a writable directory.
 std::string checkWritableFile(const std::filesystem::path& path);
+// A file the runner writes (a picture, a recording): writable as above, and none of the game's
+// own files in the save folder `saveDir` (empty: the default folder), by any spelling.
+std::string checkOutputFile(const std::filesystem::path& path, const std::filesystem::path& saveDir);
 
 }  // namespace jb::values

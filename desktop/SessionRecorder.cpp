@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "desktop/Runner.h"
+#include "engine/system/Log.h"
+#include "engine/system/Quoted.h"
 
 namespace jb {
 
@@ -12,9 +14,12 @@ SessionRecorder::~SessionRecorder() { close(); }
 
 bool SessionRecorder::open(const std::filesystem::path& file, double clockStart, long seed) {
   close();
+  failure_.clear();
+  started_ = false;
+  file_ = file;
   out_ = std::fopen(file.c_str(), "w");
   if (!out_) {
-    failure_ = "cannot write \"" + file.string() + "\": " + std::strerror(errno);
+    fail(errno);
     return false;
   }
   // Line buffered in effect: a session that ends in a crash keeps everything up to it.
@@ -25,7 +30,8 @@ bool SessionRecorder::open(const std::filesystem::path& file, double clockStart,
                 "#   jarbloom --headless --clock %.0f --seed %ld --save-dir DIR --script FILE",
                 clockStart, seed);
   line(header);
-  return true;
+  started_ = isOpen();
+  return started_;
 }
 
 void SessionRecorder::frame() {
@@ -84,17 +90,31 @@ void SessionRecorder::advanceClock(double seconds) {
   line(text);
 }
 
-void SessionRecorder::close() {
-  if (!out_) return;
+bool SessionRecorder::close() {
+  if (!out_) return failure_.empty();
   flushWait();
-  std::fclose(out_);
+  if (!out_) return false;
+  std::FILE* out = out_;
   out_ = nullptr;
+  // The last lines may wait in the buffer until the close, and some file systems tell of a full
+  // disk only then.
+  if (std::fclose(out) != 0 && failure_.empty()) fail(errno);
+  return failure_.empty();
 }
 
 void SessionRecorder::line(const std::string& text) {
   if (!out_) return;
-  std::fputs(text.c_str(), out_);
-  std::fputc('\n', out_);
+  if (std::fputs(text.c_str(), out_) == EOF || std::fputc('\n', out_) == EOF) fail(errno);
+}
+
+void SessionRecorder::fail(int error) {
+  failure_ = "cannot write " + quote(file_.native()) + ": " + std::strerror(error);
+  if (!out_) return;
+  // What follows a lost line would not replay as the session: the recording ends here.
+  std::fclose(out_);
+  out_ = nullptr;
+  // A failure at the start is the caller's to report; one in the middle of play is said at once.
+  if (started_) logWarning("the session is no longer recorded: " + failure_);
 }
 
 }  // namespace jb

@@ -23,6 +23,8 @@ class SessionRecorder {
   // Starts the file with how to replay it: the clock and the seed the session began with.
   bool open(const std::filesystem::path& file, double clockStart, long seed);
   bool isOpen() const { return out_ != nullptr; }
+  // Why the recording could not be written (at open, or a write or the close later, a full disk
+  // say); empty while every line has reached the file. A failed recording stops there.
   const std::string& failure() const { return failure_; }
 
   // One game frame stepped.
@@ -35,15 +37,18 @@ class SessionRecorder {
   void background();
   void foreground();
   void advanceClock(double seconds);
-  // Writes what is still pending and closes the file.
-  void close();
+  // Writes what is still pending and closes the file; false when any of it could not be written.
+  bool close();
 
  private:
   void touch(const char* command, Vec2 p);
   void flushWait();
   void line(const std::string& text);
+  void fail(int error);
 
   std::FILE* out_ = nullptr;
+  std::filesystem::path file_;
+  bool started_ = false;  // the header is written
   std::string failure_;
   long frames_ = 0;       // stepped since the last line
   long framesTotal_ = 0;  // stepped since the start

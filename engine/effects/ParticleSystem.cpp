@@ -150,7 +150,7 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
     warnBadFile(plistFile, "file not found");
     return system;
   }
-  std::optional<std::string> text = files.readText(path);
+  std::optional<std::string> text = FileUtils::readFile(path);
   if (!text) {
     warnBadFile(plistFile, "cannot read " + path);
     return system;

@@ -69,7 +69,7 @@ NodePtr SceneReader::load(const std::string& fileName) {
   auto& files = FileUtils::shared();
   const std::string path = files.fullPathForFilename(fileName);
   if (path.empty()) throw ContentError(fileName + ": scene file not found on the search paths");
-  std::optional<std::string> text = files.readText(path);
+  std::optional<std::string> text = FileUtils::readFile(path);
   if (!text) throw ContentError(fileName + ": cannot read " + path);
   return loadFromString(*text, fileName);
 }

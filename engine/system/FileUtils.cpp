@@ -1,6 +1,11 @@
 #include "engine/system/FileUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,7 +21,16 @@ FileUtils& FileUtils::shared() {
 
 FileUtils::FileUtils() : contentRoot_(fs::current_path()) { setSearchPaths({}); }
 
-void FileUtils::setContentRoot(fs::path root) { contentRoot_ = std::move(root); }
+void FileUtils::setContentRoot(fs::path root) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(root, ec);
+  if (ec) absolute = std::move(root);
+  absolute = absolute.lexically_normal();
+  // "content/" and "content" are one folder: a trailing separator is not a search path of its own.
+  if (!absolute.has_filename() && absolute.has_parent_path() && absolute != absolute.root_path())
+    absolute = absolute.parent_path();
+  contentRoot_ = std::move(absolute);
+}
 
 void FileUtils::addSearchPath(std::string path, bool front) {
   if (std::find(searchPaths_.begin(), searchPaths_.end(), path) != searchPaths_.end()) return;
@@ -49,6 +63,10 @@ bool FileUtils::isFileExist(std::string_view name) const { return !fullPathForFi
 std::optional<std::string> FileUtils::readText(std::string_view name) const {
   std::string path = fullPathForFilename(name);
   if (path.empty()) return std::nullopt;
+  return readFile(path);
+}
+
+std::optional<std::string> FileUtils::readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
@@ -56,8 +74,31 @@ std::optional<std::string> FileUtils::readText(std::string_view name) const {
   return text.str();
 }
 
+std::string FileUtils::writeFile(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return std::strerror(errno);
+  std::string failure;
+  while (!bytes.empty() && failure.empty()) {
+    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) failure = std::strerror(errno);
+    else if (wrote == 0) failure = "nothing more could be written";
+    else bytes.remove_prefix(size_t(wrote));
+  }
+  // Some file systems report a full disk only when the file is closed.
+  if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+  return failure;
+}
+
 fs::path FileUtils::writablePath() const {
-  fs::path dir = writablePath_;
+  fs::path dir = writablePathFor(writablePath_);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return dir;
+}
+
+fs::path FileUtils::writablePathFor(const fs::path& given) {
+  fs::path dir = given;
   if (dir.empty()) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
       dir = fs::path(xdg) / "jarbloom";
@@ -66,8 +107,6 @@ fs::path FileUtils::writablePath() const {
     else
       dir = fs::current_path() / "jarbloom-data";
   }
-  std::error_code ec;
-  fs::create_directories(dir, ec);
   return dir;
 }
 

@@ -16,6 +16,8 @@ class FileUtils {
  public:
   static FileUtils& shared();
 
+  // Kept absolute, so a path found here is whole as it is: handed on (to a reader, to a picture
+  // loader, back to this class) it is never resolved against the root a second time.
   void setContentRoot(std::filesystem::path root);
   const std::filesystem::path& contentRoot() const { return contentRoot_; }
 
@@ -30,9 +32,16 @@ class FileUtils {
   bool isFileExist(std::string_view name) const;
   // The whole file as text; nullopt when it cannot be found or read.
   std::optional<std::string> readText(std::string_view name) const;
+  // The whole file at a path already found (by fullPathForFilename), read as it stands.
+  static std::optional<std::string> readFile(const std::filesystem::path& path);
+  // Writes `bytes` as the whole of the file at `path`, every write and the close checked (a full
+  // disk shows at one or the other); returns why it failed, empty when every byte is there.
+  static std::string writeFile(const std::filesystem::path& path, std::string_view bytes);
 
   // Desktop default: $XDG_DATA_HOME/jarbloom, else ~/.local/share/jarbloom. Created on demand.
   std::filesystem::path writablePath() const;
+  // The folder writablePath() would give for `dir` (empty: the default), without making it.
+  static std::filesystem::path writablePathFor(const std::filesystem::path& dir);
   void setWritablePath(std::filesystem::path dir);
 
  private:

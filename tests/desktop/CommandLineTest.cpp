@@ -21,6 +21,16 @@ const std::string kEpoch = "1768467600";  // the tests' fixed morning (Harness.h
 // Software drawing and no sound: the same in every build, sanitizers included.
 const std::vector<std::string> kEnv = {"SDL_AUDIODRIVER=dummy", "JB_HEADLESS_RENDERER=software"};
 
+// A window, though nobody can see it. The window's GL driver (Mesa) leaks a little at exit, which
+// the sanitizer build would count against the run's exit code; what is tested is the run's own.
+std::vector<std::string> windowedEnv() {
+  std::vector<std::string> env = kEnv;
+  env.push_back("SDL_VIDEODRIVER=offscreen");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+  return env;
+}
+
 struct Case {
   std::vector<std::string> args;
   std::string script;  // when given, written to {script} and passed as --script {script}
@@ -28,6 +38,7 @@ struct Case {
   std::vector<std::string> says;  // each is in what the program printed
   std::string absent = {};        // a file the run must not have made
   bool headless = true;
+  size_t mostOut = 0;             // when given, the program printed at most this many bytes
 };
 
 class CommandLine : public ::testing::Test {
@@ -43,6 +54,8 @@ class CommandLine : public ::testing::Test {
         {"{empty}", (dir_.path() / "empty").string()},
         {"{script}", (dir_.path() / "play.script").string()},
         {"{content}", JB_CONTENT_DIR},
+        {"{save}", (dir_.path() / "save").string()},
+        {"{relsave}", fs::relative(dir_.path() / "save").string()},
     };
     for (const auto& [name, value] : names)
       for (size_t at; (at = s.find(name)) != std::string::npos;) s.replace(at, name.size(), value);
@@ -64,16 +77,19 @@ class CommandLine : public ::testing::Test {
       std::ofstream(expand("{script}")) << expand(c.script);
       args.insert(args.end(), {"--script", expand("{script}")});
     }
-    return jbtest::runGameProcess(args, kEnv);
+    return jbtest::runGameProcess(args, c.headless ? kEnv : windowedEnv());
   }
   void check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
       std::string trace;
-      for (const auto& a : c.args) trace += a + " ";
-      SCOPED_TRACE(trace + (c.script.empty() ? "" : "| script: " + c.script));
+      for (const auto& a : c.args) trace += a.substr(0, 200) + " ";
+      SCOPED_TRACE(trace + (c.script.empty() ? "" : "| script: " + c.script.substr(0, 200)));
       const jbtest::GameRun r = run(c);
-      EXPECT_EQ(r.code, c.code) << r.out;
-      for (const std::string& s : c.says) EXPECT_NE(r.out.find(expand(s)), std::string::npos) << r.out;
+      EXPECT_EQ(r.code, c.code) << r.out.substr(0, 4000);
+      if (c.mostOut) {
+        EXPECT_LE(r.out.size(), c.mostOut) << r.out.substr(0, 4000);
+      }
+      for (const std::string& s : c.says) EXPECT_NE(r.out.find(expand(s)), std::string::npos) << r.out.substr(0, 4000);
       if (!c.absent.empty()) {
         EXPECT_FALSE(fs::exists(expand(c.absent))) << "something ran before the refusal";
       }
@@ -199,6 +215,209 @@ TEST_F(CommandLine, TheClockIsNotCarriedPastWhatTheGameCanStore) {
   });
 }
 
+TEST_F(CommandLine, ALeadingByteOrderMarkIsSkippedAndLongValuesAreCutInMessages) {
+  const std::string at = "play.script:";
+  const std::string longText(2'000'000, 'x');
+  std::string longChinese;
+  for (int i = 0; i < 300'000; ++i) longChinese += "字";
+  const std::string ellipsis = "\xE2\x80\xA6\"";
+  check({
+      {{}, "\xEF\xBB\xBFwait 0.1\nexpect-text nothing says this\n", 4, {at + "2: expectation failed"}},
+      {{}, "\xEF\xBB\xBFjump\n", 2, {at + "1: unknown command \"jump\""}},
+      // The whole line is kept to look for; the message shows its start and its length.
+      {{}, "wait 0.1\ntap-text " + longText + "\n", 4, {at + "2: expectation failed: no visible label shows \"xxx",
+                                                        ellipsis + " (2000000 bytes)"}, "", true, 4096},
+      // Cut at a whole character: the ellipsis follows a complete one.
+      {{}, "wait 0.1\nexpect-text " + longChinese + "\n", 4, {"字" + ellipsis + " (900000 bytes)"}, "", true, 4096},
+      {{}, longText + "\n", 2, {at + "1: unknown command \"xxx", ellipsis + " (2000000 bytes)"}, "", true, 4096},
+      {{}, "background " + longText + "\n", 2, {at + "1: background takes nothing, got \"xxx"}, "", true, 4096},
+      {{}, "screenshot {dir}/" + longText + "\n", 2, {at + "1: screenshot FILE wants a file to write", "cannot be used: File name too long"}, "", true, 4096},
+      {{"--size", std::string(100'000, '9')}, "", 2, {"--size wants WxH", ellipsis + " (100000 bytes)"}, "", true, 4096},
+      {{"--" + std::string(100'000, 'f')}, "", 2, {"--fff", "\xE2\x80\xA6 (", " bytes)"}, "", true, 4096},
+  });
+}
+
+TEST_F(CommandLine, OutputsOntoTheGamesOwnFilesAreRefusedHoweverTheyAreSpelled) {
+  // A played save stands for the player's: no refusal may change a byte of what it holds.
+  ASSERT_EQ(run({{"--seconds", "1"}, "", 0, {}}).code, 0);
+  const fs::path save = dir_.path() / "save";
+  fs::create_directories(save / "shares");
+  std::ofstream(save / "shares" / "1.jpg") << "a posted photo";
+  fs::create_symlink(save / "save.db", dir_.path() / "link.png");
+  fs::create_symlink(save / "save.db-wal", dir_.path() / "dangling.png");  // the next commit makes it
+  fs::create_hard_link(save / "save.db", dir_.path() / "hard.png");
+  fs::create_directory_symlink(save, dir_.path() / "alias");
+  const jbtest::ToolRun before = jbtest::runTool({"save", "dump", save.string()});
+  ASSERT_EQ(before.code, 0) << before.out;
+
+  const std::string refused = " wants a file to write outside the game's own, but ";
+  const std::string shot = "--screenshot" + refused;
+  check({
+      {{"--screenshot", "{save}/save.db"}, "", 2, {shot + "\"{save}/save.db\" is the save store \"save.db\" in the save folder \"{save}\""}},
+      {{"--screenshot", "{save}/save.db-wal"}, "", 2, {shot, "the save store \"save.db-wal\""}},
+      {{"--screenshot", "{save}/save.db-shm"}, "", 2, {shot, "the save store \"save.db-shm\""}},
+      {{"--screenshot", "{save}/save.db-journal"}, "", 2, {shot, "the save store \"save.db-journal\""}},
+      {{"--screenshot", "{save}/save.db.corrupt-1700000000"}, "", 2, {shot, "the save store \"save.db.corrupt-1700000000\""}},
+      {{"--screenshot", "{relsave}/save.db"}, "", 2, {shot + "\"{relsave}/save.db\" is the save store \"save.db\""}},
+      {{"--screenshot", "{save}/../save/./save.db-wal"}, "", 2, {shot, "the save store \"save.db-wal\""}},
+      {{"--screenshot", "{dir}/alias/save.db"}, "", 2, {shot, "the save store \"save.db\""}},
+      {{"--screenshot", "{dir}/link.png"}, "", 2, {shot + "\"{dir}/link.png\" is the save store \"save.db\""}},
+      {{"--screenshot", "{dir}/dangling.png"}, "", 2, {shot, "the save store \"save.db-wal\""}},
+      {{"--screenshot", "{dir}/hard.png"}, "", 2, {shot, "the save store \"save.db\"", "(a hard link to it)"}},
+      {{"--screenshot", "{save}/desktop.json"}, "", 2, {shot, "the desktop settings \"desktop.json\""}},
+      {{"--screenshot", "{save}/desktop.json.new"}, "", 2, {shot, "the desktop settings \"desktop.json.new\""}},
+      {{"--screenshot", "{save}/screenshot.jpg"}, "", 2, {shot, "the room's photo \"screenshot.jpg\""}},
+      {{"--screenshot", "{save}/analytics.jsonl"}, "", 2, {shot, "the analytics log \"analytics.jsonl\""}},
+      {{"--screenshot", "{save}/shares/1.jpg"}, "", 2, {shot, "the posted photos \"shares/1.jpg\""}},
+      {{"--save-dir", "{dir}/alias", "--screenshot", "{save}/save.db"}, "", 2, {shot, "the save store \"save.db\""}},
+      {{"--record", "{save}/save.db-wal"}, "", 2, {"--record" + refused, "the save store \"save.db-wal\""}, "", false},
+      {{"--record", "{dir}/link.png"}, "", 2, {"--record" + refused, "the save store \"save.db\""}, "", false},
+      // A script is checked whole before its first line runs: the early picture is never taken.
+      {{}, "wait 0.1\nscreenshot {dir}/early.png\nscreenshot {save}/save.db-wal\n", 2,
+       {"play.script:3: screenshot FILE" + refused + "\"{save}/save.db-wal\" is the save store"}, "{dir}/early.png"},
+      {{}, "screenshot {dir}/hard.png\n", 2, {"play.script:1: screenshot FILE" + refused, "(a hard link to it)"}},
+  });
+  const jbtest::ToolRun after = jbtest::runTool({"save", "dump", save.string()});
+  EXPECT_EQ(after.code, 0) << after.out;
+  EXPECT_EQ(after.out, before.out) << "a refused output changed the save";
+  EXPECT_EQ(fs::file_size(save / "shares" / "1.jpg"), std::string("a posted photo").size());
+
+  // Any other name in the folder is the player's to use.
+  check({{{"--screenshot", "{save}/mine.png", "--seconds", "0.1"}, "", 0, {}}});
+  EXPECT_GT(fs::file_size(save / "mine.png"), 0u);
+
+  // Without --save-dir the folder is the default one, judged the same way.
+  const fs::path data = dir_.path() / "data";
+  const jbtest::GameRun r = jbtest::runGameProcess(
+      {"--headless", "--content", JB_CONTENT_DIR, "--screenshot", (data / "jarbloom" / "save.db").string()},
+      {kEnv[0], kEnv[1], "XDG_DATA_HOME=" + data.string()});
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("the save store \"save.db\" in the save folder \"" + (data / "jarbloom").string() + "\""),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(fs::exists(data / "jarbloom" / "save.db")) << "the game ran before the refusal";
+}
+
+TEST_F(CommandLine, AWriteThatFailsIsAFailureNamedWithItsExitCode) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  fs::create_symlink("/dev/full", dir_.path() / "full.jpg");
+  const std::string full = ": No space left on device";
+  check({
+      {{"--screenshot", "/dev/full", "--seconds", "0.1"}, "", 5, {"--screenshot cannot write \"/dev/full\"" + full}},
+      {{"--screenshot", "{dir}/full.jpg", "--seconds", "0.1"}, "", 5, {"--screenshot cannot write \"{dir}/full.jpg\"" + full}},
+      {{}, "wait 0.1\nscreenshot /dev/full\nwait 1\n", 5, {"play.script:2: cannot write the picture \"/dev/full\"" + full}},
+      {{}, "screenshot {dir}/full.jpg\n", 5, {"play.script:1: cannot write the picture \"{dir}/full.jpg\"" + full}},
+      {{"--record", "/dev/full"}, "", 5, {"--record cannot write \"/dev/full\"" + full}, "", false},
+  });
+}
+
+TEST_F(CommandLine, ARelativeContentFolderServesTheGameTheToolAndTheMonkeyInEverySpelling) {
+  // The story seen, so the launch builds the room from its scene file.
+  ASSERT_EQ(run({{"--seconds", "0"}, "", 0, {}}).code, 0);
+  const std::string save = (dir_.path() / "save").string();
+  ASSERT_EQ(jbtest::runTool({"save", "set", save, "endstory", "bool", "true"}).code, 0);
+  // Two levels down from where the programs start ("build/content"): a path that leads up first
+  // ("../content") would undo a second resolution against the root and hide it.
+  const fs::path content = fs::path(JB_CONTENT_DIR).lexically_normal();
+  const fs::path from = content.parent_path().parent_path();
+  struct Back {
+    fs::path to = fs::current_path();
+    ~Back() { fs::current_path(to); }
+  } back;
+  fs::current_path(from);
+  const std::string relative = content.lexically_relative(from).string();
+  ASSERT_EQ(relative.find(".."), std::string::npos) << relative;
+  const std::string name = content.filename().string();
+  const std::vector<std::string> spellings = {relative, "./" + relative, relative + "/", relative + "/../" + name};
+  int n = 0;
+  for (const std::string& spelling : spellings) {
+    SCOPED_TRACE("--content " + spelling);
+    check({{{"--content", spelling, "--save-dir", save}, "wait 0.2\nexpect-picture room1.png\n", 0, {}}});
+    const jbtest::ToolRun tables = jbtest::runTool({"check-tables", spelling});
+    EXPECT_EQ(tables.code, 0) << tables.out;
+    const std::string busy = (dir_.path() / ("busy-" + std::to_string(++n))).string();
+    const jbtest::ToolRun prepared =
+        jbtest::runProgram("tools/jarbloom-monkey", {"prepare", "--save-dir", busy, "--content", spelling});
+    ASSERT_EQ(prepared.code, 0) << prepared.out;
+    const jbtest::ToolRun played = jbtest::runProgram(
+        "tools/jarbloom-monkey", {"play", "--seed", "5", "--frames", "120", "--save-dir", busy, "--content", spelling, "--quiet",
+                                  "--script-out", busy + ".script"});
+    EXPECT_EQ(played.code, 0) << played.out;
+    EXPECT_NE(played.out.find("frames per screen: TopScroll"), std::string::npos) << played.out;
+  }
+}
+
+TEST_F(CommandLine, TheMonkeysOutputsNeverLandOnTheSaveItPlays) {
+  ASSERT_EQ(run({{"--seconds", "0"}, "", 0, {}}).code, 0);
+  const fs::path save = dir_.path() / "save";
+  const jbtest::ToolRun before = jbtest::runTool({"save", "dump", save.string()});
+  // A save folder named like the copy the monkey keeps of its starting save beside its script.
+  fs::create_directories(dir_.path() / "kept.script.save");
+  fs::copy_file(save / "save.db", dir_.path() / "kept.script.save" / "save.db");
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::string s = save.string(), d = dir_.str();
+  const Case cases[] = {
+      {{"--script-out", s + "/save.db"}, "--script-out \"" + s + "/save.db\" is the save store \"save.db\""},
+      {{"--script-out", s + "/../save/save.db-wal"}, "is the save store \"save.db-wal\""},
+      {{"--script-out", s + "/desktop.json"}, "is the desktop settings"},
+      {{"--script-out", s}, "is the save folder \"" + s + "\" itself"},
+      {{"--journal", s + "/save.db-shm"}, "--journal \"" + s + "/save.db-shm\" is the save store \"save.db-shm\""},
+      // The copy of the starting save replaces SCRIPT.save wholesale.
+      {{"--script-out", d + "/kept.script", "--save-dir", d + "/kept.script.save"},
+       "the copy of the starting save, \"" + d + "/kept.script.save\", is the save folder"},
+      {{"--script-out", d + "/x", "--save-dir", d + "/x.save/inner"}, "a folder holding the save folder"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"play", "--seed", "3", "--frames", "30", "--content", JB_CONTENT_DIR};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    if (std::find(args.begin(), args.end(), "--save-dir") == args.end()) args.insert(args.end(), {"--save-dir", s});
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const jbtest::ToolRun r = jbtest::runProgram("tools/jarbloom-monkey", args);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(jbtest::runTool({"save", "dump", save.string()}).out, before.out) << "a refused output changed the save";
+  EXPECT_TRUE(fs::exists(dir_.path() / "kept.script.save" / "save.db"));
+}
+
+TEST(ToolOutputs, TheSimulatorsReportNeverLandsOnItsSaveAndAFailedWriteIsAFailure) {
+  const bool full = fs::exists("/dev/full");
+  struct Case {
+    const char* name;
+    std::string linkTo;  // what the report file is made to lead to ({out} for the output folder)
+    int code;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"summary.txt", "{out}/save/save.db", 2, "summary.txt\" is the save store \"save.db\" in the save folder"},
+      {"sessions.csv", "{out}/save/../save/save.db-wal", 2, "sessions.csv\" is the save store \"save.db-wal\""},
+      {"money.png", "/dev/full", 5, "money.png: No space left on device"},
+      {"sessions.csv", "/dev/full", 5, "sessions.csv"},
+  };
+  for (const Case& c : cases) {
+    if (!full && c.linkTo == "/dev/full") continue;
+    SCOPED_TRACE(std::string(c.name) + " -> " + c.linkTo);
+    TempDir dir;
+    const fs::path out = dir.path() / "sim";
+    fs::create_directories(out);
+    std::string target = c.linkTo;
+    if (target.rfind("{out}", 0) == 0) target = out.string() + target.substr(5);
+    fs::create_symlink(target, out / c.name);
+    const jbtest::ToolRun r = jbtest::runTool(
+        {"simulate", "--days", "1", "--policy", "casual", "--content", JB_CONTENT_DIR, "--out", out.string()});
+    EXPECT_EQ(r.code, c.code) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+  if (full) {
+    const jbtest::ToolRun sheet = jbtest::runTool({"contact-sheet", "/dev/full", "--content", JB_CONTENT_DIR});
+    EXPECT_EQ(sheet.code, 2) << sheet.out;
+    EXPECT_NE(sheet.out.find("cannot write /dev/full: No space left on device"), std::string::npos) << sheet.out;
+  }
+}
+
 namespace {
 // The picture is written whole: a PNG ends with its IEND chunk.
 bool wholePng(const fs::path& path) {
@@ -239,11 +458,7 @@ TEST(StopSignals, EndARunThroughTheBackgroundStepsAndExitZero) {
       std::ofstream(dir.path() / "ready.script") << "screenshot " << ready.string() << "\n";
       args.insert(args.end(), {"--headless", "--seconds", "2592000", "--script", (dir.path() / "ready.script").string()});
     } else {
-      env.push_back("SDL_VIDEODRIVER=offscreen");  // a window, though nobody can see it
-      // The window's GL driver (Mesa) leaks a little at exit, which the sanitizer build would
-      // count against the run's exit code; what is tested here is the run's own ending.
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+      env = windowedEnv();
     }
     GameProcess game(args, env);
     ASSERT_TRUE(game.started());

@@ -2,7 +2,10 @@
 // inputs in the same order, the same number of frames between them, the clock's jumps.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -48,7 +51,7 @@ TEST(SessionRecorder, WritesAScriptTheRunnerReadsBackAsTheSameSession) {
   EXPECT_NE(text.find("--clock 1768467600 --seed 9"), std::string::npos) << text;
 
   std::istringstream in(text);
-  const jb::ParsedScript parsed = jb::parseScript(in);
+  const jb::ParsedScript parsed = jb::parseScript(in, dir.path() / "save");
   ASSERT_EQ(parsed.badLine, 0) << parsed.problem << "\n" << text;
   struct Expected {
     const char* command;
@@ -89,6 +92,33 @@ TEST(SessionRecorder, AFileThatCannotBeWrittenIsSaidWithItsName) {
   rec.frame();
   rec.down({1, 2});  // a recorder that is not open takes input and writes nothing
   EXPECT_FALSE(rec.isOpen());
+}
+
+TEST(SessionRecorder, ADiskThatFillsDuringTheSessionEndsTheRecordingAndIsSaid) {
+  jbtest::TempDir dir;
+  const auto file = dir.path() / "session.script";
+  SessionRecorder rec;
+  ASSERT_TRUE(rec.open(file, 1768467600, 9));
+  // The file may grow by a few lines only, as on a disk that fills: the system refuses the rest
+  // of a write (EFBIG, with the signal it would send ignored).
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = rlim_t(std::filesystem::file_size(file) + 40);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (int i = 0; i < 50; ++i) {
+    rec.frame();
+    rec.down({float(i), 2});
+    rec.up({float(i), 2});
+  }
+  const bool closed = rec.close();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(closed);
+  EXPECT_NE(rec.failure().find("cannot write \"" + file.string() + "\": File too large"), std::string::npos)
+      << rec.failure();
+  EXPECT_FALSE(rec.isOpen()) << "a recording with a lost line goes on";
 }
 
 }  // namespace

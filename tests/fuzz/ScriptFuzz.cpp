@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "desktop/HeadlessScript.h"
+#include "engine/system/Quoted.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -12,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)inScratch;
   std::istringstream in{std::string(jbfuzz::asText(data, size))};
-  const jb::ParsedScript script = jb::parseScript(in);
+  const jb::ParsedScript script = jb::parseScript(in, jbfuzz::scratch() / "save");
   if (script.badLine == 0 && !script.problem.empty()) __builtin_trap();  // a reason without a line
+  // A message shows a few cut values and the scratch folder's paths, never a whole long line.
+  if (script.problem.size() > 8 * jb::kMostShown) __builtin_trap();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/PictureWriter.h"
 #include "tools/jarbloom-tool/ToolCommands.h"
 
 namespace jbtool {
@@ -214,8 +215,8 @@ int contactSheet(const Options& o) {
              SDL_Color{140, 120, 140, 255});
   }
 
-  if (IMG_SavePNG(sheet.get(), o.out.c_str()) != 0) {
-    std::fprintf(stderr, "contact-sheet: cannot write %s: %s\n", o.out.c_str(), IMG_GetError());
+  if (const std::string failure = jb::writePicture(sheet.get(), o.out); !failure.empty()) {
+    std::fprintf(stderr, "contact-sheet: cannot write %s: %s\n", o.out.c_str(), failure.c_str());
     return 2;
   }
   std::printf("%s: %d pictures, %d x %d pixels\n", o.out.c_str(), n, sheetW, sheetH);

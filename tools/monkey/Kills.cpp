@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SaveFolderFiles.h"
 #include "tools/monkey/Invariants.h"
 #include "tools/monkey/Journal.h"
 #include "tools/monkey/Monkey.h"
@@ -73,6 +74,8 @@ int kills(const KillOptions& options, const std::string& self) {
     owned = true;
   }
   fs::create_directories(dir, ec);
+  // "DIR/" names DIR: the journal and the failure's script go beside the folder, never into it.
+  dir = jb::save_folder::resolved(dir);
   const fs::path journal = dir.string() + ".journal";
   fs::remove(journal, ec);
   // The state the soak starts from counts as committed: a folder that already holds a save is

@@ -27,9 +27,11 @@
 #include "engine/platform/View.h"
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SaveFolderFiles.h"
 #include "engine/system/ContentError.h"
 #include "engine/system/GameClock.h"
 #include "engine/system/Log.h"
+#include "engine/system/Quoted.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameApp.h"
 #include "tools/monkey/Invariants.h"
@@ -131,6 +133,10 @@ class Monkey {
     gPictureWarnings.clear();  // a warning of an earlier run in this process is not this run's
     jb::setLogSink(monkeyLogSink);
     saveDir_ = options_.saveDir;
+    if (std::string why = outputsOverSave(); !why.empty()) {
+      std::fprintf(stderr, "jarbloom-monkey: %s\n", why.c_str());
+      return kBadUsage;
+    }
     if (saveDir_.empty()) {
       saveDir_ = newSaveFolder("jarbloom-monkey");
       if (saveDir_.empty()) return kNoStart;
@@ -418,10 +424,29 @@ class Monkey {
     return kBroken;
   }
 
+  std::string scriptPath() const {
+    return options_.scriptOut.empty() ? "monkey-" + std::to_string(options_.seed) + ".script" : options_.scriptOut;
+  }
+
+  // What the monkey writes (the failure's script, the copy of the starting save beside it, the
+  // journal) must not land on the save it plays: refused before anything runs.
+  std::string outputsOverSave() const {
+    if (options_.saveDir.empty()) return {};  // a fresh folder of its own
+    const std::string& dir = options_.saveDir;
+    if (std::string own = jb::save_folder::ownFileAt(dir, scriptPath()); !own.empty())
+      return "--script-out " + jb::quote(scriptPath()) + " is " + own;
+    const std::string copy = scriptPath() + ".save";
+    if (std::string own = jb::save_folder::ownFolderAt(dir, copy); !own.empty())
+      return "--script-out: the copy of the starting save, " + jb::quote(copy) + ", is " + own;
+    if (options_.journal.empty()) return {};
+    if (std::string own = jb::save_folder::ownFileAt(dir, options_.journal); !own.empty())
+      return "--journal " + jb::quote(options_.journal) + " is " + own;
+    return {};
+  }
+
   // The input played so far as a headless script; returns its path, empty when it cannot be written.
   std::string writeScript(const std::string& what) {
-    const std::string path = options_.scriptOut.empty() ? "monkey-" + std::to_string(options_.seed) + ".script"
-                                                        : options_.scriptOut;
+    const std::string path = scriptPath();
     std::ofstream out(path);
     out << "# jarbloom-monkey play --seed " << options_.seed << " --clock " << clockText(options_.clock)
         << ": " << what << "\n# Played again with:\n#   jarbloom --headless --clock "
@@ -438,9 +463,7 @@ class Monkey {
     std::error_code ec;
     if (!fs::exists(jb::KeyValueStore::fileIn(saveDir_), ec)) return;
     if (options_.scriptOut.empty() && !options_.journal.empty()) return;  // the kill soak's relaunches
-    startingSave_ = (options_.scriptOut.empty() ? "monkey-" + std::to_string(options_.seed) + ".script"
-                                                : options_.scriptOut) +
-                    ".save";
+    startingSave_ = scriptPath() + ".save";
     fs::remove_all(startingSave_, ec);
     fs::create_directories(startingSave_, ec);
     for (const char* name : {"save.db", "save.db-wal"}) {

@@ -20,9 +20,11 @@ struct PlayOptions {
   bool quiet = false;  // the game's own warnings are not printed
 };
 
-// Exit codes: 0 every frame played and checked; 3 the game would not start; 4 an invariant broke
-// (the seed, the frame and the script are printed).
+// Exit codes: 0 every frame played and checked; 2 an output that would write over the save played
+// on; 3 the game would not start; 4 an invariant broke (the seed, the frame and the script are
+// printed).
 inline constexpr int kPlayed = 0;
+inline constexpr int kBadUsage = 2;
 inline constexpr int kNoStart = 3;
 inline constexpr int kBroken = 4;
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/graphics/PictureWriter.h"
+
 namespace jarbloom::sim {
 namespace {
 
@@ -126,8 +128,9 @@ bool writePlot(const PlotSpec& plot, const std::string& path, const std::string&
     text(s, font, se.name, right + 45, ly);
   }
 
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) std::fprintf(stderr, "jarbloom-tool simulate: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+  const std::string failure = jb::writePicture(s, path);
+  const bool ok = failure.empty();
+  if (!ok) std::fprintf(stderr, "jarbloom-tool simulate: cannot write %s: %s\n", path.c_str(), failure.c_str());
   SDL_FreeSurface(s);
   if (font) TTF_CloseFont(font);
   return ok;

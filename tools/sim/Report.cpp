@@ -74,9 +74,9 @@ bool writePlots(const fs::path& out, const std::vector<Lines>& runs, const std::
   for (const Lines& l : runs) money.series.push_back(l.money), towns.series.push_back(l.towns);
   for (const Lines& l : runs) girls.series.push_back(l.grown);
   for (const Lines& l : runs) girls.series.push_back(l.lost);
-  bool ok = writePlot(money, (out / "money.png").string(), font);
-  ok &= writePlot(girls, (out / "girls.png").string(), font);
-  ok &= writePlot(towns, (out / "towns.png").string(), font);
+  bool ok = writePlot(money, (out / kReportFiles[1]).string(), font);
+  ok &= writePlot(girls, (out / kReportFiles[2]).string(), font);
+  ok &= writePlot(towns, (out / kReportFiles[3]).string(), font);
   return ok;
 }
 
@@ -228,7 +228,7 @@ std::optional<int> RunFigures::moneyOnDay(const Run& run, int day) {
 
 int writeReport(const Run& run) {
   const fs::path out(run.options.outDir);
-  std::ofstream csv(out / "sessions.csv", std::ios::binary);
+  std::ofstream csv(out / kReportFiles[0], std::ios::binary);
   csv << "session,day,hour,money";
   for (int k = 1; k <= kItemKinds; ++k) csv << ",item" << k;
   for (int t = 1; t <= kGirlTypes; ++t) csv << ",cans" << t;
@@ -245,11 +245,11 @@ int writeReport(const Run& run) {
   }
   csv.close();
   if (!csv) {
-    std::fprintf(stderr, "jarbloom-tool simulate: cannot write %s\n", (out / "sessions.csv").c_str());
+    std::fprintf(stderr, "jarbloom-tool simulate: cannot write %s\n", (out / kReportFiles[0]).c_str());
     return 5;
   }
   bool ok = writePlots(out, {linesOf(run, run.options.policy)}, fontOf(run.options));
-  ok &= writeText(out / "summary.txt", summaryOf(run));
+  ok &= writeText(out / kReportFiles[4], summaryOf(run));
   return ok ? 0 : 5;
 }
 
@@ -257,7 +257,7 @@ int writeComparison(const std::string& outDir, const Run& a, const Run& b) {
   const fs::path out(outDir);
   // Where the two tunings play alike their lines lie on each other: the first is drawn wider.
   bool ok = writePlots(out, {linesOf(a, a.name, 7), linesOf(b, b.name)}, fontOf(a.options));
-  ok &= writeText(out / "summary.txt", comparisonOf(a, b));
+  ok &= writeText(out / kReportFiles[4], comparisonOf(a, b));
   return ok ? 0 : 5;
 }
 

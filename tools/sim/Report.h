@@ -57,6 +57,11 @@ struct RunFigures {
   static std::optional<int> moneyOnDay(const Run& run, int day);
 };
 
+// The files writeReport makes in the output folder, and the folder beside them that holds the
+// simulated player's save.
+inline constexpr const char* kReportFiles[] = {"sessions.csv", "money.png", "girls.png", "towns.png", "summary.txt"};
+inline constexpr const char* kSaveFolder = "save";
+
 // Writes the four outputs of one run into run.options.outDir. Returns 0, or 5 when a file cannot
 // be written (said on stderr).
 int writeReport(const Run& run);

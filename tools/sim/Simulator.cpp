@@ -23,9 +23,11 @@
 #include "desktop/Runner.h"
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/SaveFolderFiles.h"
 #include "engine/system/GameClock.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/system/Log.h"
+#include "engine/system/Quoted.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameApp.h"
 #include "game/data/Amountdata.h"
@@ -97,7 +99,7 @@ class Simulation {
   // Plays the run and writes its report; `result` keeps what it left.
   int run(Run& result) {
     jb::setLogSink(quietSink);
-    saveDir_ = (fs::path(o_.outDir) / "save").string();
+    saveDir_ = (fs::path(o_.outDir) / kSaveFolder).string();
     std::error_code ec;
     fs::remove_all(saveDir_, ec);
     fs::create_directories(saveDir_, ec);
@@ -741,6 +743,15 @@ std::string tuningName(const std::string& absoluteDir) {
 }
 
 int play(const SimOptions& options, Run& result) {
+  // The report is written last, over the files of that name: none of them may be (or lead to) a
+  // file of the save the simulated player plays on.
+  for (const char* name : kReportFiles) {
+    const fs::path file = fs::path(options.outDir) / name;
+    if (std::string own = jb::save_folder::ownFileAt(fs::path(options.outDir) / kSaveFolder, file); !own.empty()) {
+      std::fprintf(stderr, "jarbloom-tool simulate: --out: %s is %s\n", jb::quote(file.native()).c_str(), own.c_str());
+      return 2;
+    }
+  }
   try {
     return Simulation(options).run(result);
   } catch (const std::exception& e) {

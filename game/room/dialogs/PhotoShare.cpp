@@ -11,6 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/View.h"
 #include "engine/scene/Layer.h"
+#include "engine/store/SaveFolderFiles.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "engine/text/Label.h"
@@ -77,7 +78,7 @@ void PhotoShare::clearNotice() {
   noticeClosing = false;
 }
 
-std::string PhotoShare::picturePath() { return (jb::FileUtils::shared().writablePath() / "screenshot.jpg").string(); }
+std::string PhotoShare::picturePath() { return (jb::FileUtils::shared().writablePath() / jb::save_folder::kPhoto).string(); }
 
 std::string PhotoShare::postText(int shareKind) {
   switch (shareKind) {
