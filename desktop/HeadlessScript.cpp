@@ -4,13 +4,17 @@
 // the clock has got to) is judged when its line comes.
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "desktop/HeadlessScript.h"
+#include "desktop/LayoutCheck.h"
 #include "desktop/Runner.h"
 #include "desktop/RunnerValues.h"
+#include "engine/platform/View.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Transition.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/Quoted.h"
 #include "engine/system/GameClock.h"
@@ -144,6 +148,21 @@ int Runner::runScript(const std::string& path) {
   }
   const std::vector<Step>& steps = parsed.steps;
 
+  // Each fault is told once, at the first line that shows it.
+  std::set<std::string> layoutFaults;
+  auto checkLayout = [&](int line) {
+    ScenePtr scene = Director::shared().getRunningScene();
+    if (!scene || std::dynamic_pointer_cast<TransitionScene>(scene)) return;
+    const std::string screen = screenName(scene);
+    for (const LayoutFinding& f :
+         findLayoutFaults({scene, Director::shared().getOverlay()}, View::shared().visibleSize())) {
+      if (!layoutFaults.insert(screen + "|" + f.key()).second) continue;
+      std::fprintf(stderr, "jarbloom: %s:%d: layout: %s: %s\n", path.c_str(), line, screen.c_str(),
+                   f.describe().c_str());
+    }
+  };
+  int result = 0;
+
   for (const Step& step : steps) {
     if (stopRequested()) break;
     const std::string& command = step.command;
@@ -216,9 +235,14 @@ int Runner::runScript(const std::string& path) {
       if (!node) return expectFailed("no visible label shows " + quote(step.text));
       if (command == "tap-text") tap(centreOf(*node));
     }
+    if (options_.checkLayout) checkLayout(step.line);
     if (Director::shared().isEnding()) break;
   }
-  return 0;
+  if (!layoutFaults.empty()) {
+    std::fprintf(stderr, "jarbloom: %s: the layout check found faults on the screens above\n", path.c_str());
+    result = kExitExpectation;
+  }
+  return result;
 }
 
 }  // namespace jb

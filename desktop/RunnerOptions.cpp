@@ -27,6 +27,8 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   app.add_flag("--render-all", out.renderAll, "headless: draw every frame");
   app.add_flag("--software", out.softwareRenderer, "draw with SDL's software renderer");
   app.add_flag("--demo", out.demo, "show the engine's demo scene");
+  auto* layoutOption = app.add_flag("--check-layout", out.checkLayout,
+                                    "headless script: after every line, report text on text and pieces off screen or out of their dialog");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -76,6 +78,11 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   }
   if (!problem.empty()) {
     std::fprintf(stderr, "jarbloom: %s %s\n", flag, problem.c_str());
+    exitCode = 2;
+    return false;
+  }
+  if (*layoutOption && !*scriptOption) {
+    std::fprintf(stderr, "jarbloom: --check-layout reads the screens a --script reaches\n");
     exitCode = 2;
     return false;
   }

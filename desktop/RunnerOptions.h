@@ -21,6 +21,7 @@ struct RunnerOptions {
   bool renderAll = false;
   bool demo = false;  // the engine's own demo scene instead of the game
   bool softwareRenderer = false;
+  bool checkLayout = false;  // headless script: read every screen for text on text and dialogs off screen
 
   // The game run by a program rather than a player (benchmarks, the monkey, the simulator): no
   // window, SDL's software renderer, the given save folder, content, wall clock and seed.

@@ -464,6 +464,14 @@ size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
   return size_t(std::count_if(entry->actions.begin(), entry->actions.end(), [](const ActionPtr& a) { return a != nullptr; }));
 }
 
+bool ActionManager::isMovingToRest(const Node* target) const {
+  const Entry* entry = find(target);
+  if (!entry) return false;
+  return std::any_of(entry->actions.begin(), entry->actions.end(), [](const ActionPtr& a) {
+    return a && !a->isDone() && !dynamic_cast<const RepeatForever*>(a.get());
+  });
+}
+
 size_t ActionManager::totalActions() const {
   size_t n = 0;
   for (const auto& e : entries_)

@@ -301,6 +301,9 @@ class ActionManager {
   void removeActionByTag(int tag, Node* target);
   Action* getActionByTag(int tag, const Node* target) const;
   size_t numberOfRunningActionsInTarget(const Node* target) const;
+  // True while the target runs an action that ends by itself (an opening popup, a flying coin),
+  // not only ones repeated forever: the target has not come to rest yet.
+  bool isMovingToRest(const Node* target) const;
   size_t totalActions() const;
   void update(float dt);
 

@@ -274,6 +274,11 @@ bool Node::isScheduled(const std::string& key) const {
 
 void Node::unscheduleAllCallbacks() { Director::shared().getScheduler().unscheduleAll(this); }
 
+LayoutIntent& Node::layoutIntent() {
+  if (!layout_) layout_ = std::make_unique<LayoutIntent>();
+  return *layout_;
+}
+
 // --- actions ---------------------------------------------------------------------------------------
 
 Action* Node::runAction(std::shared_ptr<Action> action) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/math/Geometry.h"
+#include "engine/scene/LayoutIntent.h"
 
 namespace jb {
 
@@ -145,6 +146,11 @@ class Node : public std::enable_shared_from_this<Node> {
   // The text this node shows, if any.
   virtual const std::string& displayedText() const;
 
+  // --- layout intent (see LayoutIntent.h) ----------------------------------------------------
+  LayoutIntent& layoutIntent();
+  // Null when nothing was declared.
+  const LayoutIntent* findLayoutIntent() const { return layout_.get(); }
+
  private:
   void insertChild(NodePtr child, int z);
   void enterTree();
@@ -169,6 +175,7 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable Affine transform_;
   mutable bool transformDirty_ = true;
   std::vector<std::shared_ptr<TouchListener>> listeners_;
+  std::unique_ptr<LayoutIntent> layout_;
 };
 
 // The create() -> init() idiom of every screen: a new T, initialised by its bool init(), or null

@@ -261,6 +261,7 @@ void Label::relayout() {
   }
   lines_.clear();
   blockWidthPx_ = blockHeightPx_ = 0;
+  textWidth_ = 0;
   const float scale = View::shared().contentScaleFactor();
   if (!font_ || text_.empty()) {
     setContentSize(dimensions_);
@@ -284,6 +285,7 @@ void Label::relayout() {
   const int sx = shadow_ ? scaledPx(shadowOffset_.width) : 0, sy = shadow_ ? -scaledPx(shadowOffset_.height) : 0;
   blockWidthPx_ = innerWidth + 2 * o + std::abs(sx);
   blockHeightPx_ = textHeight + 2 * o + std::abs(sy);
+  textWidth_ = float(widest + 2 * o + std::abs(sx)) / scale;
   Size size{dimensions_.width > 0 ? dimensions_.width : blockWidthPx_ / scale,
             dimensions_.height > 0 ? dimensions_.height : blockHeightPx_ / scale};
   setContentSize(size);

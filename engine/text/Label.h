@@ -71,6 +71,8 @@ class Label : public Node {
   int getStringNumLines() const { return int(lines_.size()); }
   // The text of each laid-out line, after wrapping.
   std::vector<std::string> getLines() const;
+  // The widest laid-out line in design units: in a box set wider, the part the text takes.
+  float getTextWidth() const { return textWidth_; }
 
   // An outline around the glyphs, `size` in design units (drawn at size x scale pixels).
   void enableOutline(Color4B colour, float size = 1);
@@ -115,6 +117,7 @@ class Label : public Node {
   std::vector<Line> lines_;
   // The text block in pixels (lines, outline and shadow included).
   int blockWidthPx_ = 0, blockHeightPx_ = 0;
+  float textWidth_ = 0;
   TexturePtr texture_;
   bool textureDirty_ = true;
 };

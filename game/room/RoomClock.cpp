@@ -20,6 +20,7 @@
 #include "game/room/dialogs/GirlPopup.h"
 #include "game/room/dialogs/RoomExtension.h"
 #include "game/room/TopScroll.h"
+#include "game/room/dialogs/PhotoShare.h"
 #include "game/data/SaveTransaction.h"
 
 namespace keys = jarbloom::keys;
@@ -332,6 +333,16 @@ void RoomLayer::depthStep() {
 void RoomLayer::update(float dt) {
   voiceStep(dt);
   extensionButtonStep();
+  // The camera and the extension buttons stand over the room's view: the girl popup (in the room)
+  // and the photo popup (beside them on the screen) would lie under them, their pieces covered
+  // and their taps taken, so the buttons wait until these close. Other dialogs dim them.
+  if (girlPopup->isOpen() || photo->popup != PhotoShare::Popup::Hidden) {
+    if (photo->cameraButton) photo->cameraButton->setVisible(false);
+    for (const auto& button : extension->extensionButtons)
+      if (button) button->setVisible(false);
+  } else if (photo->cameraButton) {
+    photo->cameraButton->setVisible(true);
+  }
 
   float yOffset = geometry.roomYOffset;
   if (decorations.turtle) {

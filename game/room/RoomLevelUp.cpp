@@ -365,6 +365,8 @@ void RoomLayer::levelup3() {
     back->addTouchEventListener(buttonHandler(&RoomLayer::touchEventDisplayClose));
     screen->addChild(back, 1);
     TopScroll::displaybuttonarray.push_back(back);
+    // Under the display the menu bar would show round its buttons: it waits until it closes.
+    for (auto& button : menus.homeMenuButtons) button->setVisible(false);
   }
 
   cover.dialogOpen = true;
@@ -408,6 +410,9 @@ void RoomLayer::showNoItemMessage() {
   noItem.ok->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNoItemOk));
   screen->addChild(noItem.ok, 1);
 
+  jb::layout::markFrame(*noItem.background);
+  for (jb::Node* piece : {static_cast<jb::Node*>(noItem.text.get()), static_cast<jb::Node*>(noItem.ok.get())})
+    jb::layout::belongsTo(*piece, noItem.background);
   std::weak_ptr<jb::Label> text = noItem.text;
   std::weak_ptr<jb::Button> ok = noItem.ok;
   noItem.background->runAction(jarbloom::popupOpening([text, ok] {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/input/TouchListener.h"
+#include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "game/room/TopScroll.h"
@@ -16,6 +17,13 @@ std::string numbered(const char* below10, const char* from10, int type) {
   return buffer;
 }
 }  // namespace
+
+jb::Rect roomDialogArea() {
+  // The main screen's view: the menu bar's 80 below it, the header's 55 above it.
+  if (auto view = TopScroll::pScrollView.lock()) return view->getViewRect();
+  const jb::Size screen = jb::Director::shared().getVisibleSize();
+  return jb::Rect(0, 80, screen.width, screen.height - 135);
+}
 
 std::string canPicture(int type) { return numbered("bijo0%d.png", "bijo%d.png", type); }
 std::string openCanPicture(int type) { return numbered("bijo_open0%d.png", "bijo_open%d.png", type); }

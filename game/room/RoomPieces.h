@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/math/Geometry.h"
 #include "game/widgets/GameLabel.h"
 
 namespace jb {
@@ -28,6 +29,10 @@ void emptyGroup(std::vector<std::shared_ptr<jb::Node>>& group);
 
 // The main screen's black layer, dimming the room under a dialog.
 void showScreenDim(bool on);
+
+// Where the room's dialogs must stand: the screen between the header and the menu bar (the
+// room's view), in design units.
+jb::Rect roomDialogArea();
 
 // The room's panning and zooming, off while a sprite is held or a dialog covers the room.
 void setScrollTouch(bool on);

@@ -2,6 +2,7 @@
 // sells, the shop's own money display, and the way back to the room.
 #include "game/shop/ShopOverview.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -22,6 +23,7 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/RectForSprite.h"
 #include "game/widgets/ScrollBarView.h"
@@ -31,6 +33,10 @@ using jarbloom::gameLabel;
 namespace keys = jarbloom::keys;
 
 namespace {
+
+// A list card's words start here; its picture keeps this far from them and from the card's edges.
+constexpr float kNameX = 70;
+constexpr float kCardMargin = 2;
 
 // The list and its bar sit lowest; the dim layer covers them (and the bar's z 1000), the popup
 // sits on the dim layer, and the frame picture is over everything.
@@ -239,13 +245,21 @@ void ShopOverview::fillCell(jb::TableViewCell& cell, const ListRow& look) {
   auto picture = jb::Sprite::create(look.picture);
   picture->setAnchorPoint({0, 0});
   picture->setPosition(look.pictureAt);
-  picture->setScale(look.pictureScale);
+  // The scale given is for pictures of the size it was set for; ours is held to the card's
+  // picture place: under its top edge and left of the name at 70.
+  const jb::Size drawn = picture->getContentSize();
+  const float roomUp = background->getContentSize().height - look.pictureAt.y - kCardMargin;
+  const float roomRight = kNameX - look.pictureAt.x - kCardMargin;
+  float scale = look.pictureScale;
+  if (drawn.height > 0) scale = std::min(scale, roomUp / drawn.height);
+  if (drawn.width > 0) scale = std::min(scale, roomRight / drawn.width);
+  picture->setScale(scale);
   cell.addChild(picture);
 
   auto name = gameLabel(look.nameLine, 20, jb::Color3B::black(), jb::TextHAlignment::Left);
   name->setScale(0.8f);
   name->setAnchorPoint({0, 1});
-  name->setPosition(70, look.nameTop);
+  name->setPosition(kNameX, look.nameTop);
   cell.addChild(name);
 
   // The price line under the name.
@@ -267,6 +281,11 @@ void ShopOverview::fillCell(jb::TableViewCell& cell, const ListRow& look) {
     description->setPosition(70, priceY - 14);
     cell.addChild(description);
   }
+  // Each row is a card: what it shows stays on it, the can and the coin clear of the words.
+  jarbloom::NodeGroup onCard(cell.getChildren().begin(), cell.getChildren().end());
+  jarbloom::declareDialog(background, {&onCard});
+  jb::layout::markPiece(*picture);
+  jb::layout::markPiece(*coin);
 }
 
 void ShopOverview::cellForItem(jb::TableViewCell& cell, int kind) {
@@ -376,6 +395,12 @@ void ShopOverview::createFrame(bool sell, int row) {
   add(jb::Sprite::create("up.png"), QuantityPopup::kUp, {confirmAt.x - 60, cy + 14});
   add(jb::Sprite::create("down.png"), QuantityPopup::kDown, {confirmAt.x - 60, cy - 34});
   add(jb::Sprite::create("close_yellow.png"), QuantityPopup::kClose, {cx + bs.width / 2, cy + bs.height / 2});
+
+  // The popup's sprites are its buttons and what it sells; the close button sits on the corner.
+  jarbloom::declareDialog(background, {&popup.pieces});
+  for (const auto& piece : popup.pieces)
+    if (piece != background && piece != box && !dynamic_cast<jb::Label*>(piece.get())) jb::layout::markPiece(*piece);
+  jb::layout::onEdgeOf(*popup.pieces.back(), background);
 
   PopupAnimetion();
 }

@@ -21,6 +21,7 @@
 #include "game/room/RoomPieces.h"
 #include "game/town/TownLayer.h"
 #include "game/widgets/Formatted.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
 #include "game/widgets/TutorialPointer.h"
@@ -109,6 +110,8 @@ void TownLayer::openPerfumePopup() {
   const float W = visibleSize.width, H = visibleSize.height;
   popupOpen = true;
   popupDim->setVisible(true);
+  // No banner over the popup (it would cover its buttons); it comes back when the popup closes.
+  Multi::destroyNazimaseAD();
 
   auto add = [this](const std::shared_ptr<jb::Node>& piece, int tag) {
     piece->setTag(tag);
@@ -159,6 +162,25 @@ void TownLayer::openPerfumePopup() {
   const jb::Vec2 s = share->getPosition();
   label("分享给朋友并取得！", 17, kGreen, {s.x, s.y + 10}, false);
   label(formatted("还有%d次（1天可使用1次）", keys::readInt(keys::snsamount)), 14, kGreen, {s.x, s.y - 10}, false);
+
+  // The popup's sprites act as its buttons; each caption is written on its own button, and the
+  // red words colour the headline they lie on.
+  jarbloom::declareDialog(frame, {&perfumePopup, &perfumePopupLabels});
+  jb::layout::onEdgeOf(*close, frame);
+  for (const auto& button : {close, video, share})
+    if (button) jb::layout::markPiece(*button);
+  jb::layout::liesOn(*perfumePopupLabels[1], perfumePopupLabels[0]);
+  {
+    // The red name covers the same words of the black headline: set 51 to the left of the middle
+    // for the widths of the font it was drawn for, it is placed by its own width in ours.
+    const auto& black = perfumePopupLabels[0];
+    const auto& red = perfumePopupLabels[1];
+    red->setPositionX(f.x - black->getContentSize().width / 2 + red->getContentSize().width / 2);
+  }
+  const size_t shareCaption = perfumePopupLabels.size() - 2;
+  for (size_t i = shareCaption; i < perfumePopupLabels.size(); ++i) jb::layout::liesOn(*perfumePopupLabels[i], share);
+  if (video)
+    for (size_t i = 3; i < shareCaption; ++i) jb::layout::liesOn(*perfumePopupLabels[i], video);
 
   PopupAnimetion(0);
 }
@@ -230,6 +252,7 @@ bool TownLayer::perfumePopupTouchEnded(jb::Vec2 point) {
       popupOpen = false;
       popupDim->setVisible(false);
       PopupAnimetionClose(0);
+      Multi::showNazimaseAD(false);
       break;
     case kVideo:
       if (hit->pictureName() == "movie_disable.png") break;
@@ -344,6 +367,8 @@ void TownLayer::openTutorialPopup(const std::string& text, int nextTag) {
   label->setVisible(false);
   addChild(label, kTutorialZ + 1);
   dialogs.tutorialLabels.push_back(label);
+  jarbloom::declareDialog(frame, {&dialogs.tutorialLabels});
+  jb::layout::onEdgeOf(*next, frame);
 
   frame->runAction(jarbloom::popupOpening([this] {
     for (const auto& piece : dialogs.tutorialPictures) piece->setVisible(true);
@@ -372,6 +397,7 @@ void TownLayer::tutorialM(int step) {
   });
   addChild(next, kTutorialZ + 2);
   dialogs.nextButtons.push_back(next);
+  if (!dialogs.tutorialPictures.empty()) jb::layout::onEdgeOf(*next, dialogs.tutorialPictures.front());
   for (const auto& label : dialogs.tutorialLabels)
     std::static_pointer_cast<jb::Label>(label)->setString("点击街上走着的女性，获得美丽女性的基因吧。");
 }
@@ -457,6 +483,9 @@ void TownLayer::touchEventcamera() {
 }
 
 void TownLayer::PopupAnimetionSNS() {
+  jarbloom::NodeGroup pieces(shareButtons.begin(), shareButtons.end());
+  pieces.push_back(shareClose);
+  jarbloom::declareDialog(shareFrame, {&pieces, &dialogs.shareLabels});
   shareFrame->runAction(jarbloom::popupOpening([this] { spriteMoveFinished(); }));
 }
 

@@ -20,6 +20,7 @@
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/town/TownLayer.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/RectForSprite.h"
 #include "game/widgets/ScrollBarView.h"
@@ -473,7 +474,14 @@ void CreateCanOverview::onTapGirlsButton(int type) {
   auto whole = jb::Sprite::create(jarbloom::canPicture(type));
   whole->setTag(DetailPopup::kWhole);
   whole->setPosition(50, frame->getPositionY());
-  whole->setScale(1.5f);
+  // Scale 1.5 was set for a smaller picture than ours: ours is held between the frame's left
+  // edge and the first letter of her story, so that it covers neither.
+  {
+    const float frameLeft = W / 2 - fs.width / 2;
+    const float half = std::min(50 - frameLeft, explain->getPositionX() - 50) - 2;
+    const float width = whole->getContentSize().width;
+    whole->setScale(width > 0 ? std::min(1.5f, 2 * half / width) : 1.5f);
+  }
   whole->setVisible(false);
   addChild(whole, kPopupZ + 1);
   detail.pieces.add(whole);
@@ -483,6 +491,12 @@ void CreateCanOverview::onTapGirlsButton(int type) {
   close->setVisible(false);
   addChild(close, kPopupZ + 2);
   detail.pieces.add(close);
+  // Her portrait stands above the frame; the can, her name and her story are in it.
+  jarbloom::declareDialog(frame, {&detail.labels.members});
+  jb::layout::belongsTo(*whole, frame);
+  jb::layout::markPiece(*whole);
+  jb::layout::onEdgeOf(*close, frame);
+  jb::layout::markPiece(*close);
 
   frame->runAction(PopupAnimetion());
 }
@@ -777,6 +791,8 @@ void CreateCanOverview::tutorealPopup() {
   text->setVisible(false);
   addChild(text, kPopupZ + 11);
   sellTip.labels.add(text);
+  jarbloom::declareDialog(frame, {&sellTip.labels.members});
+  jb::layout::onEdgeOf(*ok, frame);
 
   frame->runAction(jarbloom::popupOpening([this] {
     sellTip.labels.setVisible(true);

@@ -74,6 +74,10 @@ jb::TableViewCellPtr GeneOverview::tableCellAtIndex(jb::TableView* table, ssize_
   auto count = smallBlackLabel(std::to_string(geneCounts[size_t(g)]));
   count->setPosition(numberTag->getPosition());
   cell->addChild(count);
+  // The gene's name and count are written on its picture, the count on its badge.
+  jb::layout::liesOn(*name, picture);
+  jb::layout::liesOn(*numberTag, picture);
+  jb::layout::liesOn(*count, numberTag);
   return cell;
 }
 

@@ -28,6 +28,7 @@
 #include "game/room/dialogs/TutorialPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/room/RoomPieces.h"
+#include "game/widgets/DialogPlacement.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::gameLabel;
@@ -263,6 +264,37 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
     moveBy(GirlPopup::byTag(girlPopup->labels, 1), k * 50, -k * 20);
   }
 
+  // Placed by the girl, the popup may stand partly off the free area between the header and the
+  // menu bar (a girl by the edge, or high in the room): all of it moves in by the least amount.
+  // The growth bar stays under her can.
+  jarbloom::NodeGroup popupPieces;
+  for (auto* group : {&girlPopup->sprites, &girlPopup->labels, &girlPopup->buttons})
+    for (auto& node : *group)
+      if (node->pictureName() != "levelup.png") popupPieces.push_back(node);
+  const jb::Rect area = jarbloom::roomDialogArea();
+  jarbloom::keepInside({&popupPieces}, area);
+  // The beauty gauge stands beside the popup by her head, never under it: with our pictures its
+  // place by the can falls on the popup's item button, so it steps out to the popup's side.
+  jarbloom::besideFrame({&girlPopup->beautySprites, &girlPopup->beautyBars}, *background, area);
+
+  // The popup as the layout check reads it: the badge on its item, the count on the badge, the
+  // close button across the corner; the growth bar stays with the can, outside the popup.
+  jarbloom::declareDialog(background, {&girlPopup->sprites, &girlPopup->labels, &girlPopup->buttons});
+  for (auto& bar : girlPopup->sprites)
+    if (bar->pictureName() == "levelup.png") jb::layout::belongsTo(*bar, nullptr);
+  if (auto badge = GirlPopup::byTag(girlPopup->sprites, 4)) {
+    jb::layout::markPiece(*badge);
+    jb::layout::liesOn(*badge, itemButton);
+    if (auto count = GirlPopup::byTag(girlPopup->labels, 2)) jb::layout::liesOn(*count, badge);
+  }
+  if (auto close = GirlPopup::byTag(girlPopup->buttons, 3)) jb::layout::onEdgeOf(*close, background);
+  // Each caption names the button it stands under.
+  for (auto [caption, button] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{100, 100}})
+    if (auto label = GirlPopup::byTag(girlPopup->labels, caption))
+      jb::layout::liesOn(*label, GirlPopup::byTag(girlPopup->buttons, button));
+  for (auto& piece : girlPopup->beautySprites) jb::layout::markPiece(*piece);
+  if (girlPopup->beautySprites.size() == 2) jb::layout::liesOn(*girlPopup->beautySprites[1], girlPopup->beautySprites[0]);
+
   Multi::destroyNazimaseAD();
   if (cover.adFrame) cover.adFrame->setVisible(false);
 }
@@ -445,6 +477,20 @@ void RoomLayer::openSaleConfirmation() {
   yes->setPosition(yes->getPositionX() - k * 50, yes->getPositionY() - k * 50);
   no->setPosition(no->getPositionX() + k * 50, no->getPositionY() - k * 50);
   question->setPositionY(question->getPositionY() + k * 20);
+  // The coin was set by the price's width before both grew with the zoom: a short price ("0円")
+  // would then lie under it. It steps left until it stands clear.
+  {
+    const float coinRight = money->getPositionX() + money->getContentSize().width * money->getScaleX() / 2;
+    const float priceLeft = price->getPositionX() - price->getContentSize().width * price->getScaleX() / 2;
+    constexpr float kGap = 5;  // as the price's width was meant to leave
+    if (coinRight > priceLeft - kGap) money->setPositionX(money->getPositionX() - (coinRight - priceLeft + kGap));
+  }
+
+  jarbloom::keepInside({&girlPopup->confirmSprites, &girlPopup->confirmLabels, &girlPopup->confirmButtons},
+                       jarbloom::roomDialogArea());
+  jarbloom::declareDialog(background, {&girlPopup->confirmSprites, &girlPopup->confirmLabels,
+                                       &girlPopup->confirmButtons});
+  jb::layout::markPiece(*money);
 }
 
 void RoomLayer::touchEventGirlsFrame2(jb::Button* sender, jb::TouchEventType type) {

@@ -15,6 +15,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "engine/text/Label.h"
+#include "engine/text/LabelAtlas.h"
 #include "engine/ui/Button.h"
 #include "game/app/ScreenLifecycle.h"
 #include "game/data/Amountdata.h"
@@ -27,6 +28,7 @@
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
 #include "game/room/dialogs/PhotoReward.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
 
@@ -87,6 +89,19 @@ std::string PhotoShare::postText(int shareKind) {
     default: return GetCSVdata::tweet(1);
   }
 }
+
+namespace {
+
+// The reward's amount is written into the empty middle line of the text.
+void previewInLine(const std::vector<std::shared_ptr<jb::LabelAtlas>>& digits, const std::shared_ptr<jb::Node>& frame,
+                   const std::shared_ptr<jb::Node>& line) {
+  for (auto& d : digits) {
+    jb::layout::belongsTo(*d, frame);
+    jb::layout::liesOn(*d, line);
+  }
+}
+
+}  // namespace
 
 // ============================================================================================
 // Taking the photo
@@ -237,6 +252,7 @@ void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
   line->setPosition(W / 2, H / 2 - 70);
   screen->addChild(line, 2);
   photo->photoLabels.push_back(line);
+  previewInLine(counters.previewDigits, photo->sharePopup, line);
 
   for (auto& button : photo->shareButtons) {
     button->setVisible(true);
@@ -249,6 +265,10 @@ void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
     photo->sharePopupClose->setVisible(true);
     photo->sharePopupClose->setTouchEnabled(true);
   }
+  jarbloom::NodeGroup buttons(photo->shareButtons.begin(), photo->shareButtons.end());
+  buttons.push_back(photo->sharePopupClose);
+  jarbloom::declareDialog(photo->sharePopup, {&buttons, &photo->photoSprites, &photo->photoLabels});
+  if (photo->sharePopupClose) jb::layout::onEdgeOf(*photo->sharePopupClose, photo->sharePopup);
   photo->popup = PhotoShare::Popup::Open;
 }
 
@@ -417,11 +437,14 @@ void RoomLayer::createDirectSNS(float) {
     photo->promptLabels.push_back(label);
   }
 
+  jarbloom::declareDialog(background, {&photo->promptSprites, &photo->promptLabels});
+  jb::layout::onEdgeOf(*next, background);
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   background->runAction(jarbloom::popupOpening([weak] {
     auto room = weak.lock();
     if (!room || room->photo->promptClosing) return;
     room->createMoneyLabel2(true);
+    previewInLine(room->counters.previewDigits, room->photo->promptSprites.front(), room->photo->promptLabels.back());
     for (auto& sprite : room->photo->promptSprites) sprite->setVisible(true);
     showAll(room->photo->promptLabels, true);
     showAll(room->photo->promptButtons, true);
@@ -471,6 +494,7 @@ void RoomLayer::createBijoPopupdestroyframe(bool sharing) {
   audio.playEffect("select.mp3");
   for (auto* group : {&TopScroll::displayspritearray, &TopScroll::displaybuttonarray, &TopScroll::displayParticlearray})
     jarbloom::emptyGroup(*group);
+  for (auto& button : menus.homeMenuButtons) button->setVisible(true);
   audio.playBackgroundMusic("room.mp3", true);
 
   if (photo->newTownFlag && !sharing) {
@@ -508,6 +532,8 @@ void RoomLayer::openNewTownNotice() {
   ok->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNewTownFrame));
   screen->addChild(ok, 1);
   photo->noticeButtons.push_back(ok);
+  jarbloom::declareDialog(background, {&photo->noticeLabels});
+  jb::layout::onEdgeOf(*ok, background);
   PopupAnimetion2();
 }
 

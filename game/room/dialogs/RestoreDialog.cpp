@@ -24,6 +24,7 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/dialogs/GirlPopup.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/room/RoomPieces.h"
 #include "game/widgets/TextColours.h"
@@ -46,15 +47,15 @@ void RoomLayer::openRestoreConfirmation() {
 
   const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
   auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, restore->sprites);
-  const float bw = background->getContentSize().width;
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   auto handler = buttonHandler(&RoomLayer::touchEventRestoreFrame);
+  // Side by side under the question, each its own width from the middle (as the sale's are).
   auto yes = jb::Button::create("yes.png");
-  yes->setPosition(W / 2 - bw / 2 - 5, H / 2 - 30);
+  yes->setPosition(W / 2 - yes->getContentSize().width / 2 - 5, H / 2 - 30);
   yes->setTag(1);
   auto no = jb::Button::create("no.png");
-  no->setPosition(W / 2 + bw / 2 + 5, H / 2 - 30);
+  no->setPosition(W / 2 + no->getContentSize().width / 2 + 5, H / 2 - 30);
   no->setTag(2);
   for (auto& button : {yes, no}) {
     button->setVisible(false);
@@ -77,6 +78,9 @@ void RoomLayer::openRestoreConfirmation() {
   }
 
   girlPopup->setButtonsTouchable(false);
+  jarbloom::keepInside({&restore->sprites, &restore->labels, &restore->buttons}, jarbloom::roomDialogArea(),
+                       background.get(), 1);
+  jarbloom::declareDialog(background, {&restore->labels, &restore->buttons});
 
   background->runAction(jarbloom::popupOpening([weak] {
     auto room = weak.lock();

@@ -17,9 +17,11 @@
 #include "game/data/Amountdata.h"
 #include "game/data/GetCSVdata.h"
 #include "game/data/SaveTransaction.h"
+#include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 
 using jarbloom::gameLabel;
@@ -71,11 +73,13 @@ void RoomLayer::createRoomFrame() {
   cover.dialogOpen = true;
   setScreenTouch(false);
   jarbloom::showScreenDim(true);
+  // No banner over a dialog: it would lie on the question and take the taps meant for it.
+  Multi::destroyNazimaseAD();
+  if (cover.adFrame) cover.adFrame->setVisible(false);
 
   const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
   auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, extension->sprites, 1);
   const jb::Vec2 at = background->getPosition();
-  const float width = background->getContentSize().width;
 
   auto price = gameLabel(priceLine(extensionPrice()), 15, jb::Color3B::black());
   price->setPosition(at.x, H / 2 + 30);
@@ -89,11 +93,12 @@ void RoomLayer::createRoomFrame() {
     extension->labels.push_back(label);
   }
 
+  // Side by side under the question, each its own width from the middle (as the sale's are).
   auto yes = jb::Button::create("yes.png");
-  yes->setPosition(at.x - width / 2 - 5, at.y - 30);
+  yes->setPosition(at.x - yes->getContentSize().width / 2 - 5, at.y - 30);
   yes->setTag(1);
   auto no = jb::Button::create("no.png");
-  no->setPosition(at.x + width / 2 + 5, at.y - 30);
+  no->setPosition(at.x + no->getContentSize().width / 2 + 5, at.y - 30);
   no->setTag(2);
   for (auto& button : {yes, no}) {
     button->addTouchEventListener(buttonHandler(&RoomLayer::touchEventCreateRoomYesNo));
@@ -101,6 +106,9 @@ void RoomLayer::createRoomFrame() {
     extension->buttons.push_back(button);
   }
   extension->showContents(false);
+  jarbloom::keepInside({&extension->sprites, &extension->labels, &extension->buttons}, jarbloom::roomDialogArea(),
+                       background.get(), 1);
+  jarbloom::declareDialog(background, {&extension->labels, &extension->buttons});
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   background->runAction(jarbloom::popupOpening([weak] {
@@ -144,6 +152,8 @@ void RoomLayer::touchEventCreateRoomYesNo(jb::Button* sender, jb::TouchEventType
   }
   if (sender->getTag() == 2) {
     playSound("select.mp3");
+    Multi::showNazimaseAD(true);
+    if (cover.adFrame) cover.adFrame->setVisible(true);
     setScreenTouch(true);
     jarbloom::showScreenDim(false);
     cover.dialogOpen = false;

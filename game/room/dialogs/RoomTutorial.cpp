@@ -23,6 +23,7 @@
 #include "game/room/dialogs/TutorialPieces.h"
 #include "game/room/RoomPieces.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
 #include "game/widgets/TutorialPointer.h"
@@ -78,6 +79,9 @@ void openPopup(jb::Node& screen, jb::Sprite& background, const std::vector<std::
     screen.addChild(piece, kScreenZ);
   }
   next->setTouchEnabled(false);
+  auto frame = std::static_pointer_cast<jb::Sprite>(background.shared_from_this());
+  jarbloom::declareDialog(frame, {&pieces});
+  jb::layout::onEdgeOf(*next, frame);
   std::weak_ptr<jb::Button> weakNext = next;
   background.runAction(jarbloom::popupOpening([pieces, weakNext] {
     for (auto& piece : pieces) piece->setVisible(true);

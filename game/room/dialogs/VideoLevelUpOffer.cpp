@@ -24,6 +24,7 @@
 #include "game/room/RoomLayer.h"
 #include "game/room/dialogs/GirlPopup.h"
 #include "game/room/TopScroll.h"
+#include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/room/RoomPieces.h"
 #include "game/widgets/TextColours.h"
@@ -76,6 +77,8 @@ void RoomLayer::directMovie(int) {
     movieOffer->labels.push_back(label);
     return label;
   };
+  // The rows under the first line hang from the heights given (their tops), each under the one
+  // above it: hung from their middles, the lines and the buttons would lie on one another.
   auto first = line("还差一点就能完成美女！", jb::Color3B::black());
   first->setPosition(b.x, b.y - 50);
   const float secondY = b.y - 60 - first->getContentSize().height + 15;
@@ -83,6 +86,7 @@ void RoomLayer::directMovie(int) {
   second->setPosition(b.x, secondY);
   auto third = line("看动画立刻升级", jarbloom::kAlertRed);
   third->setPosition(b.x - 34, secondY);
+  for (auto& label : {second, third}) label->setAnchorPoint({0.5f, 1});
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   auto handler = buttonHandler(&RoomLayer::touchEventMovieFrame);
@@ -93,12 +97,19 @@ void RoomLayer::directMovie(int) {
   keep->setTag(1);
   keep->setPosition(b.x, watch->getPositionY() - watch->getContentSize().height - 5);
   for (auto& button : {watch, keep}) {
+    button->setAnchorPoint({0.5f, 1});
     button->setVisible(false);
     button->setTouchEnabled(false);
     button->addTouchEventListener(handler);
     screen->addChild(button, 1);
     movieOffer->buttons.push_back(button);
   }
+
+  // The red words are laid over the black line on purpose: they colour its call to watch.
+  jarbloom::keepInside({&movieOffer->sprites, &movieOffer->labels, &movieOffer->buttons}, jarbloom::roomDialogArea(),
+                       background.get(), 1);
+  jarbloom::declareDialog(background, {&movieOffer->sprites, &movieOffer->labels, &movieOffer->buttons});
+  jb::layout::liesOn(*third, second);
 
   background->runAction(jarbloom::popupOpening([weak] {
     auto room = weak.lock();

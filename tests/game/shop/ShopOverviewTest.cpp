@@ -112,9 +112,10 @@ class ShopTest : public RoomTouchFixture {
   std::string canPictureOf(int row) {
     auto* c = cell(row);
     if (!c) return "<no cell>";
+    // The can stands at the card's picture place, (10, 10).
     for (const auto& child : c->getChildren())
       if (auto sprite = std::dynamic_pointer_cast<jb::Sprite>(child);
-          sprite && sprite->getScaleX() == 1.2f)
+          sprite && sprite->getPosition() == jb::Vec2(10, 10))
         return sprite->pictureName();
     return "<no picture>";
   }

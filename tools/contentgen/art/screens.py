@@ -110,23 +110,27 @@ def tab(w, h, text, col, selected):
 
 
 def half_round(text, col):
+    # The quantity popup stands it with its right edge on the popup's: an empty band on the right
+    # keeps it inside the popup's border.
     p = Pic(64, 48, ss=3)
-    p.rect(1, 2, 63, 46, fill=dark(col, 0.4), r=18)
-    p.rect(1, 1, 63, 44, fill=col, line=dark(col, 0.45), lw=1.4, r=18)
+    p.rect(1, 2, 55, 46, fill=dark(col, 0.4), r=18)
+    p.rect(1, 1, 55, 44, fill=col, line=dark(col, 0.45), lw=1.4, r=18)
     p.rect(1, 1, 20, 44, fill=col)
     p.line([(1, 1.5), (1, 44)], dark(col, 0.45), 1.4)
-    p.rect(6, 4, 58, 16, fill=alpha(WHITE, 100), r=6)
-    ui.label(p, 33, 22, text, 16, col)
+    p.rect(6, 4, 50, 16, fill=alpha(WHITE, 100), r=6)
+    ui.label(p, 29, 22, text, 16, col)
     return p.result()
 
 
 def arrow(up, col):
-    p = Pic(44, 30, ss=3)
-    ui.panel(p, 1, 1, 43, 29, col, r=10)
+    # Low enough that, at the quantity popup's places 24 above and below the number, the arrows
+    # clear the number and the price.
+    p = Pic(44, 22, ss=3)
+    ui.panel(p, 1, 1, 43, 21, col, r=8)
     if up:
-        p.poly([(22, 7), (32, 20), (12, 20)], fill=WHITE, line=dark(col, 0.45), lw=1.0)
+        p.poly([(22, 5), (30, 15), (14, 15)], fill=WHITE, line=dark(col, 0.45), lw=1.0)
     else:
-        p.poly([(22, 22), (32, 9), (12, 9)], fill=WHITE, line=dark(col, 0.45), lw=1.0)
+        p.poly([(22, 17), (30, 7), (14, 7)], fill=WHITE, line=dark(col, 0.45), lw=1.0)
     return p.result()
 
 

@@ -601,17 +601,20 @@ def job_popups():
         for (a, b) in (((c - 7, c - 7), (c + 7, c + 7)), ((c - 7, c + 7), (c + 7, c - 7))):
             q.line([a, b], dark(col, 0.5), 5.2)
             q.line([a, b], WHITE, 3.0)
-    close_y = round_button(44, YELLOW, lambda q, c: x_mark(q, c, YELLOW))
+    # 40 across: the workshop's type card sets it on its right edge, 10 from the screen's.
+    close_y = round_button(40, YELLOW, lambda q, c: x_mark(q, c, YELLOW))
     out.update(variants("close_yellow.png", close_y, "close_yellow_tap.png"))
     out["close_gray.png"] = round_button(44, GREY, lambda q, c: x_mark(q, c, GREY))
     out["shine.png"] = _shine(300, C("#fff4a8"), 16)
     out["shine_mini.png"] = _shine(160, C("#fff4a8"), 12)
     out["fever_shine.png"] = _shine(300, C("#ffd45a"), 20, strong=True)
-    out["text_levelup.png"] = title_text(240, 56, "美女诞生！", PINK, 32)
+    # Set by its height under the new girl's middle: an empty band on top brings the words down
+    # from her face to her chest.
+    out["text_levelup.png"] = padded(title_text(240, 56, "美女诞生！", PINK, 32), 20, 0)
     out.update(variants("share2.png", button(200, 48, "分享给朋友", SKY, icon="heart", size=17), "share_tap2.png"))
     out.update(variants("back_264_normal.png", button(264, 48, "返回房间", PINK, size=18), "back_264_tap.png"))
-    out.update(variants("movielevelup_normal.png", button(220, 48, "看动画立刻升级", RED, icon="star", size=16), "movielevelup_tap.png"))
-    out.update(variants("continue_grow_normal.png", button(220, 48, "继续培育", MINT, icon="heart", size=17), "continue_grow_tap.png"))
+    out.update(variants("movielevelup_normal.png", button(220, 32, "看动画立刻升级", RED, icon="star", size=15), "movielevelup_tap.png"))
+    out.update(variants("continue_grow_normal.png", button(220, 32, "继续培育", MINT, icon="heart", size=15), "continue_grow_tap.png"))
     for name, col, glyph_ in (("twitter", C("#5ab8f0"), "T"), ("facebook", C("#5a78c8"), "f"), ("line", C("#4ac86a"), "L")):
         def draw_sns(q, c, col=col, g=glyph_, name=name):
             q.text(c, c - 4, g, 24, fill="#ffffff", stroke=dark(col, 0.4), sw=1.6)
@@ -660,8 +663,17 @@ def job_illustrations():
         "img_continue_makelady.png": illustration("more"),
         "img_takephoto.png": illustration("photo"),
         "img_sellcan.png": illustration("sellcan"),
-        "img_manygirls.png": illustration("manygirls"),
+        # The perfume popup hangs its video button half this picture's height under its middle:
+        # empty bands above and below bring the button down clear of the popup's headlines.
+        "img_manygirls.png": padded(illustration("manygirls"), 50, 56),
     }
+
+
+def padded(img, top, bottom):
+    """The picture with empty bands `top` and `bottom` design units high above and below it."""
+    out = Image.new("RGBA", (img.width, img.height + (top + bottom) * CSF), (0, 0, 0, 0))
+    out.paste(img, (0, top * CSF))
+    return out
 
 
 def job_frames():
