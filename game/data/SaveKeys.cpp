@@ -12,23 +12,9 @@ namespace jarbloom::keys {
 
 namespace {
 
-constexpr std::array kAll{
-    &AmountMoney, &stagelevel, &amountCan, &amountItem, &amountGene, &unlockgirls, &unlockcans,
-    &townsLevel, &townunlockgirlstype, &newtownsunlock, &moviebijo,
-    &emptyCan, &putcantype, &putCanLevel, &itemusing, &babyType, &pastBijoNumber, &canPositionX,
-    &canPositionY, &busutimer, &babatimer, &bijohalf, &openSpriteAlive, &putRunba, &putTurtle,
-    &amountPutCan, &putCanNow,
-    &girlsname, &girlscanexplain, &needgene, &needgenecount, &needmoney, &eyecount, &mouthcount,
-    &getgirlsnege,
-    &pasttown, &saveTime, &girlsrandom, &girlsalive, &townFirstLunch, &secondlunchstage,
-    &townendtutoreal, &previousTime, &DayCheck, &dougaamount, &snsamount,
-    &gametimer, &previousTime2, &DayCheck2, &directSNS, &daysns, &showinterstitial, &idouinter,
-    &modalinter, &bijointer, &putcanimmydeswich, &bathswich, &cap1, &cap2, &runbaSwich,
-    &turtleSwich,
-    &myPositonX, &myPositionY, &myScale,
-    &appfirst, &endstory, &readTextStage, &tutorial2, &tutorial3, &tutorial4, &tutorial5,
-    &tutorial6, &firstcreatecan, &firstCreate,
-};
+#define JB_SAVE_KEY_ADDRESS(name, ...) &name,
+constexpr std::array kAll{JB_SAVE_KEYS(JB_SAVE_KEY_ADDRESS)};
+#undef JB_SAVE_KEY_ADDRESS
 
 const KeySpec* const* allData() { return kAll.data(); }
 

@@ -87,102 +87,108 @@ constexpr KeySpec b2(std::string_view p, IndexRange r, IndexRange s) {
 constexpr KeySpec i2(std::string_view p, IndexRange r, IndexRange s, int d = 0) {
   return {p, Type::Int, 2, {r, s}, false, d};
 }
+// Integers whose absent value is a gamesystem.csv cell.
+constexpr KeySpec tableInt(std::string_view p, TableDefault t) {
+  return {p, Type::Int, 0, {}, false, 0, 0.0f, {}, t};
+}
+constexpr KeySpec tableInt1(std::string_view p, IndexRange r, TableDefault t) {
+  return {p, Type::Int, 1, {r, {}}, false, 0, 0.0f, {}, t};
+}
 
-// --- money, stock and progress -------------------------------------------------------------
-inline constexpr KeySpec AmountMoney{"AmountMoney", Type::Int, 0, {}, false, 0, 0.0f, {},
-                                     TableDefault::InitialMoney};
-inline constexpr KeySpec stagelevel = i("stagelevel", 1);
-inline constexpr KeySpec amountCan = i1("amountCan%d", kGirlType);
-inline constexpr KeySpec amountItem{"amountItem%d", Type::Int, 1, {kItemKind, {}}, false, 0,
-                                    0.0f, {}, TableDefault::InitialItemCount};
-inline constexpr KeySpec amountGene{"amountGene%d", Type::Int, 1, {kGene, {}}, false, 0, 0.0f,
-                                    {}, TableDefault::InitialDna};
-inline constexpr KeySpec unlockgirls = b1("unlockgirls%d", kGirlType);
-inline constexpr KeySpec unlockcans = b1("unlockcans%d", kGirlType);
-// Default 1; the room's level-up check reads it once with no default (0).
-inline constexpr KeySpec townsLevel = i("townsLevel", 1);
-inline constexpr KeySpec townunlockgirlstype = b1("townunlockgirlstype%d", kGirlType);
-// First-run copy of townsystem.csv "TOWN<t>"; nothing reads it back.
-inline constexpr KeySpec newtownsunlock = b2("newtownsunlock%d%d", kGirlType, kUnlockTown);
-inline constexpr KeySpec moviebijo = b1("moviebijo%d", kGirlType);
+// Every saved key, once: X(name, its KeySpec). The names below and the registry all() are both
+// made from this list, so a key cannot be declared and left out of the registry.
+// (Comments here are /* */: a // comment would swallow the line that follows.)
+#define JB_SAVE_KEYS(X) \
+  /* --- money, stock and progress --- */ \
+  X(AmountMoney, tableInt("AmountMoney", TableDefault::InitialMoney)) \
+  X(stagelevel, i("stagelevel", 1)) \
+  X(amountCan, i1("amountCan%d", kGirlType)) \
+  X(amountItem, tableInt1("amountItem%d", kItemKind, TableDefault::InitialItemCount)) \
+  X(amountGene, tableInt1("amountGene%d", kGene, TableDefault::InitialDna)) \
+  X(unlockgirls, b1("unlockgirls%d", kGirlType)) \
+  X(unlockcans, b1("unlockcans%d", kGirlType)) \
+  /* Default 1; the room's level-up check reads it once with no default (0). */ \
+  X(townsLevel, i("townsLevel", 1)) \
+  X(townunlockgirlstype, b1("townunlockgirlstype%d", kGirlType)) \
+  /* First-run copy of townsystem.csv "TOWN<t>"; nothing reads it back. */ \
+  X(newtownsunlock, b2("newtownsunlock%d%d", kGirlType, kUnlockTown)) \
+  X(moviebijo, b1("moviebijo%d", kGirlType)) \
+  /* --- can slots --- */ \
+  X(emptyCan, b1("emptyCan%d", kSlot)) /* true: the slot is occupied */ \
+  X(putcantype, i1("putcantype%d", kSlot, 1)) \
+  X(putCanLevel, i1("putCanLevel%d", kSlot, 1)) \
+  X(itemusing, i1("itemusing%d", kSlot)) \
+  X(babyType, i1("babyType%d", kSlot, 1)) \
+  X(pastBijoNumber, i1("pastBijoNumber%d", kSlot, 1)) \
+  X(canPositionX, f1("canPositionX%d", kSlot)) \
+  X(canPositionY, f1("canPositionY%d", kSlot)) \
+  X(busutimer, f1("busutimer%d", kSlot)) \
+  X(babatimer, f1("babatimer%d", kSlot)) \
+  X(bijohalf, b1("bijohalf%d", kSlot)) \
+  X(openSpriteAlive, b1("openSpriteAlive%d", kSlot)) \
+  X(putRunba, b1("putRunba%d", kSlot)) \
+  X(putTurtle, b1("putTurtle%d", kSlot)) \
+  X(amountPutCan, i("amountPutCan")) \
+  X(putCanNow, i("putCanNow")) \
+  /* --- seeded on the first run from the tables --- */ \
+  X(girlsname, t1("girlsname%d", kGirlType)) \
+  X(girlscanexplain, t1("girlscanexplain%d", kGirlType)) \
+  X(needgene, i2("needgene%d%d", kGeneSlot, kGirlType)) \
+  X(needgenecount, i2("needgenecount%d%d", kGeneSlot, kGirlType)) \
+  X(needmoney, i1("needmoney%d", kGirlType)) \
+  X(eyecount, i1("eyecount%d", kGirlType)) \
+  X(mouthcount, i1("mouthcount%d", kGirlType)) \
+  X(getgirlsnege, i2("getgirlsnege%d%d", kWalkerKind, kGene)) \
+  /* --- towns --- */ \
+  X(pasttown, i("pasttown", 1)) \
+  X(saveTime, i1("saveTime%d", kTown)) \
+  X(girlsrandom, i2("girlsrandom%d%d", kWalkerPosition, kTown)) \
+  X(girlsalive, b2("girlsalive%d%d", kWalkerPosition, kTown)) \
+  X(townFirstLunch, b1("townFirstLunch%d", kTown)) \
+  X(secondlunchstage, b1("secondlunchstage%d", kTown)) \
+  X(townendtutoreal, b("townendtutoreal")) \
+  X(previousTime, i("previousTime")) \
+  X(DayCheck, b("DayCheck")) \
+  X(dougaamount, i("dougaamount", 9)) \
+  X(snsamount, i("snsamount", 1)) \
+  /* --- room flags, daily bonus, advertising counters --- */ \
+  X(gametimer, i("gametimer")) \
+  X(previousTime2, i("previousTime2")) \
+  X(DayCheck2, b("DayCheck2")) \
+  X(directSNS, i("directSNS")) \
+  X(daysns, b("daysns", true)) \
+  /* Read as a bool; written as the integer 0 at every launch (an int 0 reads false). */ \
+  X(showinterstitial, b("showinterstitial")) \
+  X(idouinter, i("idouinter")) \
+  X(modalinter, i("modalinter")) \
+  X(bijointer, i("bijointer")) \
+  X(putcanimmydeswich, b("putcanimmydeswich")) \
+  X(bathswich, b("bathswich")) \
+  X(cap1, b("cap1")) \
+  X(cap2, b("cap2")) \
+  X(runbaSwich, b("runbaSwich")) \
+  X(turtleSwich, b("turtleSwich")) \
+  /* --- the room view --- */ \
+  X(myPositonX, f("myPositonX", -306.5f)) /* spelled so; "myPositionX" is never read */ \
+  X(myPositionY, f("myPositionY")) \
+  X(myScale, f("myScale", 0.45f)) \
+  /* --- tutorials, first-time hints, story --- */ \
+  X(appfirst, b("appfirst", true)) \
+  X(endstory, b("endstory")) \
+  X(readTextStage, i("readTextStage", 1)) \
+  X(tutorial2, b("tutorial2")) \
+  X(tutorial3, b("tutorial3")) \
+  X(tutorial4, b("tutorial4")) \
+  X(tutorial5, b("tutorial5")) \
+  X(tutorial6, b("tutorial6")) \
+  X(firstcreatecan, b("firstcreatecan")) \
+  X(firstCreate, b1("firstCreate%d", kGirlType))
 
-// --- can slots -------------------------------------------------------------------------------
-inline constexpr KeySpec emptyCan = b1("emptyCan%d", kSlot);  // true: the slot is occupied
-inline constexpr KeySpec putcantype = i1("putcantype%d", kSlot, 1);
-inline constexpr KeySpec putCanLevel = i1("putCanLevel%d", kSlot, 1);
-inline constexpr KeySpec itemusing = i1("itemusing%d", kSlot);
-inline constexpr KeySpec babyType = i1("babyType%d", kSlot, 1);
-inline constexpr KeySpec pastBijoNumber = i1("pastBijoNumber%d", kSlot, 1);
-inline constexpr KeySpec canPositionX = f1("canPositionX%d", kSlot);
-inline constexpr KeySpec canPositionY = f1("canPositionY%d", kSlot);
-inline constexpr KeySpec busutimer = f1("busutimer%d", kSlot);
-inline constexpr KeySpec babatimer = f1("babatimer%d", kSlot);
-inline constexpr KeySpec bijohalf = b1("bijohalf%d", kSlot);
-inline constexpr KeySpec openSpriteAlive = b1("openSpriteAlive%d", kSlot);
-inline constexpr KeySpec putRunba = b1("putRunba%d", kSlot);
-inline constexpr KeySpec putTurtle = b1("putTurtle%d", kSlot);
-inline constexpr KeySpec amountPutCan = i("amountPutCan");
-inline constexpr KeySpec putCanNow = i("putCanNow");
+#define JB_DECLARE_SAVE_KEY(name, ...) inline constexpr KeySpec name = __VA_ARGS__;
+JB_SAVE_KEYS(JB_DECLARE_SAVE_KEY)
+#undef JB_DECLARE_SAVE_KEY
 
-// --- seeded on the first run from the tables -----------------------------------------------
-inline constexpr KeySpec girlsname = t1("girlsname%d", kGirlType);
-inline constexpr KeySpec girlscanexplain = t1("girlscanexplain%d", kGirlType);
-inline constexpr KeySpec needgene = i2("needgene%d%d", kGeneSlot, kGirlType);
-inline constexpr KeySpec needgenecount = i2("needgenecount%d%d", kGeneSlot, kGirlType);
-inline constexpr KeySpec needmoney = i1("needmoney%d", kGirlType);
-inline constexpr KeySpec eyecount = i1("eyecount%d", kGirlType);
-inline constexpr KeySpec mouthcount = i1("mouthcount%d", kGirlType);
-inline constexpr KeySpec getgirlsnege = i2("getgirlsnege%d%d", kWalkerKind, kGene);
-
-// --- towns ---------------------------------------------------------------------------------
-inline constexpr KeySpec pasttown = i("pasttown", 1);
-inline constexpr KeySpec saveTime = i1("saveTime%d", kTown);
-inline constexpr KeySpec girlsrandom = i2("girlsrandom%d%d", kWalkerPosition, kTown);
-inline constexpr KeySpec girlsalive = b2("girlsalive%d%d", kWalkerPosition, kTown);
-inline constexpr KeySpec townFirstLunch = b1("townFirstLunch%d", kTown);
-inline constexpr KeySpec secondlunchstage = b1("secondlunchstage%d", kTown);
-inline constexpr KeySpec townendtutoreal = b("townendtutoreal");
-inline constexpr KeySpec previousTime = i("previousTime");
-inline constexpr KeySpec DayCheck = b("DayCheck");
-inline constexpr KeySpec dougaamount = i("dougaamount", 9);
-inline constexpr KeySpec snsamount = i("snsamount", 1);
-
-// --- room flags, daily bonus, advertising counters -----------------------------------------
-inline constexpr KeySpec gametimer = i("gametimer");
-inline constexpr KeySpec previousTime2 = i("previousTime2");
-inline constexpr KeySpec DayCheck2 = b("DayCheck2");
-inline constexpr KeySpec directSNS = i("directSNS");
-inline constexpr KeySpec daysns = b("daysns", true);
-// Read as a bool; written as the integer 0 at every launch (an int 0 reads false).
-inline constexpr KeySpec showinterstitial = b("showinterstitial");
-inline constexpr KeySpec idouinter = i("idouinter");
-inline constexpr KeySpec modalinter = i("modalinter");
-inline constexpr KeySpec bijointer = i("bijointer");
-inline constexpr KeySpec putcanimmydeswich = b("putcanimmydeswich");
-inline constexpr KeySpec bathswich = b("bathswich");
-inline constexpr KeySpec cap1 = b("cap1");
-inline constexpr KeySpec cap2 = b("cap2");
-inline constexpr KeySpec runbaSwich = b("runbaSwich");
-inline constexpr KeySpec turtleSwich = b("turtleSwich");
-
-// --- the room view ---------------------------------------------------------------------------
-inline constexpr KeySpec myPositonX = f("myPositonX", -306.5f);  // spelled so; "myPositionX" is never read
-inline constexpr KeySpec myPositionY = f("myPositionY");
-inline constexpr KeySpec myScale = f("myScale", 0.45f);
-
-// --- tutorials, first-time hints, story ------------------------------------------------------
-inline constexpr KeySpec appfirst = b("appfirst", true);
-inline constexpr KeySpec endstory = b("endstory");
-inline constexpr KeySpec readTextStage = i("readTextStage", 1);
-inline constexpr KeySpec tutorial2 = b("tutorial2");
-inline constexpr KeySpec tutorial3 = b("tutorial3");
-inline constexpr KeySpec tutorial4 = b("tutorial4");
-inline constexpr KeySpec tutorial5 = b("tutorial5");
-inline constexpr KeySpec tutorial6 = b("tutorial6");
-inline constexpr KeySpec firstcreatecan = b("firstcreatecan");
-inline constexpr KeySpec firstCreate = b1("firstCreate%d", kGirlType);
-
-// Every keySpec above, in the order listed.
+// Every key of JB_SAVE_KEYS, in the order listed.
 std::span<const KeySpec* const> all();
 
 // The key for a pattern with no, one or two "%d" parts. A wrong number of indices throws

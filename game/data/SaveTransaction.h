@@ -5,15 +5,17 @@
 // gathered and reaches the disk in one commit when the outermost transaction ends. A process
 // killed part-way keeps the whole action or none of it.
 //
-//   void RoomLayer::sell(int slot) {
+// A sale (the girl popup's yes, RoomLayer::touchEventGirlsFrame2) does it so:
+//
+//   {
 //     jarbloom::SaveTransaction save;
-//     Amountdata::amountMoneySave(amountMoney + price);   // held, not yet on disk
+//     Amountdata::amountMoneySave(RoomLayer::amountMoney + price);  // held, not yet on disk
 //     Amountdata::emptyCanSave(slot, false);
-//   }                                                      // both committed here
+//   }                                                               // both committed here
 //
 // Transactions nest: an inner one joins the outer. When an exception leaves the scope the action
 // did not finish, and every write since the last commit is forgotten instead of saved.
-// Outside any transaction a save accessor commits at once, as before.
+// Outside any transaction a save accessor commits at once.
 #include <exception>
 
 namespace jb {

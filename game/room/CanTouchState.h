@@ -34,4 +34,11 @@ struct CanTouchState {
   jb::Vec2 startPosition;         // where the carried sprite came from (returned there)
   jb::Vec2 startOverlayPosition;  // ... and its overlay (eyes, mouth, bubble)
   std::vector<std::shared_ptr<jb::Sprite>> placingCans;  // the can waiting to be put down
+
+  // The finger has let go: no edge scrolls, no border holds it, no hold is timed.
+  void endHold() {
+    edge = {};
+    limit = {};
+    holdTimer = 0;
+  }
 };

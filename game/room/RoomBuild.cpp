@@ -45,27 +45,70 @@ bool RoomLayer::init() {
   // A video the previous room asked for can no longer reach it.
   roomDontBackGround = false;
 
-  // 1. Screen size and the room's random numbers.
   geometry.visibleSize = jb::Director::shared().getVisibleSize();
   jb::random::seed(long(jb::clock::now()));
-
-  // 2. Time away since the timers were last stored together.
+  // Time away since the timers were last stored together.
   const int elapsed = timeAway();
+  loadStock();
+  loadSlots(elapsed);
+  loadSwitches();
+  loadSceneFile();
+  loadGirlTypes();
+  layoutRoom();
+  // The view is kept from here on for going to the background.
+  roomnode = self;
+  scheduleTutorial();
 
-  // 3. Money, placed count, items, stage level.
+  // The slots' sprites, after the aging transitions that came due while away.
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    if (!emptyCan[size_t(slot)]) continue;
+    if (progress.tutorial5) applyBuildAging(slot);
+    buildSlot(slot);
+  }
+  // The catch-up has been skipped once, as asked (a restore rebuilds the room at once).
+  noBababaTimerPlus = false;
+
+  hideGirlsInZones();
+  createMachine();
+  createTurtle();
+  createRunba();
+  createScreenControls();
+  createDimLayer();
+
+  // A can that the workshop sent to be put down at once.
+  if (keys::readBool(keys::putcanimmydeswich)) {
+    keys::writeBool(keys::putcanimmydeswich, {}, false);
+    scheduleOnce([this](float dt) { putcanimmyde(dt); }, 0.1f, "putcanimmyde");
+  }
+  // The room was just extended: move everything with the grid.
+  if (ChangeMYroom) applyExtensionShift();
+
+  jb::Audio::shared().playBackgroundMusic("room.mp3", true);
+  // Complete: the host's rewards may reach this room from now on.
+  roomlayernode = self;
+  createExtensionButtons();
+  openingOffers();
+  photo->daysns = keys::readBool(keys::daysns);
+
+  // No touches for the first 0.1 s; then the per-frame step runs.
+  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(false);
+  scheduleOnce([this](float dt) { touchWait(dt); }, 0.1f, "touchWait");
+  scheduleUpdate();
+  return true;
+}
+
+void RoomLayer::loadStock() {
   amountMoney = Amountdata::amountMoney();
   progress.amountPutCan = Amountdata::amountPutCan();
   for (int kind = 1; kind <= kItemKinds; ++kind) amountItem[size_t(kind)] = Amountdata::amountItem(kind);
   progress.stagelevel = Amountdata::stagelevel();
+}
 
-  // 4. The slots, with the catch-up for the time away.
-  loadSlots(elapsed);
-
-  // 5. Aging thresholds.
+// The aging thresholds, the carriers' switches, the screens' switches and the grown types each
+// town needs; every touch and clock flag starts clear (the pieces' initial values).
+void RoomLayer::loadSwitches() {
   progress.BUSUTIMER = GetCSVdata::busucount(1, "BUSUTIMER");
   progress.BABATIMER = GetCSVdata::babacount(1, "BABATIMER");
-
-  // 6. Switches; every touch and clock flag starts clear (the members' initial values).
   decorations.turtleSwich = keys::readBool(keys::turtleSwich);
   decorations.runbaSwich = keys::readBool(keys::runbaSwich);
   CreateCanOverview::room = true;
@@ -73,89 +116,54 @@ bool RoomLayer::init() {
   roomswich = true;
   progress.putCanNow = Amountdata::putCanNow();
 
-  // 7. Grown types needed for towns 2..8.
   const int unlockNeeds[] = {3, 5, 10, 15, 20, 25, 27};
   for (int town = 2; town <= 8; ++town) newtownunlock[size_t(town)] = unlockNeeds[town - 2];
+}
 
-  // 8. The room scene file: its nodes are the put-down zones.
+// The room scene file: its nodes are the put-down zones.
+void RoomLayer::loadSceneFile() {
   jb::FileUtils::shared().addSearchPath("roomproject/res");
   geometry.sceneNodes = jb::SceneReader::load("MainScene.csb");
   geometry.sceneNodes->setVisible(false);
   addChild(geometry.sceneNodes);
+}
 
-  // 9., 10. Girl-type tables and the unlocked-can list.
-  loadGirlTypes();
-
-  // 11. Room tiles and size.
-  layoutRoom();
-
-  // 12.
-  roomnode = self;
-
-  // 13. Which tutorial step opens first.
-  scheduleTutorial();
-
-  // 14. The slots' sprites, after the aging transitions that came due while away.
-  for (int slot = 1; slot <= kSlots; ++slot) {
-    if (!emptyCan[size_t(slot)]) continue;
-    if (progress.tutorial5) applyBuildAging(slot);
-    buildSlot(slot);
-  }
-
-  // 15.
-  noBababaTimerPlus = false;
-
-  // 16.-19. Girls inside the bath and capsules, the machine, the turtle and the robot.
-  hideGirlsInZones();
-  createMachine();
-  createTurtle();
-  createRunba();
-
-  // 20. Screen-fixed controls used by the room's dialogs.
-  createScreenControls();
-
-  // 21. The dim layer over the whole grid.
+// The dim layer over the whole grid, under the dialogs.
+void RoomLayer::createDimLayer() {
   const jb::Size tile = jb::TextureCache::shared().addImage("room1.png")->contentSize();
   cover.dimLayer = jb::LayerColor::create({0, 0, 0, 120}, tile.width * 4, tile.height * 4);
   cover.dimLayer->setVisible(false);
   addChild(cover.dimLayer, 1000);
+}
 
-  // 22. A can that the workshop sent to be put down at once.
-  if (keys::readBool(keys::putcanimmydeswich)) {
-    keys::writeBool(keys::putcanimmydeswich, {}, false);
-    scheduleOnce([this](float dt) { putcanimmyde(dt); }, 0.1f, "putcanimmyde");
+// The extension buttons, shown by the clock when the view reaches the room's edge, and the
+// photo's second frame over the main screen.
+void RoomLayer::createExtensionButtons() {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  const jb::Size& size = geometry.visibleSize;
+  auto wide = jb::Button::create("expand_room_wide.png", "expand_room_wide_tap.png");
+  wide->setPosition(size.width - wide->getContentSize().width / 2, size.height / 2);
+  auto tall = jb::Button::create("expand_room_vertical.png", "expand_room_vertical_tap.png");
+  tall->setPosition(size.width / 2, tall->getContentSize().height / 2 + 120);
+  int tag = 0;
+  for (auto& button : {wide, tall}) {
+    button->setTag(tag++);
+    button->setVisible(false);
+    button->setTouchEnabled(false);
+    button->addTouchEventListener(buttonHandler(&RoomLayer::touchEventRoomExtension));
+    screen->addChild(button);
+    extension->extensionButtons.push_back(button);
   }
+  photo->photoFrame2 = jb::Sprite::create("photoframe2.png");
+  photo->photoFrame2->setAnchorPoint({0, 0});
+  photo->photoFrame2->setPosition(0, 0);
+  screen->addChild(photo->photoFrame2);
+}
 
-  // 23. The room was just extended: move everything with the grid.
-  if (ChangeMYroom) applyExtensionShift();
-
-  // 24., 25.
-  jb::Audio::shared().playBackgroundMusic("room.mp3", true);
-  roomlayernode = self;
-
-  // 26. Extension buttons, shown by the clock when the view reaches the room's edge.
-  if (auto screen = TopScroll::selfnode.lock()) {
-    auto wide = jb::Button::create("expand_room_wide.png", "expand_room_wide_tap.png");
-    wide->setPosition(geometry.visibleSize.width - wide->getContentSize().width / 2, geometry.visibleSize.height / 2);
-    auto tall = jb::Button::create("expand_room_vertical.png", "expand_room_vertical_tap.png");
-    tall->setPosition(geometry.visibleSize.width / 2, tall->getContentSize().height / 2 + 120);
-    int tag = 0;
-    for (auto& button : {wide, tall}) {
-      button->setTag(tag++);
-      button->setVisible(false);
-      button->setTouchEnabled(false);
-      button->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventRoomExtension));
-      screen->addChild(button);
-      extension->extensionButtons.push_back(button);
-    }
-    // 27.
-    photo->photoFrame2 = jb::Sprite::create("photoframe2.png");
-    photo->photoFrame2->setAnchorPoint({0, 0});
-    photo->photoFrame2->setPosition(0, 0);
-    screen->addChild(photo->photoFrame2);
-  }
-
-  // 28.-31. Interstitial at entry, the banner, a video ahead of time, the daily share prompt.
+// The interstitial at entry, or else the banner and the daily share prompt; a video is asked
+// for ahead of time either way.
+void RoomLayer::openingOffers() {
   const bool interstitialShown = advertAtEntry();
   // The interstitial covers the room and no banner is asked for: with its frame hidden, the
   // room's first touch once the player has closed the advert brings the banner back.
@@ -165,15 +173,6 @@ bool RoomLayer::init() {
     scheduleOnce([this](float dt) { createNazimaseAD(dt); }, 0.1f, "createNazimaseAD");
   Multi::loadVideo(1);
   if (tutorialsDone && !interstitialShown) dailyShareCheck();
-
-  // 32.
-  photo->daysns = keys::readBool(keys::daysns);
-
-  // 33. No touches for the first 0.1 s; then the per-frame step runs.
-  if (auto scroll = TopScroll::pScrollView.lock()) scroll->setTouchEnabled(false);
-  scheduleOnce([this](float dt) { touchWait(dt); }, 0.1f, "touchWait");
-  scheduleUpdate();
-  return true;
 }
 
 void RoomLayer::loadSlots(int elapsed) {
@@ -467,15 +466,24 @@ void RoomLayer::createRunba() {
 void RoomLayer::createScreenControls() {
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
-  auto self = std::static_pointer_cast<RoomLayer>(shared_from_this());
-  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
-  const bool menusOn = progress.tutorialDoneThrough(5);
-
+  const float H = geometry.visibleSize.height;
   cover.adFrame = jb::Sprite::create("flame_ad.png");
   cover.adFrame->setAnchorPoint({0, 0});
   cover.adFrame->setPosition(0, H - cover.adFrame->getContentSize().height - 55);
   screen->addChild(cover.adFrame);
 
+  createMenuButtons(*screen);
+  createHeader(*screen);
+  createCanListFrame(*screen);
+  createSharePieces(*screen);
+  timers.sparkleLayer = jb::SpriteBatchNode::create("kirakira.png", 29);
+  addChild(timers.sparkleLayer);
+}
+
+// The four home menu buttons along the menu bar; no touches until the tutorial lets them.
+void RoomLayer::createMenuButtons(jb::Node& screen) {
+  auto self = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  const bool menusOn = progress.tutorialDoneThrough(5);
   const ButtonHandler menuHandlers[] = {&RoomLayer::touchEvent0, &RoomLayer::touchEvent1, &RoomLayer::touchEvent2,
                                   &RoomLayer::touchEvent3};
   float x = 0;
@@ -487,51 +495,67 @@ void RoomLayer::createScreenControls() {
     button->setPressedActionEnabled(false);
     button->setTouchEnabled(menusOn);
     button->addTouchEventListener(jb::callbackTo(self, menuHandlers[i]));
-    screen->addChild(button);
+    screen.addChild(button);
     menus.homeMenuButtons.push_back(button);
     x += button->getContentSize().width;
   }
+}
 
+// The header with the money and can counters.
+void RoomLayer::createHeader(jb::Node& screen) {
+  const float H = geometry.visibleSize.height;
   counters.headerSprite = jb::Sprite::create("bg_header_yellow.png");
   counters.headerSprite->setAnchorPoint({0, 0});
   counters.headerSprite->setPosition(0, H - counters.headerSprite->getContentSize().height);
-  screen->addChild(counters.headerSprite);
+  screen.addChild(counters.headerSprite);
   createMoneyLabel(true);
   createMoneyLabel(false);
+}
 
+// The can list's background, out of sight below the screen, and its close button.
+void RoomLayer::createCanListFrame(jb::Node& screen) {
+  auto self = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  const float W = geometry.visibleSize.width;
   menus.canListBackground = jb::Sprite::create("popoverbg_canlist.png");
   menus.canListBackground->setAnchorPoint({0, 0});
   menus.canListBackground->setPosition(0, -menus.canListBackground->getContentSize().height);
-  screen->addChild(menus.canListBackground);
+  screen.addChild(menus.canListBackground);
   menus.canListClose = jb::Button::create("close_canlist.png", "close_canlist_tap.png");
   menus.canListClose->setAnchorPoint({0, 0});
   menus.canListClose->setPosition(W - menus.canListClose->getContentSize().width, menus.canListClose->getContentSize().height);
   menus.canListClose->setVisible(false);
   menus.canListClose->setTouchEnabled(progress.tutorialDoneThrough(4));
   menus.canListClose->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventclose));
-  screen->addChild(menus.canListClose);
+  screen.addChild(menus.canListClose);
+}
 
+// The camera button, the share popup's fixed pieces and the photo frame, hidden until photo
+// sharing opens them.
+void RoomLayer::createSharePieces(jb::Node& screen) {
+  auto self = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
+  const bool menusOn = progress.tutorialDoneThrough(5);
   photo->cameraButton = jb::Button::create("capture_screen.png", "capture_screen_tap.png");
   photo->cameraButton->setPosition(W - photo->cameraButton->getContentSize().width - 5, H - photo->cameraButton->getContentSize().height - 65);
   photo->cameraButton->setTouchEnabled(menusOn && progress.tutorial6);
   photo->cameraButton->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventcamera));
-  screen->addChild(photo->cameraButton);
+  screen.addChild(photo->cameraButton);
 
   cover.screenBlackLayer = jb::LayerColor::create({0, 0, 0, 120});
   cover.screenBlackLayer->setVisible(false);
-  screen->addChild(cover.screenBlackLayer);
+  screen.addChild(cover.screenBlackLayer);
   photo->sharePopup = jb::Sprite::create("popupbg_300-328.png");
   photo->sharePopup->setPosition(W / 2, H / 2);
   photo->sharePopup->setScale(0.1f);
   photo->sharePopup->setVisible(false);
-  screen->addChild(photo->sharePopup);
+  screen.addChild(photo->sharePopup);
   // Resting places inside the popup's frame; photo sharing lays them out when it opens.
   const jb::Size popup = photo->sharePopup->getContentSize();
   photo->sharePopupClose = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
   photo->sharePopupClose->setPosition(W / 2 + popup.width / 2 - 15, H / 2 + popup.height / 2 - 15);
   photo->sharePopupClose->setVisible(false);
   photo->sharePopupClose->addTouchEventListener(jb::callbackTo(self, &RoomLayer::touchEventpopupclose));
-  screen->addChild(photo->sharePopupClose);
+  screen.addChild(photo->sharePopupClose);
   const char* services[] = {"twitter", "facebook", "line"};
   const ButtonHandler shareHandlers[] = {&RoomLayer::touchEventtwitter, &RoomLayer::touchEventfacebook,
                                    &RoomLayer::touchEventline};
@@ -540,19 +564,16 @@ void RoomLayer::createScreenControls() {
     button->setPosition(W / 2 + float(i - 1) * 80, H / 2 - popup.height / 2 + 40);
     button->setVisible(false);
     button->addTouchEventListener(jb::callbackTo(self, shareHandlers[i]));
-    screen->addChild(button);
+    screen.addChild(button);
     photo->shareButtons.push_back(button);
   }
-
-  timers.sparkleLayer = jb::SpriteBatchNode::create("kirakira.png", 29);
-  addChild(timers.sparkleLayer);
 
   photo->photoFrame = jb::Sprite::create("photoframe.png");
   photo->photoFrame->setPosition(W / 2 + 2, H / 2 + 102);
   photo->photoFrame->setRotation(-5);
   photo->photoFrame->setScale(1.0f, 1.05f);
   photo->photoFrame->setVisible(false);
-  screen->addChild(photo->photoFrame);
+  screen.addChild(photo->photoFrame);
 }
 
 void RoomLayer::applyExtensionShift() {

@@ -44,6 +44,7 @@ enum class TouchEventType;
 }  // namespace jb
 // The dialogs' own state, each in the header beside its code.
 struct GirlPopup;
+struct PopupPlace;
 struct PhotoShare;
 struct RestoreDialog;
 struct RoomExtension;
@@ -207,6 +208,7 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   // Can handling by touch (RoomTouch.cpp)
   // ============================================================================================
   // Touch down / move / up, forwarded by the main screen's listener. Down always claims the touch.
+  // The placing can's part lives in RoomPlacing.cpp.
   bool onTouchBegan(jb::Touch& touch);
   void onTouchMoved(jb::Touch& touch);
   void onTouchEnded(jb::Touch& touch);
@@ -405,7 +407,10 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
 
  private:
   // Steps of the room build (RoomBuild.cpp).
+  void loadStock();
   void loadSlots(int elapsed);
+  void loadSwitches();
+  void loadSceneFile();
   void loadGirlTypes();
   void layoutRoom();
   void scheduleTutorial();
@@ -415,9 +420,43 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void createTurtle();
   void createRunba();
   void createScreenControls();
+  void createMenuButtons(jb::Node& screen);
+  void createHeader(jb::Node& screen);
+  void createCanListFrame(jb::Node& screen);
+  void createSharePieces(jb::Node& screen);
+  void createDimLayer();
+  void createExtensionButtons();
+  void openingOffers();
   void applyExtensionShift();
   bool advertAtEntry();
   void dailyShareCheck();
+  // The girl popup's pieces, as it opens (dialogs/GirlPopup.cpp).
+  PopupPlace openPopupBackground(const jb::Node& tapped);
+  std::shared_ptr<jb::Button> addItemButton(const PopupPlace& place);
+  void addSaleAndClose(const PopupPlace& place);
+  void pointTutorialAtItem();
+  void addItemStock(const PopupPlace& place, const jb::Button& itemButton);
+  void addBeautyGauge(const PopupPlace& place);
+  void fitGirlPopupToZoom(const PopupPlace& place);
+  void keepGirlPopupOnScreen(const std::shared_ptr<jb::Button>& itemButton);
+  // Steps of one item use (RoomLevelUp.cpp).
+  void countItemUse(int slot, int level, bool free);
+  void shakeForItemUse(jb::Sprite& main, const std::shared_ptr<jb::Sprite>& overlay);
+  void completeLevel(const std::shared_ptr<jb::Sprite>& main, const std::shared_ptr<jb::Sprite>& overlay, int kind);
+  void growIntoGirl(int type);
+  void showRevealDisplay(int type);
+  // Letting go of the finger (RoomTouch.cpp, RoomPlacing.cpp): the held sprite, the carried one
+  // put down or sent back, the placing can put down or refused.
+  void letGoHeld(jb::Sprite& main);
+  void putDownCarried(jb::Sprite& main);
+  bool settleOnZone(jb::Sprite& main);
+  void sendBack(jb::Sprite& main);
+  void settleWhereDropped(jb::Sprite& main);
+  void putDownPlacingCan(jb::Sprite& can);
+  void refusePlacingCan(jb::Sprite& can, bool wasValidPlace);
+  void settlePlacingCan(jb::Sprite& can, int zone, bool onTurtle, bool onRunba);
+  void endTutorialPut();
+  void takeCanFromStock();
   // Steps of the per-frame step and the counters (RoomClock.cpp, RoomCounters.cpp).
   void ensureCounterIcons();
   void voiceStep(float dt);

@@ -82,36 +82,9 @@ void RoomLayer::levelUP(int kind, bool free) {
 
   // One item use is one player action; the level it completes goes with it.
   jarbloom::SaveTransaction save;
-  busutimer[i] = 0;
-  keys::writeFloat(keys::busutimer, {n}, 0);
-  ++progress.itemusing[i];
-  Amountdata::itemusingSave(n, progress.itemusing[i]);
-  if (!free) {
-    --amountItem[size_t(level)];
-    Amountdata::amountItemSave(level, amountItem[size_t(level)]);
-    for (auto& label : girlPopup->labels)
-      if (label->getTag() == 2)
-        if (auto text = std::dynamic_pointer_cast<jb::Label>(label))
-          text->setString(std::to_string(amountItem[size_t(level)]));
-  }
-
+  countItemUse(n, level, free);
   auto overlay = overlayOf(n);
-  main->stopAllActions();
-  main->setPosition(t.startPosition);
-  main->runAction(shake(t.startPosition, 5, 0.025f, 3));
-  if (overlay) {
-    overlay->stopAllActions();
-    overlay->setPosition(t.startOverlayPosition);
-    // The hand or the baby keeps breathing once the small shake is over.
-    std::weak_ptr<jb::Sprite> weakOverlay = overlay;
-    std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
-    overlay->runAction(jb::Sequence::create(shake(t.startOverlayPosition, 5, 0.025f, 3), jb::CallFunc::create([weak, weakOverlay] {
-                                              auto room = weak.lock();
-                                              auto o = weakOverlay.lock();
-                                              if (room && o) o->runAction(room->bijoAnimatinForever(jb::random::between(0, 4)));
-                                            })));
-  }
-
+  shakeForItemUse(*main, overlay);
   levelUp.kind = kind;
   levelUp.sprite = main;
   levelUp.slot = n;
@@ -122,17 +95,59 @@ void RoomLayer::levelUP(int kind, bool free) {
       bar->setPercentage(needed > 0 ? float(progress.itemusing[i]) / float(needed) * 100.0f : 100.0f);
 
   if (progress.itemusing[i] < needed && !free) return;
+  completeLevel(main, overlay, kind);
+  if (level + 1 == 4) growIntoGirl(type);
+}
 
-  // The level is complete.
-  main->setTexture(openCanPicture(type));
+// The use counts towards her next level and stops the baby's clock; a bought item leaves the stock.
+void RoomLayer::countItemUse(int slot, int level, bool free) {
+  const size_t i = size_t(slot);
+  busutimer[i] = 0;
+  keys::writeFloat(keys::busutimer, {slot}, 0);
+  ++progress.itemusing[i];
+  Amountdata::itemusingSave(slot, progress.itemusing[i]);
+  if (free) return;
+  --amountItem[size_t(level)];
+  Amountdata::amountItemSave(level, amountItem[size_t(level)]);
+  for (auto& label : girlPopup->labels)
+    if (label->getTag() == 2)
+      if (auto text = std::dynamic_pointer_cast<jb::Label>(label)) text->setString(std::to_string(amountItem[size_t(level)]));
+}
+
+// The small shake of a use; the hand or the baby keeps breathing once it is over.
+void RoomLayer::shakeForItemUse(jb::Sprite& main, const std::shared_ptr<jb::Sprite>& overlay) {
+  auto& t = canTouch;
+  main.stopAllActions();
+  main.setPosition(t.startPosition);
+  main.runAction(shake(t.startPosition, 5, 0.025f, 3));
+  if (!overlay) return;
+  overlay->stopAllActions();
+  overlay->setPosition(t.startOverlayPosition);
+  std::weak_ptr<jb::Sprite> weakOverlay = overlay;
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  overlay->runAction(jb::Sequence::create(shake(t.startOverlayPosition, 5, 0.025f, 3), jb::CallFunc::create([weak, weakOverlay] {
+                                            auto room = weak.lock();
+                                            auto o = weakOverlay.lock();
+                                            if (room && o) o->runAction(room->bijoAnimatinForever(jb::random::between(0, 4)));
+                                          })));
+}
+
+// The level is complete: saved at once, the popup closed and the room held still while the big
+// shake runs; levelUP2 shows the new look after it.
+void RoomLayer::completeLevel(const std::shared_ptr<jb::Sprite>& main, const std::shared_ptr<jb::Sprite>& overlay,
+                              int kind) {
+  auto& t = canTouch;
+  const int n = levelUp.slot;
+  const size_t i = size_t(n);
+  main->setTexture(openCanPicture(levelUp.type));
   cover.dialogOpen = true;
   closeGirlPopup();
   sendsprite.reset();
   setScrollTouch(false);
   progress.itemusing[i] = 0;
   Amountdata::itemusingSave(n, 0);
-  putCanLevel[i] = level + 1;
-  Amountdata::putCanLevelSave(n, level + 1);
+  putCanLevel[i] = putCanLevel[i] + 1;
+  Amountdata::putCanLevelSave(n, putCanLevel[i]);
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   std::weak_ptr<jb::Sprite> weakMain = main;
@@ -148,8 +163,11 @@ void RoomLayer::levelUP(int kind, bool free) {
     overlay->setPosition(t.startOverlayPosition);
     overlay->runAction(shake(t.startOverlayPosition, 15, 0.05f, 10));
   }
+}
 
-  if (level + 1 != 4) return;
+// A baby grown into a girl: the aging rules start, the tutorial's item step is over, her type
+// is unlocked, and enough grown types open the next town.
+void RoomLayer::growIntoGirl(int type) {
   jb::Audio::shared().stopBackgroundMusic();
   progress.tutorial5 = true;
   keys::writeBool(keys::tutorial5, {}, true);
@@ -161,16 +179,15 @@ void RoomLayer::levelUP(int kind, bool free) {
   if (type >= 1 && type <= kGirlTypes) Amountdata::unlockgirlsSave(type, true);
   auto& kv = jarbloom::store();
   const std::string townsKey = keys::key(keys::townsLevel);
-  if (kv.getInt(townsKey, 0) < 8 && type >= 1 && type <= kGirlTypes) {
-    keys::writeBool(keys::townunlockgirlstype, {type}, true);
-    int grown = 0;
-    for (int g = 1; g <= kGirlTypes; ++g)
-      if (keys::readBool(keys::townunlockgirlstype, {g})) ++grown;
-    const int towns = kv.getInt(townsKey, 1);
-    if (towns + 1 < int(newtownunlock.size()) && newtownunlock[size_t(towns + 1)] <= grown) {
-      photo->newTownFlag = true;
-      keys::writeInt(keys::townsLevel, {}, towns + 1);
-    }
+  if (kv.getInt(townsKey, 0) >= 8 || type < 1 || type > kGirlTypes) return;
+  keys::writeBool(keys::townunlockgirlstype, {type}, true);
+  int grown = 0;
+  for (int g = 1; g <= kGirlTypes; ++g)
+    if (keys::readBool(keys::townunlockgirlstype, {g})) ++grown;
+  const int towns = kv.getInt(townsKey, 1);
+  if (towns + 1 < int(newtownunlock.size()) && newtownunlock[size_t(towns + 1)] <= grown) {
+    photo->newTownFlag = true;
+    keys::writeInt(keys::townsLevel, {}, towns + 1);
   }
 }
 
@@ -317,61 +334,67 @@ void RoomLayer::levelup3() {
 
   if (auto black = TopScroll::blacklayer.lock()) black->setVisible(true);
 
-  auto screen = TopScroll::selfnode.lock();
-  if (screen) {
-    const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
-    if (auto sparkle = jb::ParticleSystem::create("createcan.plist")) {
-      sparkle->setPosition(W / 2, H / 2 + 40);
-      sparkle->setScale(1.5f);
-      sparkle->setAutoRemoveOnFinish(true);
-      screen->addChild(sparkle, 1);
-      TopScroll::displayParticlearray.push_back(sparkle);
-    }
-    auto shine = jb::Sprite::create("shine.png");
-    shine->setPosition(W / 2, H / 2 + 60);
-    shine->setTag(0);
-    screen->addChild(shine, 1);
-    TopScroll::displayspritearray.push_back(shine);
-
-    const float bigScale = type < 30 ? 1.5f : 1.2f;
-    auto bigBody = jb::Sprite::create(prefix + "_base.png");
-    const jb::Vec2 at(W / 2, H / 2 + bigBody->getContentSize().height / 2 - (type >= 30 ? 20 : 0));
-    for (const std::string& picture : {prefix + "_base.png", prefix + "_eye_01.png", prefix + "_mouth_01.png"}) {
-      auto piece = picture == prefix + "_base.png" ? bigBody : jb::Sprite::create(picture);
-      piece->setPosition(at);
-      piece->setScale(bigScale);
-      screen->addChild(piece, 1);
-      TopScroll::displayspritearray.push_back(piece);
-    }
-    auto text = jb::Sprite::create("text_levelup.png");
-    text->setPosition(W / 2, at.y - text->getContentSize().height + 50);
-    screen->addChild(text, 1);
-    TopScroll::displayspritearray.push_back(text);
-
-    float backY = 130;
-    if (progress.tutorial6) {
-      auto share = jb::Button::create("share2.png", "share_tap2.png");
-      share->setPosition(W / 2, 130);
-      share->setTag(1);
-      share->addTouchEventListener(buttonHandler(&RoomLayer::touchEventtomodachi));
-      screen->addChild(share, 1);
-      TopScroll::displaybuttonarray.push_back(share);
-      auto probe = jb::Sprite::create("back_264_normal.png");
-      backY = 130 - share->getContentSize().height / 2 - 5 - probe->getContentSize().height / 2;
-    }
-    auto back = jb::Button::create("back_264_normal.png", "back_264_tap.png");
-    back->setPosition(W / 2, backY);
-    back->setTag(0);
-    back->addTouchEventListener(buttonHandler(&RoomLayer::touchEventDisplayClose));
-    screen->addChild(back, 1);
-    TopScroll::displaybuttonarray.push_back(back);
-    // Under the display the menu bar would show round its buttons: it waits until it closes.
-    for (auto& button : menus.homeMenuButtons) button->setVisible(false);
-  }
+  showRevealDisplay(type);
 
   cover.dialogOpen = true;
   if (auto white = TopScroll::whitelayercolor.lock()) white->setVisible(false);
   setScrollTouch(true);
+}
+
+// The reveal display on the main screen: the sparkles and the shine behind her, large, with the
+// level-up text, the share button (once the tips are done) and the back button.
+void RoomLayer::showRevealDisplay(int type) {
+  auto screen = TopScroll::selfnode.lock();
+  if (!screen) return;
+  const std::string prefix = girlPrefix(type);
+  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
+  if (auto sparkle = jb::ParticleSystem::create("createcan.plist")) {
+    sparkle->setPosition(W / 2, H / 2 + 40);
+    sparkle->setScale(1.5f);
+    sparkle->setAutoRemoveOnFinish(true);
+    screen->addChild(sparkle, 1);
+    TopScroll::displayParticlearray.push_back(sparkle);
+  }
+  auto shine = jb::Sprite::create("shine.png");
+  shine->setPosition(W / 2, H / 2 + 60);
+  shine->setTag(0);
+  screen->addChild(shine, 1);
+  TopScroll::displayspritearray.push_back(shine);
+
+  const float bigScale = type < 30 ? 1.5f : 1.2f;
+  auto bigBody = jb::Sprite::create(prefix + "_base.png");
+  const jb::Vec2 at(W / 2, H / 2 + bigBody->getContentSize().height / 2 - (type >= 30 ? 20 : 0));
+  for (const std::string& picture : {prefix + "_base.png", prefix + "_eye_01.png", prefix + "_mouth_01.png"}) {
+    auto piece = picture == prefix + "_base.png" ? bigBody : jb::Sprite::create(picture);
+    piece->setPosition(at);
+    piece->setScale(bigScale);
+    screen->addChild(piece, 1);
+    TopScroll::displayspritearray.push_back(piece);
+  }
+  auto text = jb::Sprite::create("text_levelup.png");
+  text->setPosition(W / 2, at.y - text->getContentSize().height + 50);
+  screen->addChild(text, 1);
+  TopScroll::displayspritearray.push_back(text);
+
+  float backY = 130;
+  if (progress.tutorial6) {
+    auto share = jb::Button::create("share2.png", "share_tap2.png");
+    share->setPosition(W / 2, 130);
+    share->setTag(1);
+    share->addTouchEventListener(buttonHandler(&RoomLayer::touchEventtomodachi));
+    screen->addChild(share, 1);
+    TopScroll::displaybuttonarray.push_back(share);
+    auto probe = jb::Sprite::create("back_264_normal.png");
+    backY = 130 - share->getContentSize().height / 2 - 5 - probe->getContentSize().height / 2;
+  }
+  auto back = jb::Button::create("back_264_normal.png", "back_264_tap.png");
+  back->setPosition(W / 2, backY);
+  back->setTag(0);
+  back->addTouchEventListener(buttonHandler(&RoomLayer::touchEventDisplayClose));
+  screen->addChild(back, 1);
+  TopScroll::displaybuttonarray.push_back(back);
+  // Under the display the menu bar would show round its buttons: it waits until it closes.
+  for (auto& button : menus.homeMenuButtons) button->setVisible(false);
 }
 
 // The reveal display's share and back buttons are answered by photo sharing (dialogs/PhotoShare.cpp).

@@ -1,11 +1,13 @@
 // Can handling by touch: selecting a can or girl, picking her up with a long press, carrying her
 // with the room scrolling at the screen's edges, putting her down on a zone, the bath, a capsule,
-// the turtle or the robot cleaner (or sending her back), and the new can from the workshop or the
-// can list that is carried to a free place and fills the first free slot.
+// the turtle or the robot cleaner (or sending her back). The new can from the workshop or the can
+// list is carried the same way; where it is put down is RoomPlacing.cpp's.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "engine/actions/Action.h"
 #include "engine/audio/Audio.h"
@@ -24,11 +26,17 @@
 #include "game/room/dialogs/RoomTutorial.h"
 #include "game/room/dialogs/TutorialPieces.h"
 #include "game/room/TopScroll.h"
+#include "game/room/PutDownPlaces.h"
 #include "game/room/RoomPieces.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::canPicture;
 using jarbloom::setScrollTouch;
+using jarbloom::firstNamed;
+using jarbloom::holderFor;
+using jarbloom::isInsideZone;
+using jarbloom::kHolders;
+using jarbloom::Holder;
 
 namespace {
 
@@ -38,25 +46,6 @@ constexpr float kLeftBand = 50, kRightBand = 270, kTopBand = 458, kBottomBand = 
 constexpr float kScrollStep = 5;
 constexpr float kTapRadius = 50, kFollowRadius = 150;
 constexpr float kLongPress = 0.5f;
-constexpr int kBlinks = 1000;  // place hints blink 1000 times over 1000 s: as long as she is held
-
-
-// The bath and the capsules hold one each; a put-down there snaps to the zone's point.
-struct Holder {
-  int zone;
-  const keys::KeySpec* flag;
-  float x, y;  // y before the room offset
-};
-constexpr Holder kHolders[] = {{2, &keys::bathswich, 90, 1100}, {64, &keys::cap1, 267, 1550}, {74, &keys::cap2, 300, 1550}};
-
-const Holder* holderFor(int zone) {
-  for (const auto& h : kHolders)
-    if (h.zone == zone) return &h;
-  return nullptr;
-}
-
-bool isInsideZone(int zone) { return zone == 1 || zone == 2 || zone == 64 || zone == 74; }
-
 }  // namespace
 
 // ============================================================================================
@@ -98,7 +87,7 @@ void RoomLayer::showPlaceHints(bool show, bool withTiles) {
     sprite->stopAllActions();
     if (show) {
       sprite->setVisible(true);
-      sprite->runAction(jb::Blink::create(float(kBlinks), kBlinks));
+      sprite->runAction(jb::Blink::create(float(jarbloom::kPlaceHintBlinks), jarbloom::kPlaceHintBlinks));
     } else {
       sprite->setVisible(false);
     }
@@ -132,7 +121,7 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
   auto& t = canTouch;
   const jb::Vec2 p = convertToNodeSpace(touch.getLocation());
 
-  // 1. The placing can.
+  // The placing can.
   for (auto& can : canTouch.placingCans) {
     if (can->getName() == "destroy") continue;
     if (can->getPosition().distance(p) >= can->getScale() * kTapRadius) continue;
@@ -148,7 +137,7 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
     return true;
   }
 
-  // 2. The slots.
+  // The slots.
   if (canTouch.placingCans.empty()) {
     const bool allDone = progress.tutorialDoneThrough(6);
     for (auto main : sprites.mainSprites) {
@@ -202,7 +191,7 @@ bool RoomLayer::onTouchBegan(jb::Touch& touch) {
     }
   }
 
-  // 3., 4. Nothing hit.
+  // Nothing hit.
   if (progress.tutorialDoneThrough(6) && girlPopup->isOpen()) closeGirlPopup();
   if (cover.adFrame && !cover.adFrame->isVisible() && !girlPopup->isOpen()) {
     cover.adFrame->setVisible(true);
@@ -328,47 +317,38 @@ void followParts(RoomLayer& room, const jb::Sprite& main) {
 }  // namespace
 
 void RoomLayer::carriedSpriteStep(float) {
-  for (auto& main : sprites.mainSprites) {
-    const std::string& name = main->getName();
-    if (name != "ontouch2" && name != "ontouch3") continue;
+  if (auto main = firstNamed(sprites.mainSprites, {"ontouch2", "ontouch3"})) {
     edgeScroll(*this, *main);
     followParts(*this, *main);
-    break;
   }
 }
 
 void RoomLayer::longPressStep(float dt) {
   if (!progress.tutorial5) return;
   auto& t = canTouch;
-  for (auto& main : sprites.mainSprites) {
-    if (main->getName() != "ontouch") continue;
-    t.holdTimer += dt;
-    if (t.holdTimer <= kLongPress) return;
-    closeGirlPopup();
-    sendsprite.reset();
-    t.holdTimer = 0;
-    main->setOpacity(200);
-    main->setLocalZOrder(2);
-    main->setScale(1.5f);
-    main->setAnchorPoint({0.5f, 0});
-    main->setName("ontouch2");
-    for (auto& part : partsOf(main->getTag())) {
-      part->stopAllActions();
-      part->setScale(1);
-      part->setName("ontouch2");
-    }
-    followParts(*this, *main);
-    showPlaceHints(true, true);
-    return;
+  auto main = firstNamed(sprites.mainSprites, {"ontouch"});
+  if (!main) return;
+  t.holdTimer += dt;
+  if (t.holdTimer <= kLongPress) return;
+  closeGirlPopup();
+  sendsprite.reset();
+  t.holdTimer = 0;
+  main->setOpacity(200);
+  main->setLocalZOrder(2);
+  main->setScale(1.5f);
+  main->setAnchorPoint({0.5f, 0});
+  main->setName("ontouch2");
+  for (auto& part : partsOf(main->getTag())) {
+    part->stopAllActions();
+    part->setScale(1);
+    part->setName("ontouch2");
   }
+  followParts(*this, *main);
+  showPlaceHints(true, true);
 }
 
 void RoomLayer::placingCanStep(float) {
-  for (auto& can : canTouch.placingCans) {
-    if (can->getName() != "ontouch") continue;
-    edgeScroll(*this, *can);
-    break;
-  }
+  if (auto can = firstNamed(canTouch.placingCans, {"ontouch"})) edgeScroll(*this, *can);
 }
 
 // ============================================================================================
@@ -377,364 +357,177 @@ void RoomLayer::placingCanStep(float) {
 
 void RoomLayer::onTouchEnded(jb::Touch&) {
   if (cover.dialogOpen || !progress.tutorial2) return;
-  auto& t = canTouch;
   // A put-down (or a placement) is one player action: every key it writes commits together.
   jarbloom::SaveTransaction save;
-  auto clearHold = [&t] {
-    t.edge = {};
-    t.limit = {};
-    t.holdTimer = 0;
-  };
-
   // Copy: a put-down may start actions that touch the group, never while this loop runs.
   const auto mains = sprites.mainSprites;
   for (auto& main : mains) {
-    const int slot = main->getTag();
-    const size_t i = size_t(slot);
-    const int level = putCanLevel[i];
-    const bool girl = level == 4 || level == 5;
-    if (main->getName() == "ontouch2") {
-      main->setVisible(true);
-      const int zone = zoneAt(*main);
-      bool onZone = zone != 0;
-      if (zone == 65 && decorations.machine) {
-        decorations.machine->stopAllActions();
-        decorations.machine->runAction(machineAnime());
-      }
-      if (girl && isInsideZone(zone)) main->setVisible(false);
-      if (const Holder* h = holderFor(zone)) {
-        if (!keys::readBool(*h->flag)) {
-          keys::writeBool(*h->flag, {}, true);
-          main->setPosition(h->x, h->y - geometry.roomYOffset);
-        } else {
-          onZone = false;  // occupied: as if put down nowhere
-          main->setVisible(true);
-        }
-      }
-      bool onTurtle = false, onRunba = false;
-      if (!decorations.turtleSwich && decorations.turtle && rectForSprite(*main).intersectsRect(rectForSprite(*decorations.turtle))) {
-        decorations.putTurtle[i] = true;
-        keys::writeBool(keys::putTurtle, {slot}, true);
-        decorations.turtleSwich = true;
-        keys::writeBool(keys::turtleSwich, {}, true);
-        onTurtle = true;
-      }
-      if (!decorations.runbaSwich && decorations.runba && rectForSprite(*main).intersectsRect(rectForSprite(*decorations.runba))) {
-        decorations.putRunba[i] = true;
-        keys::writeBool(keys::putRunba, {slot}, true);
-        decorations.runbaSwich = true;
-        keys::writeBool(keys::runbaSwich, {}, true);
-        onRunba = true;
-      }
-
-      auto parts = partsOf(slot);
-      if (!onZone && !onTurtle && !onRunba) {
-        showPlaceHints(false, progress.tutorial5);
-        main->setName("ontouch3");
-        for (auto& part : parts) {
-          part->setName("ontouch3");
-          part->runAction(canAnimetion(true, false, true));
-        }
-        main->runAction(canAnimetion(true, true, parts.empty()));
-        main->setScale(1);
-        main->setOpacity(255);
-        clearHold();
-        continue;
-      }
-
-      // Put down on a zone, the turtle or the robot.
-      if (decorations.machine && zoneCount() >= 65) {
-        const jb::Rect area = zoneRect(65);
-        bool onMachine = false;
-        for (auto& other : sprites.mainSprites)
-          if (area.intersectsRect(rectForSprite(*other))) onMachine = true;
-        decorations.machine->stopAllActions();
-        if (onMachine) decorations.machine->runAction(machineAnime());
-      }
-      // A holder is free again once nobody is in it. (Clearing it whenever this one was put
-      // elsewhere would let a second girl into a bath that still holds one.)
-      for (const auto& h : kHolders) {
-        if (zoneCount() < h.zone) continue;
-        const jb::Rect area = zoneRect(h.zone);
-        bool held = false;
-        for (auto& other : sprites.mainSprites)
-          if (area.intersectsRect(rectForSprite(*other))) held = true;
-        if (!held && keys::readBool(*h.flag)) keys::writeBool(*h.flag, {}, false);
-      }
-      auto releaseRiders = [&](bool& swich, std::array<bool, kSlots + 1>& riders, const jb::Sprite* carrier,
-                               const keys::KeySpec& swichKey, const keys::KeySpec& riderKey) {
-        if (!swich || !carrier) return;
-        for (int s = 1; s <= kSlots; ++s) {
-          if (!riders[size_t(s)]) continue;
-          auto rider = mainSpriteOf(s);
-          if (rider && rectForSprite(*rider).intersectsRect(rectForSprite(*carrier))) return;
-        }
-        for (int s = 1; s <= kSlots; ++s) {
-          if (riders[size_t(s)]) keys::writeBool(riderKey, {s}, false);
-          riders[size_t(s)] = false;
-        }
-        swich = false;
-        keys::writeBool(swichKey, {}, false);
-      };
-      releaseRiders(decorations.turtleSwich, decorations.putTurtle, decorations.turtle.get(), keys::turtleSwich, keys::putTurtle);
-      releaseRiders(decorations.runbaSwich, decorations.putRunba, decorations.runba.get(), keys::runbaSwich, keys::putRunba);
-      showPlaceHints(false, progress.tutorial5);
-
-      Amountdata::canPositionXSave(slot, main->getPositionX());
-      Amountdata::canPositionYSave(slot, main->getPositionY());
-      main->setName(t.selectedType);
-      main->setLocalZOrder(-int(main->getPositionY()));
-      main->setScale(1);
-      main->setAnchorPoint({0.5f, 0.5f});
-      main->setOpacity(255);
-      const int r = jb::random::between(0, 4);
-      const int type = std::atoi(t.selectedType.c_str());
-      for (auto& part : parts) {
-        part->setName(t.selectedType);
-        part->setPosition(partPlacement(slot, *main, *part, main->getPosition()));
-        part->setOpacity(main->getOpacity());
-        part->setScale(1);
-        part->setLocalZOrder(main->getLocalZOrder());
-        part->setAnchorPoint({0.5f, 0});
-        part->setVisible(main->isVisible());
-        part->stopAllActions();
-        part->runAction(bijoAnimatinForever(r));
-        // The blink stopped at the pick-up starts again with her.
-        if (level == 4 && std::find(sprites.eyeSprites.begin(), sprites.eyeSprites.end(), part) != sprites.eyeSprites.end())
-          part->runAction(eyeAnimation(type));
-      }
-      if (t.pickUp) {
-        setScrollTouch(true);
-        t.pickUp = false;
-      }
-      clearHold();
-    } else if (main->getName() == "ontouch") {
-      clearHold();
-      main->setName(t.selectedType);
-      for (auto& part : partsOf(slot)) part->setName(t.selectedType);
-      if (t.pickUp && progress.tutorial5) {
-        setScrollTouch(true);
-        t.pickUp = false;
-      }
-    }
+    if (main->getName() == "ontouch2") putDownCarried(*main);
+    else if (main->getName() == "ontouch") letGoHeld(*main);
   }
+  if (auto can = firstNamed(canTouch.placingCans, {"ontouch"})) putDownPlacingCan(*can);
+}
 
-  // The placing can.
-  std::shared_ptr<jb::Sprite> can;
-  for (auto& c : canTouch.placingCans)
-    if (c->getName() == "ontouch") {
-      can = c;
-      break;
-    }
-  if (!can) return;
+namespace {
 
-  // What the can is over, before anything is changed: an invalid put-down changes nothing.
-  can->setVisible(true);
-  const int zone = zoneAt(*can);
-  const bool onTurtle = !decorations.turtleSwich && decorations.turtle && rectForSprite(*can).intersectsRect(rectForSprite(*decorations.turtle));
-  const bool onRunba = !decorations.runbaSwich && decorations.runba && rectForSprite(*can).intersectsRect(rectForSprite(*decorations.runba));
-  const bool onMarker = tutorialPieces->tutorialPlace && rectForSprite(*can).intersectsRect(rectForSprite(*tutorialPieces->tutorialPlace));
-  const bool valid = progress.tutorial5 ? (zone != 0 || onTurtle || onRunba) : (onMarker || onTurtle || onRunba);
-  const bool roomForIt = firstFreeSlot() != 0;
+// A carried sprite let go over a free carrier rides it: the slot becomes its rider.
+bool boardCarrier(const jb::Sprite& main, const std::shared_ptr<jb::Sprite>& carrier, bool& swich,
+                  std::array<bool, RoomLayer::kSlots + 1>& riders, const keys::KeySpec& swichKey,
+                  const keys::KeySpec& riderKey) {
+  if (swich || !jarbloom::overlaps(main, carrier)) return false;
+  const int slot = main.getTag();
+  riders[size_t(slot)] = true;
+  keys::writeBool(riderKey, {slot}, true);
+  swich = true;
+  keys::writeBool(swichKey, {}, true);
+  return true;
+}
 
-  if (!valid || !roomForIt) {
-    // Back to the middle of the screen, waiting to be carried again. A full room has no slot for
-    // it: the can is refused the same way, with the refusal sound.
-    if (valid) {
-      jb::Audio::shared().stopAllEffects();
-      jb::Audio::shared().playEffect("cancel.mp3");
-    }
-    if (cover.dimLayer) cover.dimLayer->setVisible(true);
-    t.pickUp = false;
+// A carrier none of whose riders is on it any more is free again, and its riders are forgotten.
+void releaseEmptyCarrier(const RoomLayer& room, const std::shared_ptr<jb::Sprite>& carrier, bool& swich,
+                         std::array<bool, RoomLayer::kSlots + 1>& riders, const keys::KeySpec& swichKey,
+                         const keys::KeySpec& riderKey) {
+  if (!swich || !carrier) return;
+  for (int s = 1; s <= RoomLayer::kSlots; ++s) {
+    if (!riders[size_t(s)]) continue;
+    auto rider = room.mainSpriteOf(s);
+    if (rider && jarbloom::overlaps(*rider, carrier)) return;
+  }
+  for (int s = 1; s <= RoomLayer::kSlots; ++s) {
+    if (riders[size_t(s)]) keys::writeBool(riderKey, {s}, false);
+    riders[size_t(s)] = false;
+  }
+  swich = false;
+  keys::writeBool(swichKey, {}, false);
+}
+
+bool anyMainSpriteIn(const RoomLayer& room, const jb::Rect& area) {
+  for (auto& main : room.sprites.mainSprites)
+    if (area.intersectsRect(RoomLayer::rectForSprite(*main))) return true;
+  return false;
+}
+
+// The machine runs while anyone stands in its zone.
+void refreshMachine(RoomLayer& room) {
+  auto& machine = room.decorations.machine;
+  if (!machine || room.zoneCount() < 65) return;
+  machine->stopAllActions();
+  if (anyMainSpriteIn(room, room.zoneRect(65))) machine->runAction(room.machineAnime());
+}
+
+// A holder is free again once nobody is in it. (Clearing it whenever this one was put elsewhere
+// would let a second girl into a bath that still holds one.)
+void freeEmptyHolders(RoomLayer& room) {
+  for (const auto& h : kHolders) {
+    if (room.zoneCount() < h.zone) continue;
+    if (!anyMainSpriteIn(room, room.zoneRect(h.zone)) && keys::readBool(*h.flag)) keys::writeBool(*h.flag, {}, false);
+  }
+}
+
+}  // namespace
+
+void RoomLayer::letGoHeld(jb::Sprite& main) {
+  auto& t = canTouch;
+  t.endHold();
+  main.setName(t.selectedType);
+  for (auto& part : partsOf(main.getTag())) part->setName(t.selectedType);
+  if (t.pickUp && progress.tutorial5) {
     setScrollTouch(true);
-    can->setOpacity(255);
-    const float s = getScale();
-    const jb::Size W = geometry.visibleSize;
-    can->setPosition(-getPositionX() / s + W.width / 2 / s, -getPositionY() / s + W.height / 2 / s);
-    can->setScale((1 / (s * 0.5f)) * 0.75f);
-    can->setName("offtouch");
-    can->setAnchorPoint({0.25f, 1});
-    clearHold();
+    t.pickUp = false;
+  }
+}
+
+void RoomLayer::putDownCarried(jb::Sprite& main) {
+  main.setVisible(true);
+  const bool onZone = settleOnZone(main);
+  const bool onTurtle = boardCarrier(main, decorations.turtle, decorations.turtleSwich, decorations.putTurtle,
+                                     keys::turtleSwich, keys::putTurtle);
+  const bool onRunba = boardCarrier(main, decorations.runba, decorations.runbaSwich, decorations.putRunba,
+                                    keys::runbaSwich, keys::putRunba);
+  if (!onZone && !onTurtle && !onRunba) {
+    sendBack(main);
     return;
   }
+  refreshMachine(*this);
+  freeEmptyHolders(*this);
+  releaseEmptyCarrier(*this, decorations.turtle, decorations.turtleSwich, decorations.putTurtle, keys::turtleSwich,
+                      keys::putTurtle);
+  releaseEmptyCarrier(*this, decorations.runba, decorations.runbaSwich, decorations.putRunba, keys::runbaSwich,
+                      keys::putRunba);
+  showPlaceHints(false, progress.tutorial5);
+  settleWhereDropped(main);
+}
 
+bool RoomLayer::settleOnZone(jb::Sprite& main) {
+  const int level = putCanLevel[size_t(main.getTag())];
+  const int zone = zoneAt(main);
   if (zone == 65 && decorations.machine) {
     decorations.machine->stopAllActions();
     decorations.machine->runAction(machineAnime());
   }
-  if (const Holder* h = holderFor(zone)) {
-    if (!keys::readBool(*h->flag)) {
-      keys::writeBool(*h->flag, {}, true);
-      can->setPosition(h->x, h->y - geometry.roomYOffset);
-    }
+  if ((level == 4 || level == 5) && isInsideZone(zone)) main.setVisible(false);
+  const Holder* h = holderFor(zone);
+  if (!h) return zone != 0;
+  if (keys::readBool(*h->flag)) {
+    main.setVisible(true);
+    return false;  // occupied: as if put down nowhere
   }
-  if (onTurtle) {
-    t.pendingTurtlePut = true;
-    decorations.turtleSwich = true;
-    keys::writeBool(keys::turtleSwich, {}, true);
-  }
-  if (onRunba) {
-    t.pendingRunbaPut = true;
-    decorations.runbaSwich = true;
-    keys::writeBool(keys::runbaSwich, {}, true);
-  }
-
-  can->setLocalZOrder(-int(can->getPositionY()));
-  can->setScale(1);
-  can->setAnchorPoint({0.5f, 0.5f});
-  can->setOpacity(255);
-  can->setName("destroy");
-  t.placingMode = false;
-  showPlaceHints(false, progress.tutorial5);
-  clearHold();
-  if (onMarker) {
-    // The tutorial's own can: it was never taken from the stock.
-    tutorialPieces->clear();
-    progress.tutorial3 = progress.tutorial4 = true;
-    keys::writeBool(keys::tutorial3, {}, true);
-    keys::writeBool(keys::tutorial4, {}, true);
-    ++progress.putCanNow;
-    Amountdata::putCanNowSave(progress.putCanNow);
-    roomTutorial->step = 5;
-    showItemStep(true);
-    if (tutorialPieces->tutorialPlace) {
-      tutorialPieces->tutorialPlace->stopAllActions();  // first: a stopped blink puts back the visibility it found
-      tutorialPieces->tutorialPlace->setVisible(false);
-    }
-  } else {
-    const size_t type = size_t(t.placingType);
-    if (type >= 1 && type <= size_t(kGirlTypes)) {
-      amountCan[type] = std::max(0, amountCan[type] - 1);
-      Amountdata::amountCanSave(int(type), amountCan[type]);
-    }
-    ++progress.putCanNow;
-    Amountdata::putCanNowSave(progress.putCanNow);
-  }
-  destroyCan(true);
-}
-
-// ============================================================================================
-// Placement, the can from the workshop, the return
-// ============================================================================================
-
-bool RoomLayer::destroyCan(bool place) {
-  if (!place || canTouch.placingCans.empty()) return false;
-  const int n = firstFreeSlot();
-  if (n == 0) return false;
-  auto& t = canTouch;
-  jarbloom::SaveTransaction save;
-  auto can = canTouch.placingCans.front();
-  const size_t i = size_t(n);
-
-  emptyCan[i] = true;
-  Amountdata::emptyCanSave(n, true);
-  ++progress.amountPutCan;
-  Amountdata::amountPutCanSave(progress.amountPutCan);
-  refreshMoneyLabel(false);
-
-  putCanLevel[i] = 1;
-  Amountdata::putCanLevelSave(n, 1);
-  putCanType[i] = t.placingType;
-  Amountdata::putcantypesave(n, t.placingType);
-  Amountdata::canPositionXSave(n, can->getPositionX());
-  Amountdata::canPositionYSave(n, can->getPositionY());
-  // A slot freed by a sale may still hold the uses and timers of the girl who stood there.
-  progress.itemusing[i] = 0;
-  Amountdata::itemusingSave(n, 0);
-  busutimer[i] = babatimer[i] = 0;
-  keys::writeFloat(keys::busutimer, {n}, 0);
-  keys::writeFloat(keys::babatimer, {n}, 0);
-
-  auto main = jb::Sprite::create(can->pictureName());
-  main->setAnchorPoint({0.5f, 0.5f});
-  main->setPosition(can->getPosition());
-  main->setName(IntToString(t.placingType));
-  main->setTag(n);
-  addChild(main, -int(can->getPositionY()));
-  sprites.mainSprites.push_back(main);
-  can->removeFromParent();
-
-  t.pickUp = false;
-  if (progress.tutorial5) setScrollTouch(true);
-  if (t.pendingRunbaPut) {
-    decorations.putRunba[i] = true;
-    keys::writeBool(keys::putRunba, {n}, true);
-    t.pendingRunbaPut = false;
-  }
-  if (t.pendingTurtlePut) {
-    decorations.putTurtle[i] = true;
-    keys::writeBool(keys::putTurtle, {n}, true);
-    t.pendingTurtlePut = false;
-  }
-
-  auto bubble = jb::Sprite::create("open.png");
-  bubble->setAnchorPoint(main->getAnchorPoint());
-  bubble->setPosition(main->getPositionX(), main->getPositionY() + bubble->getContentSize().height);
-  bubble->setTag(n);
-  addChild(bubble, main->getLocalZOrder());
-  bubble->runAction(jarbloom::pulseForever());
-  sprites.bubbleSprites.push_back(bubble);
-  progress.openSpriteAlive[i] = true;
-  keys::writeBool(keys::openSpriteAlive, {n}, true);
-
-  canTouch.placingCans.clear();
+  keys::writeBool(*h->flag, {}, true);
+  main.setPosition(h->x, h->y - geometry.roomYOffset);
   return true;
 }
 
-void RoomLayer::putcanimmyde(float) {
-  const int type = putcanimmydetype;
-  if (type < 1 || type > kGirlTypes) {
-    jb::logWarning("the can sent to the room has no girl type (" + std::to_string(type) + "); none is placed");
-    return;
+void RoomLayer::sendBack(jb::Sprite& main) {
+  showPlaceHints(false, progress.tutorial5);
+  main.setName("ontouch3");
+  auto parts = partsOf(main.getTag());
+  for (auto& part : parts) {
+    part->setName("ontouch3");
+    part->runAction(canAnimetion(true, false, true));
   }
-  auto can = createPlacingCan(type);
-  const float W = geometry.visibleSize.width;
-  if (!progress.tutorial4) {
-    auto screen = TopScroll::selfnode.lock();
-    if (screen) {
-      for (auto [text, y] : {std::pair{"触摸罐头后不要松手，", 160.0f}, std::pair{"将罐头移动到桌上吧。", 130.0f}}) {
-        auto label = jb::Label::createWithTTF(text, jarbloom::kGameFont, 20);
-        label->setTextColor(jb::Color3B{255, 255, 255});
-        label->setScale(0.8f);
-        label->setPosition(W / 2, y);
-        screen->addChild(label, 1);
-        tutorialPieces->labels.push_back(label);
-      }
-    }
-    auto finger = jb::Sprite::create("tutorialfinger.png");
-    finger->setRotation(-45);
-    const jb::Size size = can->getContentSize();
-    const jb::Vec2 from(can->getPositionX() + 2 * size.width, can->getPositionY() - size.height);
-    finger->setPosition(from);
-    addChild(finger, 1002);
-    tutorialPieces->sprites.push_back(finger);
-    if (tutorialPieces->tutorialPlace) {
-      finger->runAction(jb::RepeatForever::create(
-          jb::Sequence::create(jb::MoveTo::create(2, tutorialPieces->tutorialPlace->getPosition()), jb::MoveTo::create(0, from))));
-      tutorialPieces->tutorialPlace->setVisible(true);
-      tutorialPieces->tutorialPlace->runAction(jb::Blink::create(float(kBlinks), kBlinks));
-    }
-  }
+  main.runAction(canAnimetion(true, true, parts.empty()));
+  main.setScale(1);
+  main.setOpacity(255);
+  canTouch.endHold();
 }
 
-std::shared_ptr<jb::Sprite> RoomLayer::createPlacingCan(int type) {
+void RoomLayer::settleWhereDropped(jb::Sprite& main) {
   auto& t = canTouch;
-  const float s = getScale() > 0 ? getScale() : 1;
-  const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
-  auto can = jb::Sprite::create(canPicture(type));
-  can->setPosition(-getPositionX() / s + W / 2 / s, -getPositionY() / s + H / 2 / s);
-  can->setScale((can->getScale() / (s * 0.5f)) * 0.75f);
-  can->setName("offtouch");
-  can->setAnchorPoint({0.25f, 1});
-  addChild(can, 1001);
-  canTouch.placingCans.push_back(can);
-
-  showPlaceHints(true, progress.tutorial5);
-  if (cover.dimLayer) cover.dimLayer->setVisible(true);
-  t.placingMode = true;
-  t.placingType = type;
-  return can;
+  const int slot = main.getTag();
+  Amountdata::canPositionXSave(slot, main.getPositionX());
+  Amountdata::canPositionYSave(slot, main.getPositionY());
+  main.setName(t.selectedType);
+  main.setLocalZOrder(-int(main.getPositionY()));
+  main.setScale(1);
+  main.setAnchorPoint({0.5f, 0.5f});
+  main.setOpacity(255);
+  const int r = jb::random::between(0, 4);
+  const int type = std::atoi(t.selectedType.c_str());
+  const bool grown = putCanLevel[size_t(slot)] == 4;
+  for (auto& part : partsOf(slot)) {
+    part->setName(t.selectedType);
+    part->setPosition(partPlacement(slot, main, *part, main.getPosition()));
+    part->setOpacity(main.getOpacity());
+    part->setScale(1);
+    part->setLocalZOrder(main.getLocalZOrder());
+    part->setAnchorPoint({0.5f, 0});
+    part->setVisible(main.isVisible());
+    part->stopAllActions();
+    part->runAction(bijoAnimatinForever(r));
+    // The blink stopped at the pick-up starts again with her.
+    if (grown && std::find(sprites.eyeSprites.begin(), sprites.eyeSprites.end(), part) != sprites.eyeSprites.end())
+      part->runAction(eyeAnimation(type));
+  }
+  if (t.pickUp) {
+    setScrollTouch(true);
+    t.pickUp = false;
+  }
+  t.endHold();
 }
+
+// ============================================================================================
+// The return of a sprite put down nowhere
+// ============================================================================================
 
 jb::ActionPtr RoomLayer::canAnimetion(bool animate, bool back, bool wiggle) {
   std::vector<jb::ActionPtr> steps;
@@ -756,12 +549,7 @@ jb::ActionPtr RoomLayer::canAnimetion(bool animate, bool back, bool wiggle) {
 
 void RoomLayer::returnHoshibin() {
   auto& t = canTouch;
-  std::shared_ptr<jb::Sprite> main;
-  for (auto& m : sprites.mainSprites)
-    if (m->getName() == "ontouch3") {
-      main = m;
-      break;
-    }
+  auto main = firstNamed(sprites.mainSprites, {"ontouch3"});
   if (!main) return;
   const int slot = main->getTag();
   main->setAnchorPoint({0.5f, 0.5f});

@@ -326,7 +326,7 @@ void TownLayer::feverFinished() {
   // allows, not as the fever left it.
   perfumevisible(walkers.count() < girlsCapacity);
   speedFactor = 1.0f;
-  feverTimeLeft = 15;
+  feverTimeLeft = kFeverSeconds;
   feverActive = false;
   feverLayer->setVisible(false);
   feverHalo->setVisible(false);

@@ -93,7 +93,6 @@ void TownLayer::readSettings() {
 }
 
 bool TownLayer::init() {
-  auto self = std::static_pointer_cast<TownLayer>(shared_from_this());
   // The build is one game step: the first-visit marks, the leave times, the daily reset and the
   // walkers it makes reach the disk in one commit, at the end of the build.
   jarbloom::SaveTransaction save;
@@ -102,84 +101,96 @@ bool TownLayer::init() {
     stage = 1;
   }
   town = stage;
-  const int n = town;
   visibleSize = jb::Director::shared().getVisibleSize();
-  const float W = visibleSize.width, H = visibleSize.height;
   readSettings();
 
-  // 1. Adverts, analytics and the town's random numbers.
   AdUtils::ShowPopupAd("ToCity");
   Analytics::SendScreen("街画面");
   jb::random::seed(long(jb::clock::now()));
+  listenForTouches();
+  startVisit();
+  restoreSlots(timeAwayHere());
+  // Both the walkers' weights and the genes' names come from the town's columns of the tables.
+  readTables();
+  buildPieces();
+  buildPerfume();
+  createWalkersAtBuild();
+  buildShareDialog();
+  startTownTutorial();
+  scheduleUpdate();
+  buildGeneBanner();
+  photoFrame2 = bottomLeft("photoframe2.png", 0, 0);
+  addChild(photoFrame2, 700);
+  jb::Audio::shared().playBackgroundMusic(formatted("stage%d.mp3", town), true);
+  interstitialAtEntry();
+  return true;
+}
 
-  // 2. Every touch is the town's.
+// Every touch is the town's.
+void TownLayer::listenForTouches() {
   auto listener = jb::TouchListener::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](jb::Touch& t) { return onTouchBegan(t); };
   listener->onTouchMoved = [this](jb::Touch& t) { onTouchMoved(t); };
   listener->onTouchEnded = [this](jb::Touch& t) { onTouchEnded(t); };
   addTouchListener(listener);
+}
 
-  // 3.
-  townselfnode = self;
+// The town is the running screen from here: its switches start clear, the genes each kind gives
+// are read, and a first visit of this town is marked (nothing was away yet).
+void TownLayer::startVisit() {
+  const int n = town;
+  townselfnode = std::static_pointer_cast<TownLayer>(shared_from_this());
   townTutorialDone = keys::readBool(keys::tutorial2);
   speedFactor = 1.0f;
-  feverTimeLeft = 15;
+  feverTimeLeft = kFeverSeconds;
   feverActive = tutorialNoTap = tutorialNoLeave = popupOpen = false;
   geneFooter = nullptr;
   townDontBackGround = false;
 
-  // 4.
   for (int kind = 1; kind <= jarbloom::kWalkerKinds; ++kind)
     for (int g = 1; g <= jarbloom::kGenes; ++g) geneTable[kind][g] = keys::readInt(keys::getgirlsnege, {kind, g});
-
-  // 5. First visit of this town: nothing was away yet.
   if (!keys::readBool(keys::secondlunchstage, {n})) {
     keys::writeBool(keys::secondlunchstage, {n}, true);
     keys::writeInt(keys::saveTime, {n}, storedNow());
   }
-
-  // 6.
   for (int g = 1; g <= jarbloom::kGenes; ++g) geneNames[g] = GetCSVdata::dnaName(g, "DNANAME");
+  townswich = true;
+  CreateCanOverview::room = false;
+  sprayTaps = 0;
+  spawnTimer = 0;
+}
 
-  // 7. Time away counts only for the town left last, and not during the tutorial.
+// Seconds away from this town; time away counts only for the town left last, and not during the
+// tutorial. Entering another town starts every town's clock afresh.
+long long TownLayer::timeAwayHere() {
+  const int n = town;
   long long away = 0;
   if (keys::readInt(keys::pasttown) == n) {
     away = (long long)jb::clock::now() - keys::readInt(keys::saveTime, {n});
   } else {
     for (int t = 1; t <= jarbloom::kTowns; ++t) keys::writeInt(keys::saveTime, {t}, storedNow());
   }
-  if (!townTutorialDone) away = 0;
   keys::writeInt(keys::pasttown, {}, n);
+  return townTutorialDone ? away : 0;
+}
 
-  // 8.
-  townswich = true;
-  CreateCanOverview::room = false;
-  sprayTaps = 0;
-  spawnTimer = 0;
-
-  // 9. The slots as they were left, and one walker for each whole period of the time away.
+// The slots as they were left, and one walker for each whole period of the time away.
+void TownLayer::restoreSlots(long long away) {
   catchUpCount = 0;
   for (int i = 0; i < girlsCapacity; ++i) {
     const size_t s = size_t(i);
-    walkers.slotAlive[s] = keys::readBool(keys::girlsalive, {i, n});
+    walkers.slotAlive[s] = keys::readBool(keys::girlsalive, {i, town});
     walkers.slotRestored[s] = false;
     walkers.slotSpeed[s] = walkers.slotVelX[s] = walkers.slotVelY[s] = walkers.slotHairTime[s] = 0;
     if (away > awayCreateTime && catchUpCount < TownWalkers::kMostCatchUp) ++catchUpCount;
     away -= awayCreateTime;
   }
+}
 
-  // 10., 22. (read together: both come from the town's columns of towngirlssystem.csv)
-  readTables();
-
-  // 11.-21.
-  buildPieces();
-  buildPerfume();
-
-  // 23.
-  createWalkersAtBuild();
-
-  // 24. Pieces of the golden perfume's popup and the share dialog, hidden until asked for.
+// Pieces of the golden perfume's popup and the share dialog, hidden until asked for.
+void TownLayer::buildShareDialog() {
+  const float W = visibleSize.width, H = visibleSize.height;
   popupDim = jb::LayerColor::create({0, 0, 0, 120}, W, H);
   popupDim->setVisible(false);
   addChild(popupDim, 1000);
@@ -205,41 +216,29 @@ bool TownLayer::init() {
   photoFrame->setAnchorPoint({0, 0});
   photoFrame->setVisible(false);
   addChild(photoFrame, 1003);
+}
 
-  // 25. The town tutorial on the first visit.
-  tutorialDim = jb::LayerColor::create({0, 0, 0, 120}, W, H);
+// The town tutorial on the first visit, with six walkers to catch.
+void TownLayer::startTownTutorial() {
+  tutorialDim = jb::LayerColor::create({0, 0, 0, 120}, visibleSize.width, visibleSize.height);
   tutorialDim->setVisible(false);
   addChild(tutorialDim, 900);
-  if (!townTutorialDone) {
-    tutorialNoTap = tutorialNoLeave = true;
-    tutorialM(0);
-    tutorialDim->setVisible(true);
-    for (int i = 0; i < 6; ++i) girlscreate(true, false);
-  }
+  if (townTutorialDone) return;
+  tutorialNoTap = tutorialNoLeave = true;
+  tutorialM(0);
+  tutorialDim->setVisible(true);
+  for (int i = 0; i < 6; ++i) girlscreate(true, false);
+}
 
-  // 26.
-  scheduleUpdate();
-
-  // 27. The gene banner.
-  geneAward.bannerStrip = jb::LayerColor::create({0, 0, 0, 200}, W, 30);
-  geneAward.bannerStrip->setPosition(0, H / 2 + 100);
+// The banner that names a gene just taken.
+void TownLayer::buildGeneBanner() {
+  geneAward.bannerStrip = jb::LayerColor::create({0, 0, 0, 200}, visibleSize.width, 30);
+  geneAward.bannerStrip->setPosition(0, visibleSize.height / 2 + 100);
   geneAward.bannerStrip->setVisible(false);
   addChild(geneAward.bannerStrip, 800);
-  geneAward.bannerLabel = jb::Label::createWithTTF("", jarbloom::kGameFont, 15);
-  geneAward.bannerLabel->setTextColor(jb::Color3B::white());
+  geneAward.bannerLabel = jarbloom::gameLabel("", 15, jb::Color3B::white(), jb::TextHAlignment::Left);
   geneAward.bannerLabel->setVisible(false);
   addChild(geneAward.bannerLabel, 801);
-
-  // 28.
-  photoFrame2 = bottomLeft("photoframe2.png", 0, 0);
-  addChild(photoFrame2, 700);
-
-  // 29.
-  jb::Audio::shared().playBackgroundMusic(formatted("stage%d.mp3", n), true);
-
-  // 30.
-  interstitialAtEntry();
-  return true;
 }
 
 void TownLayer::readTables() {
@@ -264,11 +263,11 @@ void TownLayer::buildPieces() {
   const int n = town;
   const float W = visibleSize.width, H = visibleSize.height;
 
-  // 11.
+  // The town's picture behind everything.
   background = bottomLeft(formatted("back-%d.png", n), 0, 0);
   addChild(background, -1000);
 
-  // 12. The fever's darkening and halo, shown only while it lasts.
+  // The fever's darkening and halo, shown only while it lasts.
   feverLayer = jb::LayerColor::create({0, 0, 0, 255}, W, H);
   feverLayer->setOpacity(80);
   feverLayer->setVisible(false);
@@ -280,7 +279,7 @@ void TownLayer::buildPieces() {
   feverHalo->runAction(jb::RepeatForever::create(jb::RotateBy::create(1.0f, 45)));
   addChild(feverHalo, -1000);
 
-  // 13.
+  // The header, shown once the tutorial is over.
   header = jb::Sprite::create("bg_header_bluegray.png");
   header->setAnchorPoint({0, 0});
   header->setPosition(0, H - header->getContentSize().height);
@@ -291,7 +290,7 @@ void TownLayer::buildPieces() {
   townTitle->setPosition(0, H - header->getContentSize().height - townTitle->getContentSize().height - 5);
   addChild(townTitle);
 
-  // 14. The footer, left to right: area select, gene list, back to the room.
+  // The footer, left to right: area select, gene list, back to the room.
   float x = 0;
   const std::pair<const char*, int> footerPictures[] = {
       {"areachange.png", 1}, {"townfooter0.png", 0}, {"townfooter2.png", 2}};
@@ -305,7 +304,7 @@ void TownLayer::buildPieces() {
     x = float(int(x + size.width));
   }
 
-  // 15. The spray (its taps come with the spray itself).
+  // The spray (its taps come with the spray itself).
   sprayButton = jb::Sprite::create("magicsplay.png");
   const jb::Size spray = sprayButton->getContentSize();
   sprayButton->setPosition(spray.width / 2 + 10, spray.height + 105);
@@ -316,11 +315,11 @@ void TownLayer::buildPieces() {
 void TownLayer::buildPerfume() {
   const float W = visibleSize.width, H = visibleSize.height;
 
-  // 16. The badge counts a video only when one is ready.
+  // The badge counts a video only when one is ready.
   Multi::loadVideo(0);
   perfumeCount = (Multi::finishLoadVideo(0) ? keys::readInt(keys::dougaamount) : 0) + keys::readInt(keys::snsamount);
 
-  // 17. The first town visit of a new day gives the day's videos and share again.
+  // The first town visit of a new day gives the day's videos and share again.
   dayChecked = keys::readBool(keys::DayCheck);
   if (isOneDayCourse(keys::readInt(keys::previousTime)) && !dayChecked) {
     keys::writeInt(keys::previousTime, {}, storedNow());
@@ -334,7 +333,7 @@ void TownLayer::buildPerfume() {
     perfumeCount = keys::readInt(keys::dougaamount) + keys::readInt(keys::snsamount);
   }
 
-  // 18. The golden perfume and its badge.
+  // The golden perfume and its badge.
   perfumeButton = jb::Sprite::create("goldenperfume_normal.png");
   const jb::Size button = perfumeButton->getContentSize();
   perfumeButton->setPosition(W - button.width / 2 - 10, H - button.height - 50);
@@ -349,17 +348,17 @@ void TownLayer::buildPerfume() {
   perfumeCountLabel->setPosition(perfumeBadge->getPosition());
   addChild(perfumeCountLabel);
 
-  // 19.
+  // The banner, once the tutorial is over.
   if (townTutorialDone) Multi::showNazimaseAD(false);
 
-  // 20. The spray's gauge, empty.
+  // The spray's gauge, empty.
   sprayGauge = jb::ProgressTimer::create(jb::Sprite::create("magicsplay_value.png"));
   sprayGauge->setType(jb::ProgressTimer::Type::Radial);
   sprayGauge->setPercentage(0);
   sprayGauge->setPosition(sprayButton->getPosition());
   addChild(sprayGauge);
 
-  // 21. The gene list's close button and panel, out of sight until the list opens.
+  // The gene list's close button and panel, out of sight until the list opens.
   geneListClose = jb::Sprite::create("close_canlist.png");
   geneListClose->setAnchorPoint({0, 0});
   geneListClose->setPosition(W - geneListClose->getContentSize().width, geneListClose->getContentSize().height);

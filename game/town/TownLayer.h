@@ -79,7 +79,8 @@ class TownLayer : public jb::Layer {
   int kindWeights[jarbloom::kWalkerKinds + 1] = {};  // of this town, 0..9
   std::vector<int> townKinds;  // the kinds that walk in this town, ascending
   bool feverActive = false;
-  float feverTimeLeft = 15;
+  static constexpr float kFeverSeconds = 15;  // how long a fever lasts
+  float feverTimeLeft = kFeverSeconds;
   float speedFactor = 1.0f;
   float spawnTimer = 0;
   int sprayTaps = 0;
@@ -205,10 +206,17 @@ class TownLayer : public jb::Layer {
   void flyHair(int slot);
   // Build steps that make pieces.
   void readSettings();
+  void listenForTouches();
+  void startVisit();
+  long long timeAwayHere();
+  void restoreSlots(long long away);
   void readTables();
   void buildPieces();
   void buildPerfume();
   void createWalkersAtBuild();
+  void buildShareDialog();
+  void startTownTutorial();
+  void buildGeneBanner();
   void interstitialAtEntry();
   // Feature steps (TownFeatures.cpp).
   void wireShareButtons();

@@ -49,7 +49,7 @@ void TownLayer::createWalker(bool inside, bool bySpray, int slot) {
   // A town none of whose kinds walks here gets no walker, and so takes no slot either.
   if (townKinds.empty()) return;
 
-  // 1. The slot: the fever's walkers take the first ten, however many the town holds.
+  // The slot: the fever's walkers take the first ten, however many the town holds.
   if (slot < 0) {
     const int last = feverActive ? TownWalkers::kFeverSlots : girlsCapacity;
     for (int s = 0; s < last; ++s) {
@@ -65,13 +65,13 @@ void TownLayer::createWalker(bool inside, bool bySpray, int slot) {
   // One walker, one commit: her slot and her kind are saved together.
   jarbloom::SaveTransaction save;
 
-  // 2.
+  // Her slot is kept for the next visit (not the tutorial's or the fever's walkers).
   if (townTutorialDone && !feverActive) keys::writeBool(keys::girlsalive, {slot, n}, true);
 
-  // 3. The kind, by the town's weights.
+  // The kind, by the town's weights.
   int i = TownWalkers::drawKind(townKinds, kindWeights, [] { return jb::random::next(); });
 
-  // 4. A walker restored into her slot keeps the kind she had.
+  // A walker restored into her slot keeps the kind she had.
   if (inside && townTutorialDone) {
     const int saved = keys::readInt(keys::girlsrandom, {slot, n});
     if (saved != jarbloom::kNoWalker && !walkers.slotRestored[s]) {
@@ -80,7 +80,7 @@ void TownLayer::createWalker(bool inside, bool bySpray, int slot) {
     }
   }
 
-  // 5.
+  // Her walk: slow while she walks, fast when she runs off.
   const int kind = townKinds[size_t(i)];
   const std::string base = TownWalkers::pictureBase(kind);
   const std::string file = base + ".png";
@@ -90,7 +90,7 @@ void TownLayer::createWalker(bool inside, bool bySpray, int slot) {
   fast->setTag(slot);
   walkers.fastAnimations.emplace_back(slot, fast);
 
-  // 6., 7.
+  // Placed at an edge or inside, drawn by her depth.
   auto walker = jb::Sprite::create(file);
   placeWalker(*walker, inside, bySpray);
   walker->setScale(0.7f);
@@ -99,7 +99,7 @@ void TownLayer::createWalker(bool inside, bool bySpray, int slot) {
   addChild(walker, -int(walker->getPositionY()));
   walker->runAction(walk);
 
-  // 8.
+  // A spray's walker stands hidden until she appears; the others set off at once.
   if (bySpray) {
     walker->setVisible(false);
     walkers.slotSpeed[s] = walkers.slotVelX[s] = walkers.slotVelY[s] = 0;
@@ -114,7 +114,7 @@ void TownLayer::createWalker(bool inside, bool bySpray, int slot) {
     walker->setFlippedX(right);
   }
 
-  // 9.
+  // Listed, and her kind kept with her slot.
   walkers.list.push_back(walker);
   if (townTutorialDone) keys::writeInt(keys::girlsrandom, {slot, n}, i);
 }
@@ -172,13 +172,13 @@ void TownLayer::girlsapperwait(float) {
 }
 
 void TownLayer::update(float dt) {
-  // 1. The fever's clock.
+  // The fever's clock.
   if (feverActive) {
     feverTimeLeft -= dt;
     if (feverTimeLeft <= 0) feverFinished();
   }
 
-  // 2. Spawning, once the tutorial is done: by frames during the fever, by seconds otherwise.
+  // Spawning, once the tutorial is done: by frames during the fever, by seconds otherwise.
   if (townTutorialDone) {
     if (feverActive) {
       if (walkers.count() <= TownWalkers::kFeverSlots - 1) {
@@ -199,7 +199,7 @@ void TownLayer::update(float dt) {
     }
   }
 
-  // 3. The walkers, in spawn order.
+  // The walkers, in spawn order.
   const float W = visibleSize.width, H = visibleSize.height;
   for (size_t index = 0; index < walkers.list.size(); ++index) {
     jb::Sprite& walker = *walkers.list[index];

@@ -26,6 +26,7 @@
 #include "game/widgets/ScrollBarView.h"
 #include "game/workshop/CanRecipe.h"
 #include "game/workshop/GeneOverview.h"
+#include "game/workshop/WorkshopPieces.h"
 #include "game/widgets/TextColours.h"
 #include "game/widgets/Formatted.h"
 #include "game/widgets/TutorialPointer.h"
@@ -36,46 +37,7 @@ namespace keys = jarbloom::keys;
 
 bool CreateCanOverview::room = true;
 
-namespace {
-
-// The dim layer covers the list and its buttons, the popups sit above it, the flash covers all.
-constexpr int kHintZ = 5;
-constexpr int kBlackZ = 100;
-constexpr int kPopupZ = 200;
-constexpr int kWhiteZ = 300;
-constexpr int kFrameZ = 400;
-constexpr int kTutorialZ = 500;
-
-constexpr float kTransitionSeconds = 0.25f;
-// A row's price line: its size, and the card's border under it ("bg_listcell.png").
-constexpr float kPriceScale = 0.6f;
-constexpr float kCardBorder = 5;
-// How long a grey create button's reason stays before it fades.
-constexpr float kRefusalSeconds = 1.5f;
-constexpr int kHintBlinks = 1000;
-
-
-// A type's picture: "bijo01_base.png", "bijo12_eye_01.png" (the room's own prefix).
-std::string girlPicture(int type, const char* suffix) { return RoomLayer::girlPrefix(type) + suffix; }
-
-
-std::string nameWithStock(int type) {
-  return RoomLayer::girlsname[size_t(type)] + "（" + std::to_string(RoomLayer::amountCan[size_t(type)]) + "）";
-}
-
-void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }
-
-// Hidden pieces (the put and storage buttons before the flash ends) take no touch.
-bool hits(const CreateCanOverview& screen, const jb::Node* node, jb::Vec2 p) {
-  if (!node || !node->isVisible()) return false;
-  return screen.rectForSprite(*node).containsPoint(p);
-}
-
-void setPicture(jb::Node* node, const std::string& picture) {
-  if (auto* sprite = dynamic_cast<jb::Sprite*>(node)) sprite->setTexture(picture);
-}
-
-}  // namespace
+using namespace workshop;
 
 jb::ScenePtr CreateCanOverview::createScene() { return jb::Scene::createWith(create()); }
 
@@ -124,33 +86,8 @@ bool CreateCanOverview::init() {
   hint->setTag(0);
   hint->setVisible(false);
   addChild(hint, kHintZ);
-
-  rowSize_ = {W, jb::Sprite::create("bg_listcell.png")->getContentSize().height + 10};
-  list = jb::TableView::create(this, {W, H - 170});
-  list->setDirection(jb::ScrollView::Direction::Vertical);
-  list->setVerticalFillOrder(jb::TableView::VerticalFillOrder::TopDown);
-  list->setAnchorPoint({0, 0});
-  list->setPosition(0, 110);
-  list->setDelegate(this);
-  addChild(list);
-  scrollBar = ScrollBarView::create(list, ScrollBarView::BarType::VerticalIn);
-  // The tutorial's list is still; its one usable button takes taps all the same.
-  list->setTouchEnabled(tutorialDone);
-  list->reloadData();
-
-  auto header = jb::Sprite::create("bg_header_yellow.png");
-  header->setAnchorPoint({0, 0});
-  header->setPosition(0, H - header->getContentSize().height);
-  addChild(header);
-  auto title = jb::Sprite::create("text_createcan.png");
-  title->setAnchorPoint({0.5f, 0});
-  title->setPosition(W / 2, H - 1.5f * title->getContentSize().height);
-  addChild(title);
-  closeButton = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
-  closeButton->setPosition(W - closeButton->getContentSize().width,
-                           H - closeButton->getContentSize().height / 2 - 12.5f);
-  closeButton->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEventClose(b, e); });
-  addChild(closeButton);
+  buildList();
+  buildHeader();
 
   geneFooter = GeneOverview::create();
   if (geneFooter) addChild(geneFooter);
@@ -184,6 +121,41 @@ bool CreateCanOverview::init() {
   return true;
 }
 
+// The list of girl types, one row per type, with its scroll bar.
+void CreateCanOverview::buildList() {
+  const float W = win_.width, H = win_.height;
+  rowSize_ = {W, jb::Sprite::create("bg_listcell.png")->getContentSize().height + 10};
+  list = jb::TableView::create(this, {W, H - 170});
+  list->setDirection(jb::ScrollView::Direction::Vertical);
+  list->setVerticalFillOrder(jb::TableView::VerticalFillOrder::TopDown);
+  list->setAnchorPoint({0, 0});
+  list->setPosition(0, 110);
+  list->setDelegate(this);
+  addChild(list);
+  scrollBar = ScrollBarView::create(list, ScrollBarView::BarType::VerticalIn);
+  // The tutorial's list is still; its one usable button takes taps all the same.
+  list->setTouchEnabled(tutorialDone);
+  list->reloadData();
+}
+
+// The header with the screen's title and its close button.
+void CreateCanOverview::buildHeader() {
+  const float W = win_.width, H = win_.height;
+  auto header = jb::Sprite::create("bg_header_yellow.png");
+  header->setAnchorPoint({0, 0});
+  header->setPosition(0, H - header->getContentSize().height);
+  addChild(header);
+  auto title = jb::Sprite::create("text_createcan.png");
+  title->setAnchorPoint({0.5f, 0});
+  title->setPosition(W / 2, H - 1.5f * title->getContentSize().height);
+  addChild(title);
+  closeButton = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
+  closeButton->setPosition(W - closeButton->getContentSize().width,
+                           H - closeButton->getContentSize().height / 2 - 12.5f);
+  closeButton->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEventClose(b, e); });
+  addChild(closeButton);
+}
+
 void CreateCanOverview::stopHint() {
   if (!hint) return;
   hint->stopAllActions();  // first: a stopped blink puts back the visibility it found
@@ -212,8 +184,6 @@ void CreateCanOverview::buildRow(Row& r, int type) {
   r = Row{};
   r.cell = cell;
   r.builtFor = rowsVersion_;
-  const float W = win_.width;
-  const size_t t = size_t(type);
 
   r.background = jb::Sprite::create("bg_listcell.png");
   r.background->setAnchorPoint({0, 0});
@@ -223,18 +193,33 @@ void CreateCanOverview::buildRow(Row& r, int type) {
     r.background->setVisible(false);
     return;
   }
-  const jb::Size bg = r.background->getContentSize();
+  addCreateButton(r, type);
+  addPortrait(r, type);
+  addNameAndRecipe(r, type);
+  r.newBadge = jb::Sprite::create("new.png");
+  r.newBadge->setPosition(r.newBadge->getContentSize().width / 2, 70);
+  r.newBadge->setVisible(!createdOnce[size_t(type)] && tutorialDone && r.enabled);
+  r.cell->addChild(r.newBadge);
+  applyRowTouch(r);
+}
 
+// The create button, taking taps only when the can can be paid (or is the tutorial's).
+void CreateCanOverview::addCreateButton(Row& r, int type) {
   r.enabled = tutorialDone ? jarbloom::canPay(type) : type == 1;
   r.create = r.enabled ? jb::Button::create("create.png", "create_tap.png") : jb::Button::create("create_disable.png");
-  r.create->setPosition(W - r.create->getContentSize().width, 40);
+  r.create->setPosition(win_.width - r.create->getContentSize().width, 40);
   r.create->setTag(type);
   if (r.enabled)
     r.create->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEvent1(b, e); });
   else
     r.create->addTouchEventListener([this](jb::Button* b, jb::TouchEventType e) { touchEventRefused(b, e); });
   r.cell->addChild(r.create);
+}
 
+// The girl's portrait with her eyes and mouth, or her silhouette while she is locked; tapped,
+// it opens her details.
+void CreateCanOverview::addPortrait(Row& r, int type) {
+  const size_t t = size_t(type);
   const jb::Vec2 at(ajustmentPositionX(type), ajustmentPositionY(type));
   const float scale = ajustmentScale(type);
   r.portrait = jb::Button::create(unlocked[t] ? girlPicture(type, "_base.png") : jarbloom::formatted("bijo%d_sil.png", type));
@@ -261,7 +246,12 @@ void CreateCanOverview::buildRow(Row& r, int type) {
     r.eyes->setVisible(false);
     r.mouth->setVisible(false);
   }
+}
 
+// Her name with the cans in stock, the genes her can takes, each with its count, and its price.
+void CreateCanOverview::addNameAndRecipe(Row& r, int type) {
+  const size_t t = size_t(type);
+  const jb::Size bg = r.background->getContentSize();
   r.name = gameLabel(nameWithStock(type), 20, jb::Color3B::black());
   r.name->setScale(0.8f);
   r.name->setAnchorPoint({0, 0.5f});
@@ -304,12 +294,6 @@ void CreateCanOverview::buildRow(Row& r, int type) {
   r.price->setAnchorPoint({0, 0.5f});
   r.price->setPosition(genesAt.x + r.priceIcon->getContentSize().width * kPriceScale / 2 + 2, priceY);
   r.cell->addChild(r.price);
-
-  r.newBadge = jb::Sprite::create("new.png");
-  r.newBadge->setPosition(r.newBadge->getContentSize().width / 2, 70);
-  r.newBadge->setVisible(!createdOnce[t] && tutorialDone && r.enabled);
-  r.cell->addChild(r.newBadge);
-  applyRowTouch(r);
 }
 
 void CreateCanOverview::applyRowTouch(Row& r) const {
@@ -532,223 +516,6 @@ void CreateCanOverview::destroyFrame() {
   setListTouchable(true);
   busy = false;
   detail.close();
-  blackLayer->setVisible(false);
-}
-
-// ============================================================================================
-// Stirring and making the can
-// ============================================================================================
-
-bool CreateCanOverview::onTouchBegan(jb::Touch& touch) {
-  const jb::Vec2 p = touch.getLocation();
-  auto press = [&](jb::Node* node, const char* pressed) {
-    if (!hits(*this, node, p)) return false;
-    playSelect();
-    setPicture(node, pressed);
-    return true;
-  };
-  press(stirring.pieces.byTag(0), "back_tap.png");
-  press(detail.pieces.byTag(DetailPopup::kClose), "close_yellow_tap.png");
-  if (!sellTipPending) {
-    press(made.pieces.byTag(MadeCan::kPut), "put_tap.png");
-    press(made.pieces.byTag(MadeCan::kStorage), "strage_tap.png");
-  }
-  return true;
-}
-
-void CreateCanOverview::onTouchMoved(jb::Touch& touch) {
-  auto* can = dynamic_cast<jb::Sprite*>(stirring.pieces.byTag(1));
-  if (!can || !rectForSprite(*can).containsPoint(touch.getLocation())) return;
-  if (stirring.countMove() == StirringState::Stir::Counted) return;
-  const std::string picture = jarbloom::formatted("tubo%d", stirring.picture);
-  can->setTexture(picture + ".png");
-  can->setName(picture);
-  jb::Audio::shared().stopAllEffects();
-  jb::Audio::shared().playEffect("shake.mp3");
-  if (stirring.shakeCount >= StirringState::kShakesPerCan) makeCan();
-}
-
-void CreateCanOverview::restorePressedPictures() {
-  setPicture(stirring.pieces.byTag(0), "back.png");
-  setPicture(detail.pieces.byTag(DetailPopup::kClose), "close_yellow.png");
-  setPicture(made.pieces.byTag(MadeCan::kPut), "put.png");
-  setPicture(made.pieces.byTag(MadeCan::kStorage), "strage.png");
-}
-
-void CreateCanOverview::onTouchEnded(jb::Touch& touch) {
-  const jb::Vec2 p = touch.getLocation();
-  jb::Node* back = stirring.pieces.byTag(0);
-  jb::Node* detailClose = detail.pieces.byTag(DetailPopup::kClose);
-  jb::Node* put = made.pieces.byTag(MadeCan::kPut);
-  jb::Node* storage = made.pieces.byTag(MadeCan::kStorage);
-  restorePressedPictures();
-
-  if (hits(*this, back, p)) {
-    backFromStirring();
-  } else if (hits(*this, detailClose, p)) {
-    closeDetail();
-  } else if (sellTipPending) {
-    return;
-  } else if (hits(*this, put, p)) {
-    putOnTable();
-  } else if (hits(*this, storage, p)) {
-    keepInStorage();
-  }
-}
-
-void CreateCanOverview::backFromStirring() {
-  busy = false;
-  blackLayer->setVisible(false);
-  stirring.resetCounts();
-  stirring.close();
-  setListTouchable(true);
-}
-
-void CreateCanOverview::makeCan() {
-  const float W = win_.width, H = win_.height;
-  const int type = stirring.creatingType;
-  auto& audio = jb::Audio::shared();
-  {
-    // The made-once flags, the payment and the stored can reach the save together.
-    jarbloom::SaveTransaction save;
-    if (tutorialDone) {
-      sellTipPending = false;
-      if (!keys::readBool(keys::firstcreatecan)) {
-        keys::writeBool(keys::firstcreatecan, {}, true);
-        sellTipPending = true;
-      }
-    }
-    audio.stopAllEffects();
-    audio.stopBackgroundMusic();
-    audio.playEffect("growup.mp3");
-    if (type >= 1 && type <= kTypes) {
-      Amountdata::unlockcansSave(type, 1);
-      createdOnce[size_t(type)] = true;
-      keys::writeBool(keys::firstCreate, {type}, true);
-    }
-    stirring.resetCounts();
-
-    auto flash = canCreateAnimation();
-    if (sellTipPending)
-      flash = jb::Sequence::create(flash, jb::DelayTime::create(1), jb::CallFunc::create([this] { tutorealPopup(); }));
-    whiteLayer->stopAllActions();
-    whiteLayer->runAction(flash);
-    stirring.close();
-
-    made.close();
-    auto sparkles = jb::ParticleSystem::create("createcan.plist");
-    sparkles->setPosition(W / 2, H / 2 + 40);
-    sparkles->setScale(1.5f);
-    sparkles->setAutoRemoveOnFinish(true);
-    sparkles->setVisible(false);
-    addChild(sparkles, kPopupZ);
-    made.particles.add(sparkles);
-
-    auto appear = [&](std::shared_ptr<jb::Node> node, int tag, jarbloom::WorkshopGroup& group) {
-      node->setTag(tag);
-      node->setOpacity(0);
-      node->runAction(canCreateAnimation2());
-      addChild(node, kPopupZ);
-      group.add(std::move(node));
-    };
-    auto shine = jb::Sprite::create("shine.png");
-    shine->setPosition(W / 2, H / 2 + 60);
-    appear(shine, MadeCan::kShine, made.pieces);
-    auto girl = jb::Sprite::create(jarbloom::canPicture(type));
-    girl->setPosition(W / 2, H / 2 + 70);
-    girl->setScale(2);
-    girl->setRotation(-45);
-    appear(girl, MadeCan::kGirl, made.pieces);
-    auto name = gameLabel(type >= 1 && type <= kTypes ? RoomLayer::girlsname[size_t(type)] : "", 40, jb::Color3B::white());
-    name->setPosition(W / 2, H / 2 - 60);
-    appear(name, -1, made.labels);
-    auto done = gameLabel("做好了！", 30, jb::Color3B::white());
-    done->setPosition(W / 2, H / 2 - 100);
-    appear(done, -1, made.labels);
-
-    float putHeight = 0;
-    bool hasPut = false;
-    if (Amountdata::putCanNow() < RoomLayer::kSlots) {
-      auto put = jb::Sprite::create("put.png");
-      put->setTag(MadeCan::kPut);
-      put->setPosition(W / 2, H / 2 - 150);
-      put->setVisible(false);
-      addChild(put, kPopupZ);
-      made.pieces.add(put);
-      putHeight = put->getContentSize().height;
-      hasPut = true;
-    }
-    if (tutorialDone) {
-      auto storage = jb::Sprite::create("strage.png");
-      storage->setTag(MadeCan::kStorage);
-      storage->setPosition(W / 2, hasPut ? H / 2 - 150 - putHeight - 10 : H / 2 - 150);
-      storage->setVisible(false);
-      addChild(storage, kPopupZ);
-      made.pieces.add(storage);
-      payAndStore(type);
-    }
-  }
-
-  // Rows that the payment put out of reach turn disabled, and the made type shows its new stock.
-  ++rowsVersion_;
-  if (list) list->reloadData();
-  replaceGeneFooter();
-}
-
-void CreateCanOverview::payAndStore(int type) {
-  if (type < 1 || type > kTypes) return;
-  const size_t t = size_t(type);
-  RoomLayer::amountCan[t] += 1;
-  Amountdata::amountCanSave(type, RoomLayer::amountCan[t]);
-  RoomLayer::amountMoney -= RoomLayer::needmoney[t];
-  Amountdata::amountMoneySave(RoomLayer::amountMoney);
-  for (int k = 1; k <= jarbloom::kRecipeRows; ++k) {
-    const int g = RoomLayer::needgene[size_t(k)][t];
-    if (g < 1 || g > jarbloom::kGenes) continue;
-    Amountdata::amountGeneSave(g, Amountdata::amountGene(g) - RoomLayer::needgenecount[size_t(k)][t]);
-  }
-}
-
-void CreateCanOverview::replaceGeneFooter() {
-  if (geneFooter) geneFooter->removeFromParent();
-  geneFooter = GeneOverview::create();
-  if (geneFooter) addChild(geneFooter);
-}
-
-jb::ActionPtr CreateCanOverview::canCreateAnimation() {
-  return jb::Sequence::create(jb::FadeTo::create(2, 255), jb::DelayTime::create(1), jb::FadeTo::create(1, 0),
-                              jb::CallFunc::create([this] { canVisible(); }));
-}
-
-jb::ActionPtr CreateCanOverview::canCreateAnimation2() {
-  return jb::Sequence::create(jb::DelayTime::create(3), jb::FadeTo::create(1, 255));
-}
-
-void CreateCanOverview::canVisible() {
-  jb::Audio::shared().stopAllEffects();
-  jb::Audio::shared().playEffect("createcan.mp3");
-  if (!sellTipPending) made.pieces.setVisible(true);
-  made.particles.setVisible(true);
-}
-
-void CreateCanOverview::putOnTable() {
-  jb::Audio::shared().stopAllEffects();
-  RoomLayer::putcanimmydetype = stirring.creatingType;
-  {
-    jarbloom::SaveTransaction save;
-    keys::writeBool(keys::putcanimmydeswich, {}, true);
-  }
-  RoomLayer::cantutorialswich = true;
-  if (!keys::readBool(keys::tutorial6)) TopScroll::tutorial5on = true;
-  jb::Director::shared().replaceScene(jb::transitionProgressVertical(kTransitionSeconds, TopScroll::createScene()));
-}
-
-void CreateCanOverview::keepInStorage() {
-  jb::Audio::shared().stopAllEffects();
-  jb::Audio::shared().playBackgroundMusic("room.mp3", true);
-  made.close();
-  setListTouchable(true);
-  busy = false;
   blackLayer->setVisible(false);
 }
 

@@ -123,12 +123,18 @@ class CreateCanOverview : public jb::Layer, public jb::TableViewDataSource, publ
   std::shared_ptr<jb::Sprite> tutorialOverlay, tutorialPointer;
 
  private:
+  void buildList();
+  void buildHeader();
   void buildRow(Row& r, int type);
+  void addCreateButton(Row& r, int type);
+  void addPortrait(Row& r, int type);
+  void addNameAndRecipe(Row& r, int type);
   // The list and its buttons take touches (on) or not; each button still follows its own rule,
   // and the tutorial's list never scrolls.
   void setListTouchable(bool on);
   void applyRowTouch(Row& r) const;
   void makeCan();
+  void showMadeCan(int type);
   void payAndStore(int type);
   void replaceGeneFooter();
   void backFromStirring();

@@ -61,6 +61,8 @@ struct RunFigures {
 // simulated player's save.
 inline constexpr const char* kReportFiles[] = {"sessions.csv", "money.png", "girls.png", "towns.png", "summary.txt"};
 inline constexpr const char* kSaveFolder = "save";
+// The file that marks OUT/save as the simulator's own.
+inline constexpr const char* kSimulatorMark = ".simulator-save";
 
 // Writes the four outputs of one run into run.options.outDir. Returns 0, or 5 when a file cannot
 // be written (said on stderr).

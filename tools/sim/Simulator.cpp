@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 
@@ -103,6 +104,8 @@ class Simulation {
     std::error_code ec;
     fs::remove_all(saveDir_, ec);
     fs::create_directories(saveDir_, ec);
+    // Marks the folder as the simulator's own, so that a later run may wipe it again.
+    std::ofstream(fs::path(saveDir_) / kSimulatorMark) << "made by jarbloom-tool simulate; wiped by its next run\n";
     jb::DesktopHost::Settings hs;
     hs.videoSeconds = 5;
     host_ = std::make_shared<jb::DesktopHost>(hs);
@@ -743,6 +746,17 @@ std::string tuningName(const std::string& absoluteDir) {
 }
 
 int play(const SimOptions& options, Run& result) {
+  // The run starts by wiping OUT/save: only a folder an earlier run made, never a player's save
+  // that happens to sit there under that name.
+  const fs::path saveDir = fs::path(options.outDir) / kSaveFolder;
+  std::error_code ec;
+  if (fs::exists(saveDir, ec) && !fs::is_empty(saveDir, ec) && !fs::exists(saveDir / kSimulatorMark, ec)) {
+    std::fprintf(stderr,
+                 "jarbloom-tool simulate: --out: %s holds files this tool did not make (a game's save?); "
+                 "choose another --out\n",
+                 jb::quote(saveDir.native()).c_str());
+    return 2;
+  }
   // The report is written last, over the files of that name: none of them may be (or lead to) a
   // file of the save the simulated player plays on.
   for (const char* name : kReportFiles) {

@@ -98,6 +98,42 @@ bool isMember(const Group& group, const jb::Node* node) {
 // Opening
 // ============================================================================================
 
+// Where the popup of a tapped sprite goes and what it offers, worked out once for its pieces.
+struct PopupPlace {
+  int slot = 0, level = 0, type = 0;
+  jb::Vec2 tapped;     // the tapped sprite's position ...
+  jb::Size tappedSize; // ... and size
+  jb::Vec2 at;         // the background's centre
+  jb::Size size;       // the background's size
+  bool below = false;  // high in the room: the popup opens below her, flipped
+  float rowY = 0;      // the buttons' row
+  bool oldWithVideo = false;
+  bool oneBlock = false;  // only the sale and the close button
+};
+
+namespace {
+
+std::shared_ptr<jb::Label> addPopupLabel(RoomLayer& room, const std::string& text, float size, int tag, jb::Vec2 p) {
+  auto label = gameLabel(text, size, jb::Color3B::black());
+  label->setPosition(p);
+  label->setTag(tag);
+  room.addChild(label, kPopupZ + 2);
+  room.girlPopup->labels.push_back(label);
+  return label;
+}
+
+std::shared_ptr<jb::Button> addPopupButton(RoomLayer& room, std::shared_ptr<jb::Button> button, int tag, jb::Vec2 p,
+                                           RoomLayer::ButtonHandler handler) {
+  button->setTag(tag);
+  button->setPosition(p);
+  button->addTouchEventListener(room.buttonHandler(handler));
+  room.addChild(button, kPopupZ + 1);
+  room.girlPopup->buttons.push_back(button);
+  return button;
+}
+
+}  // namespace
+
 void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
   if (progress.tutorialDoneThrough(6) && girlPopup->isOpen()) {
     closeGirlPopup();
@@ -111,140 +147,149 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
   closeGirlPopup();
   const int slot = tapped->getTag();
   if (slot < 1 || slot > kSlots) return;
-  const int level = putCanLevel[size_t(slot)];
-  const int type = putCanType[size_t(slot)];
-  const jb::Vec2 g = tapped->getPosition();
-  const jb::Size gs = tapped->getContentSize();
-  const float s = getScale() > 0 ? getScale() : 1;
+
+  const PopupPlace place = openPopupBackground(*tapped);
+  auto itemButton = addItemButton(place);
+  if (progress.tutorial5) addSaleAndClose(place);
+  else pointTutorialAtItem();
+  if (itemButton) addItemStock(place, *itemButton);
+  if (place.level == 4) addBeautyGauge(place);
+  fitGirlPopupToZoom(place);
+  keepGirlPopupOnScreen(itemButton);
+
+  Multi::destroyNazimaseAD();
+  if (cover.adFrame) cover.adFrame->setVisible(false);
+}
+
+PopupPlace RoomLayer::openPopupBackground(const jb::Node& tapped) {
+  PopupPlace place;
+  place.slot = tapped.getTag();
+  place.level = putCanLevel[size_t(place.slot)];
+  place.type = putCanType[size_t(place.slot)];
+  place.tapped = tapped.getPosition();
+  place.tappedSize = tapped.getContentSize();
+  const int level = place.level, type = place.type;
+  const jb::Vec2 g = place.tapped;
+  const jb::Size gs = place.tappedSize;
 
   const int roomLevel = TopScroll::roomlevel;
   const float high = roomLevel == 1 ? 750.0f : (roomLevel == 2 || roomLevel == 3) ? 950.0f : 1400.0f;
-  const bool below = g.y >= high;
-
-  const bool videoReady = Multi::finishLoadVideo(1);
-  const bool oldWithVideo = level == 5 && videoReady;
+  place.below = g.y >= high;
+  place.oldWithVideo = level == 5 && Multi::finishLoadVideo(1);
   // Old women without a video and plain-looking girls have only the sale and the close button.
-  const bool oneBlock = (level == 5 || type > 33) && !oldWithVideo;
+  place.oneBlock = (level == 5 || type > 33) && !place.oldWithVideo;
   const char* picture = (level == 5 || type > 33 || !progress.tutorial5)
-                            ? (oldWithVideo ? "popupbg_option.png" : "popupbg_option_1block.png")
+                            ? (place.oldWithVideo ? "popupbg_option.png" : "popupbg_option_1block.png")
                             : "popupbg_option.png";
   auto background = jb::Sprite::create(picture);
   jb::Vec2 at;
-  if (below) at = level == 1 ? jb::Vec2(g.x, g.y - 100) : jb::Vec2(g.x, g.y - 4 * gs.height);
+  if (place.below) at = level == 1 ? jb::Vec2(g.x, g.y - 100) : jb::Vec2(g.x, g.y - 4 * gs.height);
   else at = level == 2 ? jb::Vec2(g.x, g.y + gs.height / 3) : jb::Vec2(g.x, g.y + gs.height);
-  if (auto overlay = overlayOf(slot)) at.y += overlay->getContentSize().height;
-  background->setFlippedY(below);
+  if (auto overlay = overlayOf(place.slot)) at.y += overlay->getContentSize().height;
+  background->setFlippedY(place.below);
   background->setPosition(at);
   background->setTag(0);
   addChild(background, kPopupZ);
   girlPopup->sprites.push_back(background);
-  const jb::Size bs = background->getContentSize();
-  const float rowY = below ? at.y : at.y + 15;
+  place.at = at;
+  place.size = background->getContentSize();
+  place.rowY = place.below ? at.y : at.y + 15;
+  return place;
+}
 
-  auto addLabel = [&](const std::string& text, float size, int tag, jb::Vec2 p) {
-    auto label = gameLabel(text, size, jb::Color3B::black());
-    label->setPosition(p);
-    label->setTag(tag);
-    addChild(label, kPopupZ + 2);
-    girlPopup->labels.push_back(label);
-    return label;
-  };
+// The item of her level, for cans, babies and girls of the ordinary types.
+std::shared_ptr<jb::Button> RoomLayer::addItemButton(const PopupPlace& place) {
+  if (place.level == 5 || place.type > kGirlTypes) return nullptr;
+  const ItemLook item = itemFor(place.level);
+  auto button = addPopupButton(*this, jb::Button::create(item.picture), 1,
+                               {progress.tutorial5 ? place.at.x - 50 : place.at.x, place.rowY},
+                               &RoomLayer::touchEventGirlsFrame);
+  button->setName(item.name);
+  return button;
+}
 
-  const bool itemSide = level != 5 && type <= kGirlTypes;
-  std::shared_ptr<jb::Button> itemButton;
-  if (itemSide) {
-    const ItemLook item = itemFor(level);
-    itemButton = jb::Button::create(item.picture);
-    itemButton->setName(item.name);
-    itemButton->setTag(1);
-    itemButton->setPosition(progress.tutorial5 ? at.x - 50 : at.x, rowY);
-    itemButton->addTouchEventListener(buttonHandler(&RoomLayer::touchEventGirlsFrame));
-    addChild(itemButton, kPopupZ + 1);
-    girlPopup->buttons.push_back(itemButton);
+// The sale button with its caption, the restore video for an old woman when one is ready, and
+// the close button.
+void RoomLayer::addSaleAndClose(const PopupPlace& place) {
+  const jb::Vec2 at = place.at;
+  auto sale = addPopupButton(*this, jb::Button::create("sale_can.png"), 2,
+                             {place.oneBlock ? at.x : at.x + 50, place.rowY}, &RoomLayer::touchEventGirlsFrame);
+  sale->setName("sale_can");
+  if (place.oldWithVideo) {
+    sale->setPositionX(sale->getPositionX() + 30);
+    auto video = addPopupButton(*this, jb::Button::create("movie2_normal.png", "movie2_tap.png"), 100,
+                                {at.x - 80, place.rowY}, &RoomLayer::touchEventRestoreVideo);
+    addPopupLabel(*this, "看动画变年轻", 12, 100, {video->getPositionX(), video->getPositionY() - 38});
   }
+  addPopupButton(*this, jb::Button::create("close_yellow.png", "close_yellow_tap.png"), 3,
+                 {at.x + place.size.width / 2 - (place.oneBlock ? 20 : 0),
+                  at.y + place.size.height / 2 - (place.below ? 10 : 0)},
+                 &RoomLayer::touchEventGirlsFrame);
+  addPopupLabel(*this, "卖掉罐头", 12, 1, {sale->getPositionX(), sale->getPositionY() - 30});
+}
 
-  if (progress.tutorial5) {
-    auto sale = jb::Button::create("sale_can.png");
-    sale->setName("sale_can");
-    sale->setTag(2);
-    sale->setPosition(oneBlock ? at.x : at.x + 50, rowY);
-    sale->addTouchEventListener(buttonHandler(&RoomLayer::touchEventGirlsFrame));
-    addChild(sale, kPopupZ + 1);
-    girlPopup->buttons.push_back(sale);
-    if (oldWithVideo) {
-      sale->setPositionX(sale->getPositionX() + 30);
-      auto video = jb::Button::create("movie2_normal.png", "movie2_tap.png");
-      video->setTag(100);
-      video->setPosition(at.x - 80, rowY);
-      video->addTouchEventListener(buttonHandler(&RoomLayer::touchEventRestoreVideo));
-      addChild(video, kPopupZ + 1);
-      girlPopup->buttons.push_back(video);
-      addLabel("看动画变年轻", 12, 100, {video->getPositionX(), video->getPositionY() - 38});
-    }
-    auto close = jb::Button::create("close_yellow.png", "close_yellow_tap.png");
-    close->setTag(3);
-    close->setPosition(at.x + bs.width / 2 - (oneBlock ? 20 : 0), at.y + bs.height / 2 - (below ? 10 : 0));
-    close->addTouchEventListener(buttonHandler(&RoomLayer::touchEventGirlsFrame));
-    addChild(close, kPopupZ + 1);
-    girlPopup->buttons.push_back(close);
-    addLabel("卖掉罐头", 12, 1, {sale->getPositionX(), sale->getPositionY() - 30});
-  } else {
-    for (auto& label : tutorialPieces->labels) {
-      if (label->getTag() != 2) continue;
-      if (auto text = std::dynamic_pointer_cast<jb::Label>(label)) text->setString("点击道具！");
-      label->setPositionX(label->getPositionX() + 20);
-    }
+// During the item step the popup holds only the item: the tutorial's line says to tap it.
+void RoomLayer::pointTutorialAtItem() {
+  for (auto& label : tutorialPieces->labels) {
+    if (label->getTag() != 2) continue;
+    if (auto text = std::dynamic_pointer_cast<jb::Label>(label)) text->setString("点击道具！");
+    label->setPositionX(label->getPositionX() + 20);
   }
+}
 
-  if (itemButton) {
-    const ItemLook item = itemFor(level);
-    addLabel(item.caption, 12, 0,
-             {itemButton->getPositionX() + (level == 2 && !progress.tutorial5 ? 15 : 0), itemButton->getPositionY() - 30});
-    auto badge = jb::Sprite::create("tag_number3.png");
-    badge->setPosition(itemButton->getPositionX() + 20, itemButton->getPositionY() - 10);
-    badge->setTag(4);
-    addChild(badge, kPopupZ + 2);
-    girlPopup->sprites.push_back(badge);
-    auto count = addLabel(std::to_string(amountItem[size_t(level)]), 19, 2, badge->getPosition());
-    count->setLocalZOrder(kPopupZ + 3);
+// The item's caption and stock, and below a can or baby the growth bar of her level.
+void RoomLayer::addItemStock(const PopupPlace& place, const jb::Button& itemButton) {
+  const int level = place.level;
+  const ItemLook item = itemFor(level);
+  addPopupLabel(*this, item.caption, 12, 0,
+                {itemButton.getPositionX() + (level == 2 && !progress.tutorial5 ? 15 : 0), itemButton.getPositionY() - 30});
+  auto badge = jb::Sprite::create("tag_number3.png");
+  badge->setPosition(itemButton.getPositionX() + 20, itemButton.getPositionY() - 10);
+  badge->setTag(4);
+  addChild(badge, kPopupZ + 2);
+  girlPopup->sprites.push_back(badge);
+  auto count = addPopupLabel(*this, std::to_string(amountItem[size_t(level)]), 19, 2, badge->getPosition());
+  count->setLocalZOrder(kPopupZ + 3);
+  if (level == 4) return;
 
-    if (level != 4) {
-      auto frame = jb::Sprite::create("levelup.png");
-      frame->setPosition(g.x, g.y - gs.height / 2);
-      addChild(frame, kPopupZ);
-      girlPopup->sprites.push_back(frame);
-      auto fill = jb::ProgressTimer::create(jb::Sprite::create("levelup_value.png"));
-      fill->setType(jb::ProgressTimer::Type::Bar);
-      fill->setMidpoint({0, 0.5f});
-      fill->setBarChangeRate({1, 0});
-      fill->setPosition(frame->getPosition());
-      const int selectedType = std::atoi(canTouch.selectedType.c_str());
-      const int needed = GetCSVdata::needlevelupitemcout(selectedType > 0 ? selectedType : type,
-                                                         "NEEDLEVELUPITEM" + std::to_string(level));
-      fill->setPercentage(needed > 0 ? float(progress.itemusing[size_t(slot)]) / float(needed) * 100.0f : 0.0f);
-      addChild(fill, kPopupZ + 1);
-      girlPopup->bars.push_back(fill);
-    }
-  }
+  auto frame = jb::Sprite::create("levelup.png");
+  frame->setPosition(place.tapped.x, place.tapped.y - place.tappedSize.height / 2);
+  addChild(frame, kPopupZ);
+  girlPopup->sprites.push_back(frame);
+  auto fill = jb::ProgressTimer::create(jb::Sprite::create("levelup_value.png"));
+  fill->setType(jb::ProgressTimer::Type::Bar);
+  fill->setMidpoint({0, 0.5f});
+  fill->setBarChangeRate({1, 0});
+  fill->setPosition(frame->getPosition());
+  const int selectedType = std::atoi(canTouch.selectedType.c_str());
+  const int needed = GetCSVdata::needlevelupitemcout(selectedType > 0 ? selectedType : place.type,
+                                                     "NEEDLEVELUPITEM" + std::to_string(level));
+  fill->setPercentage(needed > 0 ? float(progress.itemusing[size_t(place.slot)]) / float(needed) * 100.0f : 0.0f);
+  addChild(fill, kPopupZ + 1);
+  girlPopup->bars.push_back(fill);
+}
 
-  if (level == 4) {
-    auto frame = jb::Sprite::create("bbalimit_bg.png");
-    frame->setPosition(g.x - 1.5f * gs.width, g.y + 3 * gs.height);
-    addChild(frame, kPopupZ);
-    girlPopup->beautySprites.push_back(frame);
-    auto fill = jb::ProgressTimer::create(jb::Sprite::create("bbalimit_fill.png"));
-    fill->setType(jb::ProgressTimer::Type::Radial);
-    fill->setPosition(frame->getPosition());
-    fill->setPercentage(beautyPercent(babatimer[size_t(slot)], progress.BABATIMER));
-    addChild(fill, kPopupZ + 1);
-    girlPopup->beautyBars.push_back(fill);
-    auto title = jb::Sprite::create("text_bba.png");
-    title->setPosition(frame->getPositionX(), frame->getPositionY() + frame->getContentSize().height);
-    addChild(title, kPopupZ + 1);
-    girlPopup->beautySprites.push_back(title);
-  }
+// A grown girl's beauty gauge: how much of her time before she turns old is left.
+void RoomLayer::addBeautyGauge(const PopupPlace& place) {
+  auto frame = jb::Sprite::create("bbalimit_bg.png");
+  frame->setPosition(place.tapped.x - 1.5f * place.tappedSize.width, place.tapped.y + 3 * place.tappedSize.height);
+  addChild(frame, kPopupZ);
+  girlPopup->beautySprites.push_back(frame);
+  auto fill = jb::ProgressTimer::create(jb::Sprite::create("bbalimit_fill.png"));
+  fill->setType(jb::ProgressTimer::Type::Radial);
+  fill->setPosition(frame->getPosition());
+  fill->setPercentage(beautyPercent(babatimer[size_t(place.slot)], progress.BABATIMER));
+  addChild(fill, kPopupZ + 1);
+  girlPopup->beautyBars.push_back(fill);
+  auto title = jb::Sprite::create("text_bba.png");
+  title->setPosition(frame->getPositionX(), frame->getPositionY() + frame->getContentSize().height);
+  addChild(title, kPopupZ + 1);
+  girlPopup->beautySprites.push_back(title);
+}
 
-  // Whatever the zoom, the popup keeps a readable size on screen.
+// Whatever the zoom, the popup keeps a readable size on screen.
+void RoomLayer::fitGirlPopupToZoom(const PopupPlace& place) {
+  const float s = getScale() > 0 ? getScale() : 1;
   for (auto* group : {&girlPopup->sprites, &girlPopup->bars, &girlPopup->buttons, &girlPopup->beautySprites,
                       &girlPopup->beautyBars})
     for (auto& node : *group) node->setScale(2 - s);
@@ -254,7 +299,7 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
     if (node) node->setPosition(node->getPositionX() + dx, node->getPositionY() + dy);
   };
   moveBy(GirlPopup::byTag(girlPopup->buttons, 3), k * 100, k * 50);
-  if (level == 5 || type > kGirlTypes) {
+  if (place.level == 5 || place.type > kGirlTypes) {
     for (auto& label : girlPopup->labels)
       if (label->getTag() == 0 || label->getTag() == 1) moveBy(label, 0, -k * 20);
   } else {
@@ -263,10 +308,23 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
     moveBy(GirlPopup::byTag(girlPopup->labels, 0), -k * 50, -k * 20);
     moveBy(GirlPopup::byTag(girlPopup->labels, 1), k * 50, -k * 20);
   }
+}
 
-  // Placed by the girl, the popup may stand partly off the free area between the header and the
-  // menu bar (a girl by the edge, or high in the room): all of it moves in by the least amount.
-  // The growth bar stays under her can.
+// ============================================================================================
+// Popup buttons
+// ============================================================================================
+
+jb::ActionPtr RoomLayer::buttonScaleup() {
+  const float s = getScale();
+  return jb::Sequence::create(jb::ScaleTo::create(0.1f, (2 - s) * 1.2f), jb::ScaleTo::create(0.1f, 2 - s));
+}
+
+// Placed by the girl, the popup may stand partly off the free area between the header and the
+// menu bar (a girl by the edge, or high in the room): all of it moves in by the least amount.
+// The growth bar stays under her can.
+void RoomLayer::keepGirlPopupOnScreen(const std::shared_ptr<jb::Button>& itemButton) {
+  auto background = GirlPopup::byTag(girlPopup->sprites, 0);
+  if (!background) return;
   jarbloom::NodeGroup popupPieces;
   for (auto* group : {&girlPopup->sprites, &girlPopup->labels, &girlPopup->buttons})
     for (auto& node : *group)
@@ -294,18 +352,6 @@ void RoomLayer::ontapBijoCreateFrame(jb::Node* tapped) {
       jb::layout::liesOn(*label, GirlPopup::byTag(girlPopup->buttons, button));
   for (auto& piece : girlPopup->beautySprites) jb::layout::markPiece(*piece);
   if (girlPopup->beautySprites.size() == 2) jb::layout::liesOn(*girlPopup->beautySprites[1], girlPopup->beautySprites[0]);
-
-  Multi::destroyNazimaseAD();
-  if (cover.adFrame) cover.adFrame->setVisible(false);
-}
-
-// ============================================================================================
-// Popup buttons
-// ============================================================================================
-
-jb::ActionPtr RoomLayer::buttonScaleup() {
-  const float s = getScale();
-  return jb::Sequence::create(jb::ScaleTo::create(0.1f, (2 - s) * 1.2f), jb::ScaleTo::create(0.1f, 2 - s));
 }
 
 void RoomLayer::touchEventGirlsFrame(jb::Button* sender, jb::TouchEventType type) {

@@ -66,7 +66,7 @@ TEST_F(SaveTransactionTest, TheAccessorsOfOneActionCommitOnceAtItsEnd) {
   EXPECT_EQ(commits_, 1);
   EXPECT_EQ(onDisk("AmountMoney"), 900);
   EXPECT_EQ(onDisk("amountPutCan"), 2);
-  // Outside a transaction an accessor commits by itself, as before.
+  // Outside a transaction an accessor commits by itself.
   Amountdata::stagelevelSave(2);
   EXPECT_EQ(commits_, 2);
   EXPECT_EQ(onDisk("stagelevel"), 2);
