@@ -1,6 +1,8 @@
 // What pictures cost in the busiest room (level 4, 40 grown girls, the whole room in view):
 //   - the draw calls a frame makes, against the batches of one picture each it would make without
 //     sheets, and the engine's own cost of a still frame (step and draw list, no pixels);
+//   - the draw calls the real renderers get for it (software and OpenGL) beside the counting
+//     stand-in's;
 //   - the frame that first shows the 16 place tiles (as the first pick-up of a girl does), and
 //     every frame after it until all of them are on screen, against an ordinary frame, drawn
 //     offscreen (software, then OpenGL where it starts).
@@ -51,6 +53,30 @@ void BM_PicturesRoomFrame(benchmark::State& state) {
   state.counters["batches"] = double(queue.batches().size());
 }
 BENCHMARK(BM_PicturesRoomFrame)->Unit(benchmark::kMicrosecond);
+
+// The draw calls SDL really gets for a still frame of the busy room, beside what the counting
+// stand-in of the other benchmarks counts for the same draw list. Arg 0: software; 1: OpenGL.
+void BM_PicturesRoomRendererCalls(benchmark::State& state) {
+  Room room;
+  if (!room.ready(state)) return;
+  jbbench::Offscreen target(state.range(0) == 1);
+  if (!target.ready(state)) return;
+  RenderQueue queue;
+  SdlRenderBackend backend(target.renderer, SdlRenderBackend::Pictures::Complete);
+  jbbench::stepAndDraw(queue, backend);  // every picture on the GPU
+  int calls = 0, standIn = 0, frames = 0;
+  for (auto _ : state) {
+    jbbench::stepAndDraw(queue, backend);
+    target.finish();
+    calls += backend.lastDrawCalls();
+    standIn += drawCallsOf(queue);
+    ++frames;
+  }
+  state.counters["draw_calls"] = double(calls) / std::max(frames, 1);
+  state.counters["stand_in_calls"] = double(standIn) / std::max(frames, 1);
+  state.SetLabel(target.name());
+}
+BENCHMARK(BM_PicturesRoomRendererCalls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Arg 0: software; 1: OpenGL. Each iteration: the place tiles shown for the first time and frames
 // drawn until every one is on screen, then the same frame with all of them there. Counters: the

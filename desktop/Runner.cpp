@@ -7,14 +7,17 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "desktop/DesktopHost.h"
 #include "desktop/RunnerValues.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/graphics/PictureLoader.h"
+#include "engine/graphics/PictureBudget.h"
 #include "engine/graphics/PictureWriter.h"
 #include "engine/graphics/SdlRenderBackend.h"
 #include "engine/platform/Screen.h"
@@ -194,6 +197,23 @@ Runner::~Runner() {
   }
 }
 
+void Runner::applyPictureBudget() {
+  // The flag, else the environment (which also reaches the simulator, the monkey and benchmarks).
+  std::optional<long> mib = options_.pictureBudgetMiB;
+  if (!mib) {
+    if (const char* env = std::getenv("JARBLOOM_PICTURE_BUDGET_MIB")) {
+      long value = 0;
+      const std::string problem = values::readPictureBudget(env, value);
+      if (problem.empty())
+        mib = value;
+      else
+        std::fprintf(stderr, "jarbloom: warning: JARBLOOM_PICTURE_BUDGET_MIB %s; keeping %zu MiB\n", problem.c_str(),
+                     PictureBudget::shared().limit() >> 20);
+    }
+  }
+  PictureBudget::shared().setLimit(mib ? size_t(*mib) << 20 : PictureBudget::kDefaultBytes);
+}
+
 bool Runner::createRenderer() {
   if (!options_.headless) {
     int x = 0, y = 0, w = 0, h = 0;
@@ -285,6 +305,7 @@ bool Runner::start(Application& app) {
   files.setSearchPaths({});
   if (!options_.saveDir.empty()) files.setWritablePath(options_.saveDir);
   desktop_ = DesktopSettings::load(desktopSettingsPath());
+  applyPictureBudget();
 
   if (!createRenderer()) {
     std::fprintf(stderr, "jarbloom: cannot create a renderer for a %dx%d frame: %s\n", options_.width,

@@ -123,6 +123,7 @@ class Runner {
   bool savedEverything();
 
   bool createRenderer();
+  void applyPictureBudget();
   void placeWindow(int& x, int& y, int& w, int& h) const;
   void setWindowIcon();
   void rememberWindowPlace();

@@ -12,7 +12,7 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   CLI::App app{"jarbloom: raise girls from cans"};
   // Values are taken as text and read by the runner's own rules (RunnerValues.h), the same ones
   // its scripts are read by, rather than by CLI11's conversions, which wrap or take inf and nan.
-  std::string size, seconds, clock, seed;
+  std::string size, seconds, clock, seed, pictureBudget;
   app.add_flag("--headless", out.headless, "run without a window, in fixed 1/60 s steps");
   auto* sizeOption = app.add_option("--size", size, "frame size WxH in pixels (default 640x1136)");
   auto* saveDirOption = app.add_option("--save-dir", out.saveDir, "directory of the saved game");
@@ -27,6 +27,8 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
   app.add_flag("--render-all", out.renderAll, "headless: draw every frame");
   app.add_flag("--software", out.softwareRenderer, "draw with SDL's software renderer");
   app.add_flag("--demo", out.demo, "show the engine's demo scene");
+  auto* budgetOption = app.add_option("--picture-budget", pictureBudget,
+                                      "MiB of memory the pictures may hold (default 32); the least recently drawn give way");
   auto* layoutOption = app.add_flag("--check-layout", out.checkLayout,
                                     "headless script: after every line, report text on text and pieces off screen or out of their dialog");
   try {
@@ -62,6 +64,11 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
     long value = 0;
     check("--seed", values::readSeed(seed, value));
     out.seed = value;
+  }
+  if (*budgetOption) {
+    long mib = 0;
+    check("--picture-budget", values::readPictureBudget(pictureBudget, mib));
+    out.pictureBudgetMiB = mib;
   }
   // Given empty, a path would quietly mean the default (or nothing) instead of what was asked.
   if (*saveDirOption) check("--save-dir", values::checkUsableDirectory(out.saveDir, true));

@@ -21,6 +21,8 @@ struct RunnerOptions {
   bool renderAll = false;
   bool demo = false;  // the engine's own demo scene instead of the game
   bool softwareRenderer = false;
+  // MiB the pictures may hold (PictureBudget); unset: its default.
+  std::optional<long> pictureBudgetMiB;
   bool checkLayout = false;  // headless script: read every screen for text on text and dialogs off screen
 
   // The game run by a program rather than a player (benchmarks, the monkey, the simulator): no

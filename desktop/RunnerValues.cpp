@@ -107,6 +107,14 @@ std::string readSeed(std::string_view text, long& seed) {
   return {};
 }
 
+std::string readPictureBudget(std::string_view text, long& mib) {
+  long long v = 0;
+  std::string problem = readWhole(text, 1, kMaxPictureBudgetMiB, v);
+  if (!problem.empty()) return problem;
+  mib = long(v);
+  return {};
+}
+
 std::string readCoordinate(std::string_view text, float& out) {
   double v = 0;
   std::string problem = readNumber(text, -kMaxCoordinate, kMaxCoordinate, v);

@@ -38,6 +38,9 @@ std::string readWhole(std::string_view text, long long min, long long max, long 
 std::string readDuration(std::string_view text, double& seconds);
 std::string readClock(std::string_view text, double& epoch);
 std::string readSeed(std::string_view text, long& seed);
+// MiB for the pictures: whole, from 1 to kMaxPictureBudgetMiB.
+inline constexpr long long kMaxPictureBudgetMiB = 65536;
+std::string readPictureBudget(std::string_view text, long& mib);
 std::string readCoordinate(std::string_view text, float& out);
 std::string readZoom(std::string_view text, float& factor);
 // "WxH" (or "WXH"), each side a whole number of pixels.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, ASan + UBSan) into build-fuzz/ and runs each for a
-# while. Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: tables particles scene script store)
+# while. Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: tables particles scene script store pictures)
 # Each run starts from the seed inputs in tests/fuzz/corpus/<target> and keeps what it learns in
 # build-fuzz/corpus/<target>, so the repository is not changed; a crash leaves its input in
 # build-fuzz/findings/.
@@ -9,7 +9,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(tables particles scene script store)
+[ ${#targets[@]} -eq 0 ] && targets=(tables particles scene script store pictures)
 build="$here/build-fuzz"
 "$here/scripts/setup.sh" "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJB_SANITIZE=ON -DJB_BUILD_FUZZERS=ON -DJB_BUILD_TESTS=OFF \

@@ -10,6 +10,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/graphics/PictureHeader.h"
 #include "engine/graphics/TextureCache.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Inflate.h"
@@ -236,6 +237,9 @@ void ParticleSystem::loadTexture(const std::string& plistPath, const PropertyLis
       bytes = inflateBytes(*bytes);
       if (!bytes) return fail("textureImageData does not unpack (damaged gzip data)");
     }
+    // Measured before decoding: a few packed bytes can claim gigabytes of pixels.
+    const PictureHeader header = PictureHeader::readMemory(bytes->data(), bytes->size());
+    if (std::string why = header.refusal(); !why.empty()) return fail("textureImageData " + why);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) return fail(std::string("textureImageData is not a picture (") + IMG_GetError() + ")");

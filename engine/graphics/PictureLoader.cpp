@@ -14,55 +14,11 @@
 #include <malloc.h>
 #endif
 
+#include "engine/graphics/PictureHeader.h"
 #include "engine/graphics/Texture.h"
 
 namespace jb {
 namespace {
-
-uint32_t bigEndian32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-
-bool pngSize(std::FILE* f, int& width, int& height) {
-  // Signature, then the IHDR chunk first of all: length, "IHDR", width, height.
-  unsigned char head[24];
-  if (std::fread(head, 1, sizeof head, f) != sizeof head) return false;
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (!std::equal(kSignature, kSignature + 8, head) || std::string_view(reinterpret_cast<char*>(head + 12), 4) != "IHDR")
-    return false;
-  const uint32_t w = bigEndian32(head + 16), h = bigEndian32(head + 20);
-  if (w == 0 || h == 0 || w > 65535 || h > 65535) return false;
-  width = int(w);
-  height = int(h);
-  return true;
-}
-
-bool jpegSize(std::FILE* f, int& width, int& height) {
-  // Walks the marker segments up to the first start-of-frame, which carries the size.
-  std::rewind(f);
-  if (std::fgetc(f) != 0xFF || std::fgetc(f) != 0xD8) return false;
-  for (int guard = 0; guard < 4096; ++guard) {
-    int c = std::fgetc(f);
-    if (c != 0xFF) return false;
-    int marker;
-    do marker = std::fgetc(f);
-    while (marker == 0xFF);
-    if (marker == EOF) return false;
-    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-    unsigned char len[2];
-    if (std::fread(len, 1, 2, f) != 2) return false;
-    const int length = len[0] << 8 | len[1];
-    if (length < 2) return false;
-    const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (startOfFrame) {
-      unsigned char sof[5];
-      if (std::fread(sof, 1, 5, f) != 5) return false;
-      height = sof[1] << 8 | sof[2];
-      width = sof[3] << 8 | sof[4];
-      return width > 0 && height > 0;
-    }
-    if (std::fseek(f, length - 2, SEEK_CUR) != 0) return false;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -84,16 +40,21 @@ PictureLoader::PictureLoader() {
 }
 
 bool PictureLoader::readSize(const std::string& path, int& width, int& height) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bool ok = pngSize(f, width, height) || jpegSize(f, width, height);
-  std::fclose(f);
-  return ok;
+  const PictureHeader header = PictureHeader::readFile(path);
+  if (header.format == PictureHeader::Format::Unknown || header.width <= 0 || header.height <= 0 ||
+      header.width > 65535 || header.height > 65535)
+    return false;
+  width = int(header.width);
+  height = int(header.height);
+  return true;
 }
 
 SDL_Surface* PictureLoader::decodeFile(const std::string& path) {
   static PictureLoader& settings = shared();  // the allocator set for pictures before the first
   (void)settings;
+  // Measured again here, not only when the picture was named: the file may have changed since,
+  // and what the header claims is what the decoder would allocate.
+  if (!PictureHeader::readFile(path).refusal().empty()) return nullptr;
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded || loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -204,6 +165,7 @@ SDL_Surface* decodePngReduced(const std::string& path, int level) {
 
 SDL_Surface* PictureLoader::decodeFile(const std::string& path, int level) {
   if (level <= 0) return decodeFile(path);
+  if (!PictureHeader::readFile(path).refusal().empty()) return nullptr;
   if (SDL_Surface* reduced = decodePngReduced(path, level)) return reduced;
   SDL_Surface* full = decodeFile(path);
   if (!full || level <= 0) return full;

@@ -34,9 +34,11 @@ class PictureLoader {
   // Never destroyed: textures may let go of their decodes during static destruction.
   static PictureLoader& shared();
 
-  // Width and height from a PNG or JPEG header; false when the file is neither or is cut short.
+  // Width and height from a PNG or JPEG header (PictureHeader); false when the file is neither, is
+  // cut short or claims no pixels.
   static bool readSize(const std::string& path, int& width, int& height);
-  // Decodes a whole picture file to RGBA32 on the calling thread (null when it does not decode).
+  // Decodes a whole picture file to RGBA32 on the calling thread (null when it does not decode, or
+  // when its header claims more than a picture may have: PictureHeader::refusal).
   static SDL_Surface* decodeFile(const std::string& path);
   // Decodes and reduces by 2^level in each direction (averaging each block, weighted by alpha so
   // that transparent pixels do not darken the edges); level 0 is decodeFile.

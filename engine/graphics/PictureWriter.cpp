@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/graphics/PngWriter.h"
 #include "engine/system/FileUtils.h"
 
 namespace jb {
@@ -57,10 +58,14 @@ class MemoryWriter {
 std::string writePicture(SDL_Surface* picture, const std::filesystem::path& path) {
   std::string ext = path.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  MemoryWriter encoded;
   const bool jpeg = ext == ".jpg" || ext == ".jpeg";
-  if (!picture || !encoded.ops() ||
-      (jpeg ? IMG_SaveJPG_RW(picture, encoded.ops(), 0, 90) : IMG_SavePNG_RW(picture, encoded.ops(), 0)) != 0) {
+  if (!jpeg) {
+    std::string png;
+    if (std::string why = encodeScreenshotPng(picture, png); !why.empty()) return why;
+    return FileUtils::writeFile(path, png);
+  }
+  MemoryWriter encoded;
+  if (!picture || !encoded.ops() || IMG_SaveJPG_RW(picture, encoded.ops(), 0, 90) != 0) {
     const char* why = SDL_GetError();
     return why && *why ? why : "the picture could not be encoded";
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/graphics/PictureBudget.h"
 #include "engine/graphics/PictureLoader.h"
 #include "engine/graphics/TextureCache.h"
 #include "engine/graphics/TextureSheet.h"
@@ -202,6 +203,19 @@ void SdlRenderBackend::uploadPending() {
 void SdlRenderBackend::submit(const RenderQueue& queue) {
   drawCalls_ = uploads_ = leftOut_ = 0;
   const auto& batches = queue.batches();
+  PictureBudget& budget = PictureBudget::shared();
+  budget.beginFrame();
+  // Every picture this frame names is in use, drawn now or on its way: none of them gives way.
+  // The sheets of pictures already placed are marked first, so that pictures new in this frame
+  // join the newest sheet when the frame draws from it (TextureSheet::sheetFor) wherever in the
+  // frame they come.
+  for (const RenderBatch& batch : batches) {
+    if (!batch.texture || batch.indexCount == 0) continue;
+    batch.texture->markDrawn(budget.frame());
+    if (TextureSheet* sheet = batch.texture->sheet()) sheet->markDrawn(budget.frame());
+  }
+  for (const RenderBatch& batch : batches)
+    if (batch.texture && batch.indexCount > 0 && !batch.texture->sheet()) TextureSheet::sheetFor(*batch.texture);
   pending_.clear();
   // This frame's detail for each large picture: the finest any of its batches needs.
   detailed_.clear();
@@ -228,7 +242,16 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
     }
     if (std::find(pending_.begin(), pending_.end(), batch.texture) == pending_.end()) pending_.push_back(batch.texture);
   }
-  if (!pending_.empty()) uploadPending();
+  if (!pending_.empty()) {
+    // Room is made before the new pictures arrive, so that they never come on top of a full budget.
+    size_t incoming = 0;
+    for (Texture* t : pending_)
+      incoming += t->fromFile() ? size_t(Texture::detailSize(t->pixelWidth(), t->wantedDetail())) *
+                                      size_t(Texture::detailSize(t->pixelHeight(), t->wantedDetail())) * 4
+                                : 0;
+    budget.trim(incoming);
+    uploadPending();
+  }
 
   vertices_ = queue.vertices();
   const Texture* white = TextureCache::white().get();
@@ -300,6 +323,8 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
   }
   flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (uploads_ > 0) budget.changed();
+  budget.trim();
 }
 
 }  // namespace jb

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/graphics/PictureBudget.h"
 #include "engine/graphics/PictureLoader.h"
 #include "engine/graphics/TextureCache.h"
 #include "engine/graphics/TextureSheet.h"
@@ -47,6 +48,8 @@ bool GpuCopy::validOn(SDL_Renderer* renderer) const {
   return texture && renderer && owner == renderer && copyStillExists(owner, generation);
 }
 
+bool GpuCopy::alive() const { return texture && copyStillExists(owner, generation); }
+
 void GpuCopy::reset(SDL_Renderer* renderer, SDL_Texture* made) {
   if (texture && copyStillExists(owner, generation)) SDL_DestroyTexture(texture);
   texture = made;
@@ -82,9 +85,12 @@ Texture::Texture(std::string name, SDL_Surface* surface, bool placeholder)
 }
 
 Texture::Texture(std::string name, std::string path, int width, int height)
-    : name_(std::move(name)), path_(std::move(path)), pixelWidth_(width), pixelHeight_(height), sheetable_(true) {}
+    : name_(std::move(name)), path_(std::move(path)), pixelWidth_(width), pixelHeight_(height), sheetable_(true) {
+  PictureBudget::shared().enrol(*this);
+}
 
 Texture::~Texture() {
+  if (fromFile()) PictureBudget::shared().leave(*this);
   if (sheet_) sheet_->release(*this);
   dropJob();
   gpu_.reset();
@@ -120,6 +126,18 @@ void Texture::adopt(SDL_Surface* decoded, int level) const {
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = decoded;
   surfaceDetail_ = decoded ? level : 0;
+  // Just decoded for this frame: not the first to go.
+  lastDrawn_ = std::max(lastDrawn_, PictureBudget::shared().frame());
+  PictureBudget::shared().changed();
+}
+
+size_t Texture::heldBytes() const {
+  size_t bytes = surface_ ? size_t(surface_->h) * size_t(surface_->pitch) : 0;
+  if (gpu_.alive())
+    bytes += size_t(detailSize(pixelWidth_, gpuDetail_)) * size_t(detailSize(pixelHeight_, gpuDetail_)) * 4;
+  if (building_.alive())
+    bytes += size_t(detailSize(pixelWidth_, buildingDetail_)) * size_t(detailSize(pixelHeight_, buildingDetail_)) * 4;
+  return bytes;
 }
 
 void Texture::decodeNow() const { decodeAt(0); }

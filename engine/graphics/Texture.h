@@ -20,6 +20,7 @@
 // Texture::forgetRenderer first: copies made on it are then never used or freed again, even when a
 // later renderer happens to get the same address.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ struct GpuCopy {
   uint64_t generation = 0;
 
   bool validOn(SDL_Renderer* renderer) const;
+  // True while the texture exists (its renderer was not destroyed since).
+  bool alive() const;
   // Binds a new texture made on `renderer`, freeing the old one if its renderer still lives.
   void reset(SDL_Renderer* renderer = nullptr, SDL_Texture* made = nullptr);
   // Takes `other`'s texture (freeing its own), leaving `other` empty.
@@ -108,8 +111,15 @@ class Texture {
 
   // Lets go of the decoded pixels of a file picture (they are decoded again when needed).
   void releasePixels();
-  // Lets go of every copy, GPU and decoded, as if never drawn (benchmarks of a first draw).
+  // Lets go of every copy, GPU and decoded, as if never drawn (benchmarks of a first draw, and the
+  // picture budget).
   void evict();
+
+  // The picture budget's view (PictureBudget): the last frame that drew it or decoded it, and the
+  // bytes it holds now (decoded pixels and live GPU copies).
+  uint64_t lastDrawn() const { return lastDrawn_; }
+  void markDrawn(uint64_t frame) { lastDrawn_ = frame; }
+  size_t heldBytes() const;
 
   // Decoding off the main thread (PictureLoader): a decode under way, and taking its result.
   const std::shared_ptr<DecodeJob>& decodeJob() const { return job_; }
@@ -158,6 +168,9 @@ class Texture {
   uint64_t sheetCopy_ = 0;
   int pixelWidth_ = 0, pixelHeight_ = 0;
   int rowsUploaded_ = 0;  // of building_
+  mutable uint64_t lastDrawn_ = 0;
+  friend class PictureBudget;
+  size_t budgetSlot_ = SIZE_MAX;  // index among the budget's pictures
   mutable bool placeholder_ = false;
   bool sheetable_ = false;
 };

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "engine/graphics/PictureLoader.h"
+#include "engine/graphics/PictureHeader.h"
 #include "engine/system/FileUtils.h"
 #include "engine/text/FontCache.h"
 #include "engine/system/Log.h"
@@ -77,17 +77,18 @@ TexturePtr TextureCache::addImage(std::string_view fileName) {
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   TexturePtr texture;
   const std::string path = FileUtils::shared().fullPathForFilename(fileName);
-  int width = 0, height = 0;
-  if (!path.empty() && PictureLoader::readSize(path, width, height)) {
-    // Decoded when first drawn: a screen names many pictures it does not show yet.
-    texture = std::make_shared<Texture>(key, path, width, height);
-  } else if (SDL_Surface* surface = path.empty() ? nullptr : PictureLoader::decodeFile(path)) {
-    // A format whose header is not read here: decoded now, as it is the only way to its size.
-    texture = std::make_shared<Texture>(key, surface);
-    texture->setSheetable(true);
-  } else {
+  const PictureHeader header = path.empty() ? PictureHeader{} : PictureHeader::readFile(path);
+  const std::string refusal = path.empty() ? "" : header.refusal();
+  if (path.empty()) {
     logWarningOnce("picture:" + key, "missing picture \"" + key + "\": drawing a placeholder");
     texture = makePlaceholder(key);
+  } else if (!refusal.empty()) {
+    // Decided from the header alone: a few bytes can claim gigabytes of pixels.
+    logWarningOnce("picture:" + key, "picture \"" + key + "\" (" + path + ") " + refusal + ": drawing a placeholder");
+    texture = makePlaceholder(key);
+  } else {
+    // Decoded when first drawn: a screen names many pictures it does not show yet.
+    texture = std::make_shared<Texture>(key, path, int(header.width), int(header.height));
   }
   textures_.emplace(key, texture);
   return texture;

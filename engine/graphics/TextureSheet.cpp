@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/graphics/PictureBudget.h"
+
 namespace jb {
 namespace {
 
@@ -30,17 +32,23 @@ TextureSheet::TextureSheet() { skyline_.push_back({0, 0, width_}); }
 
 size_t TextureSheet::count() { return sheets().size(); }
 
+TextureSheet& TextureSheet::at(size_t index) { return *sheets()[index]; }
+
 TextureSheet* TextureSheet::sheetFor(Texture& picture) {
   if (picture.sheet_) return picture.sheet_;
   if (!gEnabled || !picture.sheetable_ || picture.pixelWidth() <= 0 || picture.pixelHeight() <= 0) return nullptr;
   const int w = picture.pixelWidth() + 2 * kBorder, h = picture.pixelHeight() + 2 * kBorder;
   if (w > kWidth || h > kHeight / 2 || w * h > kMaxPixels) return nullptr;
   auto& all = sheets();
-  // Only the newest sheet takes pictures: what is first drawn together stays together.
-  if (all.empty() || !all.back()->place(picture)) {
+  // Only the newest sheet takes pictures, and only while the frame being drawn draws from it:
+  // what is first drawn together stays together, and a screen not showing holds a sheet of its
+  // own, which can give way whole (PictureBudget).
+  const uint64_t frame = PictureBudget::shared().frame();
+  if (all.empty() || all.back()->lastDrawn_ < frame || !all.back()->place(picture)) {
     all.push_back(std::unique_ptr<TextureSheet>(new TextureSheet));
     if (!all.back()->place(picture)) return nullptr;
   }
+  all.back()->lastDrawn_ = frame;
   return picture.sheet_;
 }
 
@@ -104,13 +112,25 @@ bool TextureSheet::tryPlace(Texture& picture) {
   picture.sheetX_ = bestX + kBorder;
   picture.sheetY_ = bestY + kBorder;
   picture.sheetCopy_ = 0;
-  ++members_;
+  members_.push_back(&picture);
   return true;
 }
 
 void TextureSheet::release(Texture& member) {
   member.sheet_ = nullptr;
-  if (--members_ > 0) return;
+  members_.erase(std::remove(members_.begin(), members_.end(), &member), members_.end());
+  if (!members_.empty()) return;
+  auto& all = sheets();
+  auto it = std::find_if(all.begin(), all.end(), [&](const auto& s) { return s.get() == this; });
+  if (it != all.end()) all.erase(it);  // destroys this
+}
+
+void TextureSheet::letGo() {
+  for (Texture* member : members_) {
+    member->sheet_ = nullptr;
+    member->sheetCopy_ = 0;
+  }
+  members_.clear();
   auto& all = sheets();
   auto it = std::find_if(all.begin(), all.end(), [&](const auto& s) { return s.get() == this; });
   if (it != all.end()) all.erase(it);  // destroys this
@@ -128,6 +148,7 @@ SDL_Texture* TextureSheet::gpuTexture(SDL_Renderer* renderer) {
   gpu_.reset(renderer, made);
   gpuWidth_ = width_;
   gpuHeight_ = height_;
+  PictureBudget::shared().changed();
   // A new copy holds no picture yet; members compare their copy number with this one.
   copyId_ = nextCopyId();
   if (made) {
@@ -185,6 +206,7 @@ bool TextureSheet::carryOver(SDL_Renderer* renderer) {
   SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
   // Every member the old copy held is in the new one: the copy number stays.
   gpu_.reset(renderer, made);
+  PictureBudget::shared().changed();
   gpuWidth_ = width_;
   gpuHeight_ = height_;
   return true;

@@ -38,6 +38,8 @@ class TextureSheet {
   static TextureSheet* sheetFor(Texture& picture);
   // Sheets that hold at least one picture.
   static size_t count();
+  // The sheet at `index` (below count()), oldest first.
+  static TextureSheet& at(size_t index);
   // Off: pictures not yet placed draw from textures of their own (comparisons of the two ways).
   static void setEnabled(bool enabled);
 
@@ -50,6 +52,16 @@ class TextureSheet {
   bool upload(Texture& member, SDL_Renderer* renderer);
   // `member` goes: the sheet goes with its last member.
   void release(Texture& member);
+
+  // The picture budget's view (PictureBudget): the last frame that drew from the sheet and the
+  // bytes of its live GPU copy.
+  uint64_t lastDrawn() const { return lastDrawn_; }
+  void markDrawn(uint64_t frame) { lastDrawn_ = frame; }
+  size_t heldBytes() const { return gpu_.alive() ? size_t(gpuWidth_) * size_t(gpuHeight_) * 4 : 0; }
+  // Lets the sheet go, GPU copy and layout: its members are placed again when next drawn, beside
+  // what is drawn with them then. Kept, the layout of a long session would scatter a screen's
+  // pictures over many sheets, each held whole for the few it draws. Destroys this.
+  void letGo();
 
   // The sheet's size now, in pixels (its GPU copy is brought to it when next asked for).
   int width() const { return width_; }
@@ -74,9 +86,10 @@ class TextureSheet {
   int width_ = kStartSize, height_ = kStartSize;
   int gpuWidth_ = 0, gpuHeight_ = 0;  // of gpu_
   std::vector<Segment> skyline_;
-  int members_ = 0;
+  std::vector<Texture*> members_;
   GpuCopy gpu_;
   uint64_t copyId_ = 0;
+  uint64_t lastDrawn_ = 0;
   std::vector<uint8_t> scratch_;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "tests/support/Harness.h"
+#include "tests/support/HostilePictures.h"
 
 using namespace jb;
 namespace fs = std::filesystem;
@@ -407,11 +408,15 @@ TEST_F(ParticleTest, MissingOrDamagedTextureWarnsOnceAndDrawsPlainSquares) {
     const char* says;
   };
   const std::string notPicture = base64(gzip(notPng)), cut = base64(cutGzip);
+  const std::string bombBytes = jbtest::pngClaiming(60000, 60000);
+  const std::string bomb = base64(gzip(std::vector<uint8_t>(bombBytes.begin(), bombBytes.end())));
   const Case cases[] = {
       {"nowhere.plist", nullptr, "nowhere.png"},
       {"badbase64.plist", "@@not base64@@", "base64"},
       {"cutgzip.plist", cut.c_str(), "gzip"},
-      {"notpicture.plist", notPicture.c_str(), "not a picture"},
+      {"notpicture.plist", notPicture.c_str(), "neither a PNG nor a JPEG"},
+      // Refused from its header: decoding it would take 14 GB.
+      {"bomb.plist", bomb.c_str(), "claims 60000 x 60000 pixels, more than 8192 a side"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

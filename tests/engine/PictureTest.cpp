@@ -17,6 +17,7 @@
 #include <random>
 
 #include "engine/graphics/NinePatchSprite.h"
+#include "engine/graphics/PictureBudget.h"
 #include "engine/graphics/PictureLoader.h"
 #include "engine/graphics/SdlRenderBackend.h"
 #include "engine/graphics/Sprite.h"
@@ -363,6 +364,7 @@ TEST(Pictures, AColourLayerOverAFullSheetStillDimsWhatIsUnderIt) {
   const TexturePtr white = TextureCache::white();
   if (TextureSheet* earlier = white->sheet()) earlier->release(*white);
   std::mt19937 random(5);
+  std::vector<TexturePtr> fillers;
   jbtest::SceneApp app([&] {
     auto scene = Scene::create();
     for (int i = 0; i < 30; ++i) {
@@ -373,6 +375,7 @@ TEST(Pictures, AColourLayerOverAFullSheetStillDimsWhatIsUnderIt) {
       }
       auto t = std::make_shared<Texture>("filler" + std::to_string(i), s);
       t->setSheetable(true);
+      fillers.push_back(t);
       auto sprite = Sprite::createWithTexture(t);
       sprite->setScale(0.05f);
       sprite->setPosition(10 + i * 10, 20);
@@ -385,6 +388,11 @@ TEST(Pictures, AColourLayerOverAFullSheetStillDimsWhatIsUnderIt) {
   game.frames(1);
   ASSERT_TRUE(jbtest::screenshotPixels(game));  // the fillers take the start of the sheet
   auto scene = Director::shared().getRunningScene();
+  // Drawn first, a filler makes the frame draw from the fillers' sheet before the white is placed.
+  auto first = Sprite::createWithTexture(fillers.front());
+  first->setScale(0.05f);
+  first->setPosition(5, 5);
+  scene->addChild(first, -2);
   scene->addChild(LayerColor::create({200, 40, 40, 255}), -1);
   scene->addChild(LayerColor::create({0, 0, 0, 128}), 10);
   game.frames(1);
@@ -475,6 +483,101 @@ TEST(Pictures, ATurnedPictureHalfOffTheScreenShowsWhatItShowsWhollyOnIt) {
     for (int dx : {3, reach / 2, reach - 4})
       for (int dy : {-reach / 2, reach / 2})
         EXPECT_EQ(at(*cut, dx, mid + dy), at(*whole, centre + dx, mid + dy)) << "at " << dx << ", " << dy;
+  }
+  TextureCache::shared().removeAll();
+}
+
+namespace {
+
+// The girls over a room tile (a picture too large for a sheet, drawn at a detail level).
+ScenePtr roomAndGirlsScreen() {
+  ScenePtr scene = girlsScreen();
+  auto tile = Sprite::create("room1.png");
+  tile->setPosition(160, 500);
+  tile->setScale(0.3f);
+  scene->addChild(tile, -1);
+  return scene;
+}
+
+// The popup's frame and buttons alone, drawn from pictures only.
+ScenePtr buttonsScreen() {
+  ScenePtr scene = popupScreen();
+  scene->getChildren().front()->setVisible(false);  // its solid colour background
+  return scene;
+}
+
+// The picture budget set for one test and put back afterwards.
+struct BudgetScope {
+  explicit BudgetScope(size_t bytes) : before(PictureBudget::shared().limit()) { PictureBudget::shared().setLimit(bytes); }
+  ~BudgetScope() { PictureBudget::shared().setLimit(before); }
+  size_t before;
+};
+
+}  // namespace
+
+TEST(PictureBudget, PicturesOfAScreenNotShowingGiveWayAndDrawTheSamePixelsWhenTheyComeBack) {
+  TextureCache::shared().removeAll();
+  jbtest::SceneApp app(roomAndGirlsScreen);
+  jbtest::Headless game(app);
+  ASSERT_TRUE(game.started());
+  game.frames(1);
+  jbtest::SurfacePtr before = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(before);
+  const std::vector<std::string> roomPictures = {"room1.png", "bijo01_base.png", "bijo02_base.png", "money.png"};
+  // Held in a copy of its own or on a sheet.
+  auto held = [](const std::string& name) {
+    TexturePtr t = TextureCache::shared().find(name);
+    return t->heldBytes() + (t->sheet() ? t->sheet()->heldBytes() : 0);
+  };
+  for (const auto& name : roomPictures) ASSERT_GT(held(name), 0u) << name;
+  const size_t heldByTheRoom = PictureBudget::shared().held();
+
+  // Nothing fits: every picture the frame on screen does not draw gives way.
+  BudgetScope tiny(1);
+  Director::shared().replaceScene(buttonsScreen());
+  game.frames(1);
+  jbtest::SurfacePtr popup = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(popup);
+  for (const auto& name : roomPictures) {
+    EXPECT_EQ(held(name), 0u) << name;
+    EXPECT_EQ(TextureCache::shared().find(name)->sheet(), nullptr) << name << ": its sheet went with it";
+  }
+  EXPECT_LT(PictureBudget::shared().held(), heldByTheRoom) << "only the popup's pictures are held";
+  EXPECT_GT(PictureBudget::shared().held(), 0u) << "the screen showing keeps its own, whatever the budget";
+  EXPECT_FALSE(TextureCache::shared().find("homemenu0.png")->isPlaceholder());
+
+  struct Return {
+    const char* how;
+    std::function<void()> before;
+  } returns[] = {
+      {"drawn again", [] {}},
+      {"drawn again on a new renderer", [&] { ASSERT_TRUE(game.runner().recreateRenderer()); }},
+  };
+  for (const Return& r : returns) {
+    SCOPED_TRACE(r.how);
+    Director::shared().replaceScene(buttonsScreen());
+    game.frames(1);
+    ASSERT_TRUE(jbtest::screenshotPixels(game));  // the room's pictures give way again
+    r.before();
+    Director::shared().replaceScene(roomAndGirlsScreen());
+    game.frames(1);
+    // Streamed as a first showing is: no frame waits for the decodes, and they all arrive.
+    RenderQueue queue;
+    Director::shared().drawScene(queue);
+    SdlRenderBackend stream(game.runner().renderer(), SdlRenderBackend::Pictures::Stream);
+    stream.submit(queue);
+    EXPECT_GT(stream.lastLeftOut(), 0) << "decoded again, not kept";
+    for (int frame = 0; frame < 60 && stream.lastLeftOut() > 0; ++frame) {
+      PictureLoader::shared().drain();
+      stream.submit(queue);
+    }
+    EXPECT_EQ(stream.lastLeftOut(), 0);
+    jbtest::SurfacePtr after = jbtest::screenshotPixels(game);
+    ASSERT_TRUE(after);
+    const auto [worst, differing] = compare(*before, *after);
+    // Placed on a sheet anew, a picture's texture coordinates may round a hair differently.
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(differing, before->w * before->h / 500);
   }
   TextureCache::shared().removeAll();
 }

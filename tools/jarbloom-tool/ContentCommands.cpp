@@ -1,5 +1,7 @@
 // contact-sheet OUT.png: every picture of the content pack, shrunk into a grid cell with its name
 // and pixel size under it, on one sheet, so a person can look over the whole pack at once.
+// check-pictures [DIR]: every picture of the pack measured from its header and decoded, as the
+// game would, each one it would refuse or fail to decode named with the reason.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/PictureHeader.h"
+#include "engine/graphics/PictureLoader.h"
 #include "engine/graphics/PictureWriter.h"
 #include "tools/jarbloom-tool/ToolCommands.h"
 
@@ -156,6 +160,12 @@ int contactSheet(const Options& o) {
   std::vector<Picture> pictures;
   int broken = 0;
   for (const std::string& name : pictureNames(root)) {
+    const std::string refusal = jb::PictureHeader::readFile((root / name).string()).refusal();
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "contact-sheet: %s: %s\n", name.c_str(), refusal.c_str());
+      ++broken;
+      continue;
+    }
     Surface img = toArgb(IMG_Load((root / name).string().c_str()));
     if (!img) {
       std::fprintf(stderr, "contact-sheet: %s: cannot read: %s\n", name.c_str(), IMG_GetError());
@@ -227,9 +237,54 @@ int contactSheet(const Options& o) {
   return 0;
 }
 
+int checkPictures(const std::string& content) {
+  const fs::path root(content);
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    std::fprintf(stderr, "check-pictures: %s is not a folder\n", content.c_str());
+    return 2;
+  }
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  int count = 0, problems = 0;
+  for (const std::string& name : pictureNames(root)) {
+    ++count;
+    const std::string path = (root / name).string();
+    const jb::PictureHeader header = jb::PictureHeader::readFile(path);
+    std::string problem = header.refusal();
+    // Only what the header allows is decoded, as in the game.
+    if (problem.empty()) {
+      if (SDL_Surface* pixels = jb::PictureLoader::decodeFile(path))
+        SDL_FreeSurface(pixels);
+      else
+        problem = "claims " + header.claimedSize() + " but its pixels do not decode";
+    }
+    if (problem.empty()) continue;
+    std::printf("%s: %s\n", name.c_str(), problem.c_str());
+    ++problems;
+  }
+  if (problems == 0) {
+    std::printf("the %d pictures in %s are fine\n", count, content.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "%d of the %d pictures cannot be shown\n", problems, count);
+  return 1;
+}
+
 }  // namespace
 
 void registerContentCommands(CLI::App& app) {
+  {
+    auto dir = std::make_shared<std::string>(JB_CONTENT_DIR);
+    auto* check = app.add_subcommand(
+        "check-pictures",
+        "check every PNG and JPEG picture in DIR as the game reads it: a header it refuses (more than " +
+            std::to_string(jb::PictureHeader::kMaxSide) + " pixels a side or " +
+            std::to_string(jb::PictureHeader::kMaxBytes >> 20) +
+            " MiB decoded, no pixels, cut short) or pixels that do not decode; prints each with its file "
+            "and exits 1 when there is any");
+    check->add_option("DIR", *dir, "content folder")->capture_default_str();
+    check->callback([dir] { exitCode() = checkPictures(*dir); });
+  }
   auto opts = std::make_shared<Options>();
   auto* cmd = app.add_subcommand("contact-sheet",
                                  "draw every picture of the content pack with its name on one PNG sheet; "

@@ -9,7 +9,7 @@ int& exitCode();
 
 void registerSaveCommands(CLI::App& app);     // save dump / get / set
 void registerTableCommands(CLI::App& app);    // check-tables
-void registerContentCommands(CLI::App& app);  // contact-sheet
+void registerContentCommands(CLI::App& app);  // contact-sheet, check-pictures
 void registerSimulateCommands(CLI::App& app);  // simulate
 
 }  // namespace jbtool

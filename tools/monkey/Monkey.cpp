@@ -69,12 +69,12 @@ class MonkeyHost : public jb::DesktopHost {
     }
     DesktopHost::tweet(imagePath, text, shareKind, reward);
   }
-  std::vector<std::string>* script = nullptr;
+  std::ostream* script = nullptr;
 
  private:
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
   void note(const std::string& line) {
-    if (script) script->push_back(line);
+    if (script) *script << line << '\n';
   }
   std::mt19937_64& rng_;
 };
@@ -154,7 +154,7 @@ class Monkey {
     for (;;) {
       // Each launch's script plays from the save as the launch found it.
       keepStartingSave();
-      script_.clear();
+      startScript();
       code = launchAndPlay();
       runner_.reset();
       jb::KeyValueStore::closeShared();
@@ -183,6 +183,8 @@ class Monkey {
     HostBridge::install(nullptr);
     jb::setLogSink(nullptr);
     if (ownsSaveDir_) fs::remove_all(saveDir_, ec);
+    script_.close();
+    fs::remove(scriptPartPath(), ec);
     return code;
   }
 
@@ -427,6 +429,14 @@ class Monkey {
   std::string scriptPath() const {
     return options_.scriptOut.empty() ? "monkey-" + std::to_string(options_.seed) + ".script" : options_.scriptOut;
   }
+  // The input of this launch goes to disk as it is played: a million frames of it would otherwise
+  // be the largest thing the monkey holds, and the memory measured would be its own.
+  std::string scriptPartPath() const { return scriptPath() + ".part"; }
+  void startScript() {
+    script_.close();
+    script_.clear();
+    script_.open(scriptPartPath(), std::ios::trunc);
+  }
 
   // What the monkey writes (the failure's script, the copy of the starting save beside it, the
   // journal) must not land on the save it plays: refused before anything runs.
@@ -435,6 +445,8 @@ class Monkey {
     const std::string& dir = options_.saveDir;
     if (std::string own = jb::save_folder::ownFileAt(dir, scriptPath()); !own.empty())
       return "--script-out " + jb::quote(scriptPath()) + " is " + own;
+    if (std::string own = jb::save_folder::ownFileAt(dir, scriptPartPath()); !own.empty())
+      return "--script-out: the input played so far, " + jb::quote(scriptPartPath()) + ", is " + own;
     const std::string copy = scriptPath() + ".save";
     if (std::string own = jb::save_folder::ownFolderAt(dir, copy); !own.empty())
       return "--script-out: the copy of the starting save, " + jb::quote(copy) + ", is " + own;
@@ -447,15 +459,17 @@ class Monkey {
   // The input played so far as a headless script; returns its path, empty when it cannot be written.
   std::string writeScript(const std::string& what) {
     const std::string path = scriptPath();
+    script_.flush();
     std::ofstream out(path);
     out << "# jarbloom-monkey play --seed " << options_.seed << " --clock " << clockText(options_.clock)
         << ": " << what << "\n# Played again with:\n#   jarbloom --headless --clock "
         << clockText(launchClock_) << " --seed " << options_.seed << " --save-dir "
         << (startingSave_.empty() ? std::string("EMPTY-FOLDER") : "COPY-OF-" + startingSave_) << " --script "
         << path << "\n";
-    for (const auto& line : script_) out << line << "\n";
+    std::ifstream played(scriptPartPath());
+    if (played.peek() != std::ifstream::traits_type::eof()) out << played.rdbuf();
     out.close();
-    return out ? path : std::string();
+    return out && script_ ? path : std::string();
   }
 
   // A failure's script plays from the save the monkey started on: a copy of it is kept.
@@ -477,7 +491,7 @@ class Monkey {
   double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
   int pick(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
   bool chance(double p) { return uniform(0, 1) < p; }
-  void record(std::string line) { script_.push_back(std::move(line)); }
+  void record(const std::string& line) { script_ << line << '\n'; }
 
   // Actions in a row with nothing on screen to touch before the screen counts as a dead end (a
   // screen being replaced offers nothing for a few frames only).
@@ -496,7 +510,7 @@ class Monkey {
   std::string startingSave_;
   std::shared_ptr<MonkeyHost> host_;
   std::unique_ptr<jb::Runner> runner_;
-  std::vector<std::string> script_;
+  std::ofstream script_;  // this launch's input so far (scriptPartPath)
   int64_t frames_ = 0;
   int64_t commits_ = 0;  // frames or steps with a commit
   std::map<std::string, int64_t> screenFrames_;

@@ -84,8 +84,10 @@ void RoomLayer::directMovie(int) {
   const float secondY = b.y - 60 - first->getContentSize().height + 15;
   auto second = line("看动画可以立刻升级！", jb::Color3B::black());
   second->setPosition(b.x, secondY);
+  // The red call to watch has words of its own, not the black line's: laid over it, the two read
+  // as one smudge, so it takes the row under it.
   auto third = line("看动画立刻升级", jarbloom::kAlertRed);
-  third->setPosition(b.x - 34, secondY);
+  third->setPosition(b.x, secondY - second->getContentSize().height);
   for (auto& label : {second, third}) label->setAnchorPoint({0.5f, 1});
 
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
@@ -105,11 +107,9 @@ void RoomLayer::directMovie(int) {
     movieOffer->buttons.push_back(button);
   }
 
-  // The red words are laid over the black line on purpose: they colour its call to watch.
   jarbloom::keepInside({&movieOffer->sprites, &movieOffer->labels, &movieOffer->buttons}, jarbloom::roomDialogArea(),
                        background.get(), 1);
   jarbloom::declareDialog(background, {&movieOffer->sprites, &movieOffer->labels, &movieOffer->buttons});
-  jb::layout::liesOn(*third, second);
 
   background->runAction(jarbloom::popupOpening([weak] {
     auto room = weak.lock();

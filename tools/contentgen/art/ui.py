@@ -613,8 +613,8 @@ def job_popups():
     out["text_levelup.png"] = padded(title_text(240, 56, "美女诞生！", PINK, 32), 20, 0)
     out.update(variants("share2.png", button(200, 48, "分享给朋友", SKY, icon="heart", size=17), "share_tap2.png"))
     out.update(variants("back_264_normal.png", button(264, 48, "返回房间", PINK, size=18), "back_264_tap.png"))
-    out.update(variants("movielevelup_normal.png", button(220, 32, "看动画立刻升级", RED, icon="star", size=15), "movielevelup_tap.png"))
-    out.update(variants("continue_grow_normal.png", button(220, 32, "继续培育", MINT, icon="heart", size=15), "continue_grow_tap.png"))
+    out.update(variants("movielevelup_normal.png", button(220, 26, "看动画立刻升级", RED, icon="star", size=14), "movielevelup_tap.png"))
+    out.update(variants("continue_grow_normal.png", button(220, 26, "继续培育", MINT, icon="heart", size=14), "continue_grow_tap.png"))
     for name, col, glyph_ in (("twitter", C("#5ab8f0"), "T"), ("facebook", C("#5a78c8"), "f"), ("line", C("#4ac86a"), "L")):
         def draw_sns(q, c, col=col, g=glyph_, name=name):
             q.text(c, c - 4, g, 24, fill="#ffffff", stroke=dark(col, 0.4), sw=1.6)
