@@ -1,5 +1,6 @@
 #include "desktop/DesktopSettings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,9 @@ DesktopSettings DesktopSettings::load(const std::filesystem::path& file) {
   try {
     std::ifstream in(file, std::ios::binary);
     const nlohmann::json json = nlohmann::json::parse(in);
+    settings.language = json.value("language", std::string());
+    settings.musicVolume = std::clamp(json.value("musicVolume", 1.0f), 0.0f, 1.0f);
+    settings.soundVolume = std::clamp(json.value("soundVolume", 1.0f), 0.0f, 1.0f);
     settings.muted = json.value("muted", false);
     settings.fullscreen = json.value("fullscreen", false);
     if (json.contains("window")) {
@@ -29,7 +33,9 @@ DesktopSettings DesktopSettings::load(const std::filesystem::path& file) {
 }
 
 bool DesktopSettings::save(const std::filesystem::path& file) const {
-  nlohmann::json json{{"muted", muted}, {"fullscreen", fullscreen}};
+  nlohmann::json json{{"muted", muted}, {"fullscreen", fullscreen}, {"musicVolume", musicVolume},
+                      {"soundVolume", soundVolume}};
+  if (!language.empty()) json["language"] = language;
   if (window) json["window"] = {{"x", window->x}, {"y", window->y}, {"width", window->width}, {"height", window->height}};
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

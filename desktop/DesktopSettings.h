@@ -1,10 +1,12 @@
 #pragma once
 // What the desktop window remembers between launches, beside the save in the writable directory
-// ("desktop.json"): whether the sound is muted, full screen, and where the window was and how big.
+// ("desktop.json"): the language, the music and sound volumes, whether the sound is muted, full
+// screen, and where the window was and how big.
 // These are the player's choices about this machine, not the game's progress, so they stay out of
 // the game's store. A missing or damaged file means the defaults, with one warning.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "engine/store/SaveFolderFiles.h"
 
@@ -14,6 +16,9 @@ struct DesktopSettings {
   struct Place {
     int x = 0, y = 0, width = 0, height = 0;
   };
+  std::string language;  // "zh" or "en"; empty until the first launch has chosen one
+  float musicVolume = 1.0f;  // 0..1
+  float soundVolume = 1.0f;  // 0..1
   bool muted = false;
   bool fullscreen = false;
   std::optional<Place> window;

@@ -125,6 +125,28 @@ void Runner::rememberWindowPlace() {
   desktop_.window = place;
 }
 
+// --lang wins and is remembered; then what was remembered; then, for a window on a player's machine,
+// the system's locales. A headless run never looks at the machine's locale, so that tests and
+// screenshots come out the same everywhere.
+void Runner::chooseLanguage(Application& app) {
+  std::string chosen = options_.language.empty() ? desktop_.language : options_.language;
+  std::vector<std::string> locales;
+  if (chosen.empty() && !options_.headless) {
+    // POSIX's order: LC_ALL overrides LC_MESSAGES, which overrides LANG.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+      if (const char* value = std::getenv(name); value && *value) locales.emplace_back(value);
+    if (SDL_Locale* preferred = SDL_GetPreferredLocales()) {
+      for (const SDL_Locale* l = preferred; l->language; ++l) locales.emplace_back(l->language);
+      SDL_free(preferred);
+    }
+  }
+  const std::string language = app.chooseLanguage(chosen, locales);
+  if (language != desktop_.language && !language.empty() && (!options_.headless || !chosen.empty())) {
+    desktop_.language = language;
+    desktop_.save(desktopSettingsPath());
+  }
+}
+
 fs::path Runner::desktopSettingsPath() const { return FileUtils::shared().writablePath() / DesktopSettings::kFileName; }
 
 void Runner::toggleMute() {
@@ -306,6 +328,7 @@ bool Runner::start(Application& app) {
   if (!options_.saveDir.empty()) files.setWritablePath(options_.saveDir);
   desktop_ = DesktopSettings::load(desktopSettingsPath());
   applyPictureBudget();
+  chooseLanguage(app);
 
   if (!createRenderer()) {
     std::fprintf(stderr, "jarbloom: cannot create a renderer for a %dx%d frame: %s\n", options_.width,
@@ -351,6 +374,8 @@ bool Runner::start(Application& app) {
 
   Audio::shared().open(!options_.headless);
   Audio::shared().setMuted(desktop_.muted);
+  Audio::shared().setMusicVolume(desktop_.musicVolume);
+  Audio::shared().setEffectsVolume(desktop_.soundVolume);
   Screen::setCapturer([this](const std::string& path, int w, int h) {
     const bool written = screenshot(path, w, h);
     if (!written) logWarning("cannot write the picture " + quote(path) + ": " + screenshotFailure_);

@@ -118,6 +118,7 @@ class Runner {
   std::filesystem::path desktopSettingsPath() const;
 
  private:
+  void chooseLanguage(Application& app);
   // After the background steps: true when nothing the game wrote is left unsaved; otherwise says
   // why on stderr (the run then exits 3).
   bool savedEverything();

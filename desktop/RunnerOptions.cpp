@@ -31,6 +31,8 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
                                       "MiB of memory the pictures may hold (default 32); the least recently drawn give way");
   auto* layoutOption = app.add_flag("--check-layout", out.checkLayout,
                                     "headless script: after every line, report text on text and pieces off screen or out of their dialog");
+  app.add_option("--lang", out.language, "the game's language, remembered for later launches")
+      ->check(CLI::IsMember({"zh", "en"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

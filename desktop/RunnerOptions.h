@@ -24,6 +24,7 @@ struct RunnerOptions {
   // MiB the pictures may hold (PictureBudget); unset: its default.
   std::optional<long> pictureBudgetMiB;
   bool checkLayout = false;  // headless script: read every screen for text on text and dialogs off screen
+  std::string language;  // --lang: "zh" or "en"; empty: as remembered, else from the system
 
   // The game run by a program rather than a player (benchmarks, the monkey, the simulator): no
   // window, SDL's software renderer, the given save folder, content, wall clock and seed.

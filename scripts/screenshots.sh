@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The README's pictures, taken by the headless runner from the game as it is built now, so they
 # follow the art when it changes:
-#   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build/ and docs/screenshots/)
+#   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR] [LANG]
+#   (defaults: build/, docs/screenshots/ and zh; the English set goes to docs/screenshots/en/)
 # Each is half the design frame (320 x 568) to keep the repository small.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build}"
 out="${2:-$here/docs/screenshots}"
+lang="${3:-zh}"
 game="$build/desktop/jarbloom"
 work="$(mktemp -d /tmp/jarbloom-screenshots-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
@@ -14,7 +16,7 @@ mkdir -p "$out"
 export SDL_AUDIODRIVER=dummy
 run() {  # SAVE_DIR SCRIPT_TEXT
   printf '%s\n' "$2" >"$work/script"
-  "$game" --headless --size 320x568 --clock 1768467600 --seed 3 --save-dir "$1" --script "$work/script"
+  "$game" --headless --lang "$lang" --size 320x568 --clock 1768467600 --seed 3 --save-dir "$1" --script "$work/script"
 }
 
 # A new player's first screen: the story, its text half typed.

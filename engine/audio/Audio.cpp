@@ -41,8 +41,8 @@ bool Audio::open(bool withDevice) {
     return false;
   }
   Mix_AllocateChannels(24);
-  Mix_MasterVolume(muted_ ? 0 : MIX_MAX_VOLUME);
   device_ = true;
+  applyVolumes();
   return true;
 }
 
@@ -85,8 +85,8 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     logWarningOnce("sound:" + file, "cannot play music \"" + file + "\": " + Mix_GetError());
     return;
   }
-  Mix_VolumeMusic(muted_ ? 0 : kMusicVolume);
   Mix_PlayMusic(c->music, loop ? -1 : 1);
+  applyVolumes();
 }
 
 void Audio::stopBackgroundMusic() {
@@ -143,11 +143,25 @@ int Audio::playEffect(const std::string& file, bool loop, float /*pitch*/, float
 
 void Audio::setMuted(bool muted) {
   muted_ = muted;
+  applyVolumes();
+}
+
+void Audio::setMusicVolume(float volume) {
+  musicVolume_ = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+  applyVolumes();
+}
+
+void Audio::setEffectsVolume(float volume) {
+  effectsVolume_ = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+  applyVolumes();
+}
+
+void Audio::applyVolumes() {
   if (!device_) return;
   // Music and effects keep playing silently, so unmuting brings them back where they have got
   // to; the master volume leaves each effect its own gain (a looping sound comes back too).
-  Mix_VolumeMusic(muted ? 0 : kMusicVolume);
-  Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+  Mix_VolumeMusic(muted_ ? 0 : int(std::lround(kMusicVolume * musicVolume_)));
+  Mix_MasterVolume(muted_ ? 0 : int(std::lround(MIX_MAX_VOLUME * effectsVolume_)));
 }
 
 void Audio::stopEffect(int channel) {

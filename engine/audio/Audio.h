@@ -33,6 +33,12 @@ class Audio {
   // asking for sounds as usual.
   void setMuted(bool muted);
   bool isMuted() const { return muted_; }
+  // The player's music and sound volumes, 0..1 (out of range is clamped), over each sound's own
+  // gain; they reach the mixer at once, and a mute keeps them for when it ends.
+  void setMusicVolume(float volume);
+  float musicVolume() const { return musicVolume_; }
+  void setEffectsVolume(float volume);
+  float effectsVolume() const { return effectsVolume_; }
 
   // What was asked to play (tests read it; works without a device too).
   const std::string& lastEffect() const { return lastEffect_; }
@@ -42,9 +48,13 @@ class Audio {
   Audio() = default;
   struct Cache;
   Cache* cache();
+  // Music plays under the effects at full volume.
   static constexpr int kMusicVolume = 128 * 6 / 10;
+  void applyVolumes();
   bool device_ = false;
   bool muted_ = false;
+  float musicVolume_ = 1.0f;
+  float effectsVolume_ = 1.0f;
   bool musicPaused_ = false;
   bool musicPlaying_ = false;
   std::string currentMusic_;

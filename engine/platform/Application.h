@@ -1,6 +1,9 @@
 #pragma once
 // What the platform calls in the program: once at launch, and on every trip to and from the
 // background. The desktop runner and the Android host drive one of these.
+#include <string>
+#include <vector>
+
 namespace jb {
 
 struct SurfaceAttributes {
@@ -11,6 +14,12 @@ class Application {
  public:
   virtual ~Application() = default;
   virtual SurfaceAttributes surfaceAttributes() const { return {}; }
+  // Before the launch: the language the player chose ("" for none yet) and the system's locales,
+  // most preferred first. Returns the language the program uses, for the platform to remember.
+  virtual std::string chooseLanguage(const std::string& chosen, const std::vector<std::string>& systemLocales) {
+    (void)systemLocales;
+    return chosen;
+  }
   // Returns false when the program cannot start (the runner then exits).
   virtual bool applicationDidFinishLaunching() = 0;
   virtual void applicationDidEnterBackground() = 0;

@@ -22,6 +22,7 @@
 #include "game/data/GameRanges.h"
 #include "game/data/SaveTransaction.h"
 #include "game/app/ScreenLifecycle.h"
+#include "game/text/Strings.h"
 
 using namespace jarbloom;
 
@@ -120,12 +121,20 @@ void GameApp::applyDesignResolution() {
   }
 }
 
+std::string GameApp::chooseLanguage(const std::string& chosen, const std::vector<std::string>& systemLocales) {
+  const auto language = languageFromCode(chosen);
+  Strings::use(language ? *language : languageFromLocales(systemLocales));
+  return std::string(languageCode(Strings::language()));
+}
+
 bool GameApp::applicationDidFinishLaunching() {
   using namespace jarbloom::keys;
   // The tables are read afresh by every launch; within one the parsed files are kept. A table the
   // game cannot honour stops the launch here, before anything is seeded or shown.
   GetCSVdata::clearCache();
   requireUsableTables(jb::FileUtils::shared().contentRoot());
+  // Read again for the same reason as the tables (the language stays as chosen).
+  Strings::use(Strings::language());
   // The engine's view always exists on the desktop and in the host, so there is none to create.
 
   auto& s = store();

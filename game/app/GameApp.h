@@ -9,6 +9,7 @@
 class GameApp : public jb::Application {
  public:
   jb::SurfaceAttributes surfaceAttributes() const override;
+  std::string chooseLanguage(const std::string& chosen, const std::vector<std::string>& systemLocales) override;
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;

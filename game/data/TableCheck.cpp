@@ -10,6 +10,7 @@
 #include "engine/system/Log.h"
 #include "game/data/GameRanges.h"
 #include "game/data/GetCSVdata.h"
+#include "game/text/Strings.h"
 
 namespace jarbloom {
 
@@ -262,16 +263,16 @@ class Checker {
 
   // Chapters are the columns STAGE1..STAGEn; each runs from row 1 to an "END" (or, for the last
   // chapter, "GAME") before the table ends.
-  void checkStory(const std::filesystem::path& dir) {
-    const std::string file = "text.csv";
+  // Returns the number of chapters (0 when the file cannot be read).
+  int checkStory(const std::filesystem::path& dir, const std::string& file) {
     Loaded t;
-    if (!load(dir, file, t)) return;
+    if (!load(dir, file, t)) return 0;
     const auto& header = t.rows[0];
     int chapters = 0;
     while (t.columns.count("STAGE" + std::to_string(chapters + 1))) ++chapters;
     if (chapters == 0) {
       add(file, 0, "STAGE1", "the header lacks this column");
-      return;
+      return 0;
     }
     for (const std::string& name : header) {
       if (name.rfind("STAGE", 0) != 0 || name.size() == 5) continue;
@@ -301,6 +302,82 @@ class Checker {
         add(file, static_cast<int>(t.rows.size()), column,
             "the chapter runs out without \"" + marker + "\"");
       }
+    }
+    return chapters;
+  }
+
+  // Every language tells the story in as many chapters as the Chinese, whose chapter the save
+  // remembers.
+  void checkStories(const std::filesystem::path& dir) {
+    const int chapters = checkStory(dir, Strings::storyTable(Language::Chinese));
+    const std::string english = Strings::storyTable(Language::English);
+    const int englishChapters = checkStory(dir, english);
+    if (chapters > 0 && englishChapters > 0 && chapters != englishChapters)
+      add(english, 0, "", "the story has " + std::to_string(englishChapters) + " chapters but text.csv has " +
+                              std::to_string(chapters));
+  }
+
+  // Each language's strings table: the header, one filled key and text per line, no key twice,
+  // and the same keys with the same placeholders as the Chinese table, which the game is written
+  // against.
+  void checkStrings(const std::filesystem::path& dir) {
+    struct Read {
+      std::string file;
+      std::map<std::string, Strings::Line> lines;
+    };
+    std::vector<Read> tables;
+    for (Language language : {Language::Chinese, Language::English}) {
+      Read t{Strings::fileName(language), {}};
+      std::ifstream in(dir / t.file, std::ios::binary);
+      if (!in) {
+        out_.push_back({t.file, -1, "", "missing or unreadable"});
+        continue;
+      }
+      std::stringstream buffer;
+      buffer << in.rdbuf();
+      const std::string text = buffer.str();
+      if (!validUtf8(text)) out_.push_back({t.file, -1, "", "not valid UTF-8 text"});
+      const std::string header = GetCSVdata::split(text, '\n')[0];
+      if (header != Strings::kHeader)
+        out_.push_back({t.file, 0, "", "the header should be \"" + std::string(Strings::kHeader) + "\""});
+      for (auto& line : Strings::parse(text)) {
+        if (line.key.empty()) {
+          out_.push_back({t.file, line.row, "KEY", "empty; every text needs a key"});
+        } else if (!line.hasComma || line.text.empty()) {
+          out_.push_back({t.file, line.row, "TEXT", "\"" + line.key + "\" has no text"});
+        } else if (auto [at, added] = t.lines.try_emplace(line.key, line); !added) {
+          out_.push_back({t.file, line.row, "KEY", "\"" + line.key + "\" is already given in row " +
+                                                       std::to_string(at->second.row)});
+        }
+      }
+      tables.push_back(std::move(t));
+    }
+    if (tables.size() < 2) return;
+    const Read& base = tables[0];
+    for (size_t i = 1; i < tables.size(); ++i) {
+      const Read& other = tables[i];
+      for (const auto& [key, line] : base.lines) {
+        auto it = other.lines.find(key);
+        if (it == other.lines.end()) {
+          out_.push_back({base.file, line.row, "KEY", "\"" + key + "\" is missing from " + other.file});
+          continue;
+        }
+        const auto want = Strings::placeholders(line.text);
+        const auto got = Strings::placeholders(it->second.text);
+        if (want != got) {
+          auto join = [](const std::vector<std::string>& v) {
+            std::string s;
+            for (const auto& p : v) s += (s.empty() ? "" : " ") + p;
+            return s.empty() ? std::string("none") : s;
+          };
+          out_.push_back({other.file, it->second.row, "TEXT",
+                          "\"" + key + "\" has the placeholders " + join(got) + " but " + base.file + " has " +
+                              join(want)});
+        }
+      }
+      for (const auto& [key, line] : other.lines)
+        if (!base.lines.count(key))
+          out_.push_back({other.file, line.row, "KEY", "\"" + key + "\" is missing from " + base.file});
     }
   }
 
@@ -344,11 +421,12 @@ std::vector<Problem> checkTables(const std::filesystem::path& contentDir) {
   Checker checker(problems);
   for (const Layout& layout : layouts()) {
     if (layout.file == "text.csv") {
-      checker.checkStory(contentDir);
+      checker.checkStories(contentDir);
     } else {
       checker.checkLayout(contentDir, layout);
     }
   }
+  checker.checkStrings(contentDir);
   return problems;
 }
 

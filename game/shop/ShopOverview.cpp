@@ -27,6 +27,7 @@
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/RectForSprite.h"
 #include "game/widgets/ScrollBarView.h"
+#include "game/text/Strings.h"
 
 using jarbloom::gameLabel;
 
@@ -49,15 +50,15 @@ constexpr float kListY = 50;
 
 struct ItemLook {
   const char* picture;
-  const char* description;
+  const char* description;  // its key in the strings tables
   const char* eventLabel;  // the analytics label, fixed whatever the table calls the item
 };
 constexpr ItemLook kItems[ShopOverview::kItemKinds + 1] = {
     {"", "", ""},
-    {"canopener.png", "打开星瓶头", "开罐器"},
-    {"handcream.png", "提升美女Lv至2", "护手霜"},
-    {"pancake.png", "提升美女Lv至3", "化妆品"},
-    {"preservative.png", "保持美女的美貌", "防腐剂"},
+    {"canopener.png", "shop.item1", "开罐器"},
+    {"handcream.png", "shop.item2", "护手霜"},
+    {"pancake.png", "shop.item3", "化妆品"},
+    {"preservative.png", "shop.item4", "防腐剂"},
 };
 
 // The digit pictures hold ".", "/", "0".."9" in cells of 68 x 92 pixels.
@@ -68,12 +69,7 @@ constexpr int kFirstDigitChar = '.';
 bool validItem(int kind) { return kind >= 1 && kind <= ShopOverview::kItemKinds; }
 bool validType(int type) { return type >= 1 && type <= ShopOverview::kGirlTypes; }
 
-std::string format(const char* pattern, const std::string& text, int n) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, pattern, text.c_str(), n);
-  return buffer;
-}
-std::string yen(int n) { return std::to_string(n) + "円"; }
+std::string yen(int n) { return jarbloom::trf("money.yen", n); }
 
 
 std::string canPictureOf(int type, bool made) { return made ? jarbloom::canPicture(type) : "tablecan.png"; }
@@ -298,9 +294,9 @@ void ShopOverview::cellForItem(jb::TableViewCell& cell, int kind) {
   look.buttonDisabled = "buy_disable.png";
   look.picture = kItems[kind].picture;
   look.pictureAt = {20, 17.5f};
-  look.nameLine = format("%s（%d）", GetCSVdata::itemName(kind, "ITEMNAMES"), RoomLayer::amountItem[size_t(kind)]);
+  look.nameLine = jarbloom::trf("name.count", GetCSVdata::itemName(kind, "ITEMNAMES"), RoomLayer::amountItem[size_t(kind)]);
   look.nameTop = 76;
-  look.description = kItems[kind].description;
+  look.description = jarbloom::tr(kItems[kind].description);
   fillCell(cell, look);
 }
 
@@ -316,7 +312,7 @@ void ShopOverview::cellForCan(jb::TableViewCell& cell, int type) {
   look.picture = canPictureOf(type, unlockcans[size_t(type)]);
   look.pictureAt = {10, 10};
   look.pictureScale = 1.2f;
-  look.nameLine = format("%s（%d）", RoomLayer::girlsname[size_t(type)], stock);
+  look.nameLine = jarbloom::trf("name.count", RoomLayer::girlsname[size_t(type)], stock);
   look.nameTop = 66;  // 10 lower than an item's: the can picture is taller
   fillCell(cell, look);
 }
@@ -382,7 +378,7 @@ void ShopOverview::createFrame(bool sell, int row) {
 
   auto box = jb::Sprite::create("bg_itemnumber.png");
   add(box, QuantityPopup::kQuantity, {cx + 5, cy - 10});
-  popup.quantityLabel = gameLabel(IntToString(popup.quantity) + "个", 20, jb::Color3B::black(), jb::TextHAlignment::Right);
+  popup.quantityLabel = gameLabel(jarbloom::trf("shop.quantity", popup.quantity), 20, jb::Color3B::black(), jb::TextHAlignment::Right);
   popup.quantityLabel->setAnchorPoint({1, 0.5f});
   add(popup.quantityLabel, QuantityPopup::kQuantity, {cx + 5 + box->getContentSize().width / 2 - 8, cy - 10});
 
@@ -460,7 +456,7 @@ bool ShopOverview::onTouchBegan(jb::Touch& touch) {
       if (QuantityPopup::canRaise(sellMode, popup.quantity, stock, RoomLayer::amountMoney, popup.unitPrice)) {
         ++popup.quantity;
         piece->setTexture("up_tap.png");
-        popup.quantityLabel->setString(IntToString(popup.quantity) + "个");
+        popup.quantityLabel->setString(jarbloom::trf("shop.quantity", popup.quantity));
       }
       break;
     case QuantityPopup::kDown:
@@ -468,7 +464,7 @@ bool ShopOverview::onTouchBegan(jb::Touch& touch) {
         audio.playEffect("select.mp3");
         piece->setTexture("down_tap.png");
         --popup.quantity;
-        popup.quantityLabel->setString(IntToString(popup.quantity) + "个");
+        popup.quantityLabel->setString(jarbloom::trf("shop.quantity", popup.quantity));
       }
       break;
     default:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/data/GetCSVdata.h"
+#include "game/text/Strings.h"
 #include "game/data/SaveKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/audio/Audio.h"
@@ -52,7 +53,8 @@ bool StoryLayer::isMarker(const std::string& line) {
 }
 
 std::string StoryLayer::lineAt(int row) const {
-  return GetCSVdata::text(row, chapter_);
+  return GetCSVdata::textCell(jarbloom::Strings::storyTable(jarbloom::Strings::language()), row,
+                              GetCSVdata::numbered("STAGE", chapter_));
 }
 
 jb::Rect StoryLayer::rectForSprite(const jb::Node& node) { return jarbloom::rectForSprite(node); }

@@ -12,6 +12,7 @@
 #include "game/data/SaveKeys.h"
 #include "game/data/SaveTransaction.h"
 #include "game/town/TownLayer.h"
+#include "game/text/Strings.h"
 
 namespace keys = jarbloom::keys;
 
@@ -83,7 +84,7 @@ void TownLayer::createGeneLabel(const std::string& name) {
   auto& label = geneAward.bannerLabel;
   auto& strip = geneAward.bannerStrip;
   const float W = visibleSize.width;
-  label->setString(name + "的基因取得！");
+  label->setString(jarbloom::trf("town.gene.got", name));
   label->stopAllActions();
   const jb::Size size = label->getContentSize();
   const float stripY = strip->getPositionY();

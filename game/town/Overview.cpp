@@ -17,6 +17,7 @@
 #include "game/room/RoomPieces.h"
 #include "game/town/TownLayer.h"
 #include "game/widgets/ScrollBarView.h"
+#include "game/text/Strings.h"
 
 namespace keys = jarbloom::keys;
 
@@ -24,19 +25,8 @@ jb::ScenePtr Overview::createScene() { return jb::Scene::createWith(create()); }
 
 std::shared_ptr<Overview> Overview::create() { return jb::createNode<Overview>(); }
 
-const char* Overview::description(int town) {
-  static const char* const texts[] = {
-      "",
-      "年轻人的城市。充满了\n寻求刺激的女性。",
-      "有许多海外观光客，\n金发美女的宝库。",
-      "整个城市充斥着\n性感的芬芳。",
-      "有许多在悠闲环境下\n成长的丰满女性。",
-      "锻炼了身体的女性们\n喜欢展示肌肉的地方。",
-      "震耳欲聋的声音中，\n女人们激烈地舞到清晨。",
-      "可爱的女孩子们在街上闲逛\n等待星探挖角。",
-      "从小孩子到大人，\n充满了各种各样的人。",
-  };
-  return town >= 1 && town <= jarbloom::kTowns ? texts[town] : "";
+std::string Overview::description(int town) {
+  return town >= 1 && town <= jarbloom::kTowns ? jarbloom::tr(GetCSVdata::numbered("area.town", town)) : "";
 }
 
 bool Overview::init() {
@@ -133,8 +123,7 @@ void Overview::fillRow(jb::TableViewCell& cell, int town) {
 
   std::shared_ptr<jb::Label> text;
   if (locked[size_t(town)]) {
-    char unlock[64];
-    std::snprintf(unlock, sizeof unlock, "集齐%d种美女解锁", RoomLayer::newtownunlock[size_t(town)]);
+    const std::string unlock = jarbloom::trf("area.locked", RoomLayer::newtownunlock[size_t(town)]);
     text = jb::Label::createWithTTF(unlock, jarbloom::kGameFont, 14, {bg.width / 2 - 10, 0});
     text->setTextColor(jb::Color3B{128, 128, 128});
   } else {

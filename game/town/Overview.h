@@ -4,6 +4,7 @@
 // footer; every way out opens a town.
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Layer.h"
@@ -35,7 +36,7 @@ class Overview : public jb::Layer, public jb::TableViewDataSource, public jb::Ta
   void scrollViewDidScroll(jb::ScrollView* view) override;
 
   // The fixed description of town t (1..8).
-  static const char* description(int town);
+  static std::string description(int town);
 
   std::array<bool, jarbloom::kTowns + 1> locked{};  // "townsLevel" < t
   std::shared_ptr<jb::TableView> list;

@@ -25,11 +25,14 @@
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
 #include "game/widgets/TutorialPointer.h"
+#include "game/text/Strings.h"
 
 using jarbloom::gameLabel;
 
 namespace keys = jarbloom::keys;
 using jarbloom::formatted;
+using jarbloom::tr;
+using jarbloom::trf;
 
 namespace {
 
@@ -151,17 +154,22 @@ void TownLayer::openPerfumePopup() {
     addChild(l, kPerfumeZ + 1);
     perfumePopupLabels.push_back(l);
   };
-  label("黄金香水可以使用！", 18, jb::Color3B::black(), {f.x, f.y + 20}, true);
-  label("黄金香水", 18, jarbloom::kAlertRed, {f.x - 51, f.y + 20}, true);
-  label("大量女孩子会出现在城镇上！", 18, jb::Color3B::black(), {f.x, f.y}, true);
+  // The perfume's name is drawn again in red over the start of the first line, so it lines up
+  // with that line's left end whatever the language's widths.
+  label(tr("town.perfume.ready"), 18, jb::Color3B::black(), {f.x, f.y + 20}, true);
+  const float lineWidth = perfumePopupLabels.back()->getContentSize().width;
+  label(tr("town.perfume.name"), 18, jarbloom::kAlertRed, {f.x, f.y + 20}, true);
+  auto& name = perfumePopupLabels.back();
+  name->setPositionX(f.x - lineWidth / 2 + name->getContentSize().width / 2);
+  label(tr("town.perfume.effect"), 18, jb::Color3B::black(), {f.x, f.y}, true);
   if (video) {
     const jb::Vec2 v = video->getPosition();
-    label("看动画GET!", 17, kOrange, {v.x, v.y + 10}, false);
-    label(formatted("还有%d次（1天可使用9次）", keys::readInt(keys::dougaamount)), 14, kOrange, {v.x, v.y - 10}, false);
+    label(tr("town.perfume.video"), 17, kOrange, {v.x, v.y + 10}, false);
+    label(trf("town.perfume.video.left", keys::readInt(keys::dougaamount)), 14, kOrange, {v.x, v.y - 10}, false);
   }
   const jb::Vec2 s = share->getPosition();
-  label("分享给朋友并取得！", 17, kGreen, {s.x, s.y + 10}, false);
-  label(formatted("还有%d次（1天可使用1次）", keys::readInt(keys::snsamount)), 14, kGreen, {s.x, s.y - 10}, false);
+  label(tr("town.perfume.share"), 17, kGreen, {s.x, s.y + 10}, false);
+  label(trf("town.perfume.share.left", keys::readInt(keys::snsamount)), 14, kGreen, {s.x, s.y - 10}, false);
 
   // The popup's sprites act as its buttons; each caption is written on its own button, and the
   // red words colour the headline they lie on.
@@ -382,7 +390,7 @@ void TownLayer::openTutorialPopup(const std::string& text, int nextTag) {
 
 void TownLayer::tutorialM(int step) {
   if (step == 0) {
-    openTutorialPopup("街上有许多美丽的女性，请她们将美貌分一点给我们吧！", 0);
+    openTutorialPopup(tr("town.tutorial.welcome"), 0);
     return;
   }
   if (dialogs.nextButtons.empty()) return;
@@ -399,7 +407,7 @@ void TownLayer::tutorialM(int step) {
   dialogs.nextButtons.push_back(next);
   if (!dialogs.tutorialPictures.empty()) jb::layout::onEdgeOf(*next, dialogs.tutorialPictures.front());
   for (const auto& label : dialogs.tutorialLabels)
-    std::static_pointer_cast<jb::Label>(label)->setString("点击街上走着的女性，获得美丽女性的基因吧。");
+    std::static_pointer_cast<jb::Label>(label)->setString(tr("town.tutorial.tap"));
 }
 
 void TownLayer::touchEventNextbutton(int tag) {
@@ -446,7 +454,7 @@ void TownLayer::tutorialCatchingDone() {
   if (dialogs.catchingDone) return;
   dialogs.catchingDone = true;
   tutorialDim->setVisible(true);
-  openTutorialPopup("收集到了美女的基因。立刻开始制作星瓶头吧！", 2);
+  openTutorialPopup(tr("town.tutorial.collected"), 2);
 }
 
 // ==============================================================================================
@@ -471,7 +479,7 @@ void TownLayer::touchEventcamera() {
   for (const auto& label : perfumePopupLabels) label->setVisible(false);
   Multi::destroyNazimaseAD();
   jb::Audio::shared().playEffect("select.mp3");
-  auto label = gameLabel("给朋友看看城镇吧！", 17, jarbloom::kDialogBrown, jb::TextHAlignment::Left);
+  auto label = gameLabel(tr("town.share.prompt"), 17, jarbloom::kDialogBrown, jb::TextHAlignment::Left);
   label->setPosition(W / 2, H / 2 + 20);
   label->setVisible(false);
   addChild(label, kShareLabelZ);
@@ -513,7 +521,7 @@ void TownLayer::sharePosted(const char* service) {
   const std::string picture = jb::FileUtils::shared().fullPathForFilename("townsnsphoto.png");
   const std::string which = service;
   if (which == "Twitter")
-    Multi::tweet(picture, "单身也能变现充的奇迹游戏♡　护士！萝莉！美少女！你要与谁谈恋爱呢!? #星瓶", 0, true);
+    Multi::tweet(picture, tr("town.share.post"), 0, true);
   else if (which == "Facebook")
     Multi::facebook(picture, GetCSVdata::tweet(1), 0, true);
   else

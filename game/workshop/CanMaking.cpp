@@ -30,6 +30,7 @@
 #include "game/widgets/TextColours.h"
 #include "game/widgets/Formatted.h"
 #include "game/widgets/TutorialPointer.h"
+#include "game/text/Strings.h"
 
 using jarbloom::gameLabel;
 using namespace workshop;
@@ -172,7 +173,7 @@ void CreateCanOverview::showMadeCan(int type) {
   auto name = gameLabel(type >= 1 && type <= kTypes ? RoomLayer::girlsname[size_t(type)] : "", 40, jb::Color3B::white());
   name->setPosition(W / 2, H / 2 - 60);
   appear(name, -1, made.labels);
-  auto done = gameLabel("做好了！", 30, jb::Color3B::white());
+  auto done = gameLabel(jarbloom::tr("workshop.done"), 30, jb::Color3B::white());
   done->setPosition(W / 2, H / 2 - 100);
   appear(done, -1, made.labels);
 

@@ -30,6 +30,7 @@
 #include "game/widgets/TextColours.h"
 #include "game/widgets/Formatted.h"
 #include "game/widgets/TutorialPointer.h"
+#include "game/text/Strings.h"
 
 using jarbloom::gameLabel;
 
@@ -289,7 +290,7 @@ void CreateCanOverview::addNameAndRecipe(Row& r, int type) {
   r.priceIcon->setScale(kPriceScale);
   r.priceIcon->setPosition(genesAt.x, priceY);
   r.cell->addChild(r.priceIcon);
-  r.price = gameLabel(jarbloom::formatted("%d円", RoomLayer::needmoney[t]), 20, jb::Color3B::black());
+  r.price = gameLabel(jarbloom::trf("money.yen", RoomLayer::needmoney[t]), 20, jb::Color3B::black());
   r.price->setScale(kPriceScale);
   r.price->setAnchorPoint({0, 0.5f});
   r.price->setPosition(genesAt.x + r.priceIcon->getContentSize().width * kPriceScale / 2 + 2, priceY);
@@ -357,9 +358,9 @@ void CreateCanOverview::touchEventRefused(jb::Button* sender, jb::TouchEventType
 
 std::string CreateCanOverview::refusalText(int type) {
   const bool genes = jarbloom::genesCover(type), money = jarbloom::moneyCovers(type);
-  if (!genes && !money) return "基因和钱不够";
-  if (!genes) return "基因不够";
-  if (!money) return "钱不够";
+  if (!genes && !money) return jarbloom::tr("workshop.short.both");
+  if (!genes) return jarbloom::tr("workshop.short.genes");
+  if (!money) return jarbloom::tr("workshop.short.money");
   return "";
 }
 
@@ -377,7 +378,7 @@ void CreateCanOverview::onTapCreateButton() {
   can->setPosition(W / 2, H / 2 + 60);
   addChild(can, kPopupZ);
   stirring.pieces.add(can);
-  auto instruction = gameLabel("用手指划过\n搅拌吧！", 30, jb::Color3B::white());
+  auto instruction = gameLabel(jarbloom::tr("workshop.stir"), 30, jb::Color3B::white());
   instruction->setPosition(W / 2, H / 2 - 80);
   addChild(instruction, kPopupZ);
   stirring.labels.add(instruction);
@@ -548,12 +549,12 @@ void CreateCanOverview::tutorealPopup() {
   picture->setVisible(false);
   addChild(picture, kPopupZ + 11);
   sellTip.pieces.add(picture);
-  auto title = gameLabel("罐头可以卖掉！", 20, jarbloom::kDialogBrown);
+  auto title = gameLabel(jarbloom::tr("workshop.sell.title"), 20, jarbloom::kDialogBrown);
   title->setPosition(W / 2, f.y + fs.height / 2 - 30);
   title->setVisible(false);
   addChild(title, kPopupZ + 11);
   sellTip.labels.add(title);
-  auto text = gameLabel("想赚钱，就制作罐头然后卖掉吧！\n在商店页面可以卖出。", 15, jarbloom::kDialogBrown);
+  auto text = gameLabel(jarbloom::tr("workshop.sell.text"), 15, jarbloom::kDialogBrown);
   text->setPosition(W / 2, f.y - 90);
   text->setVisible(false);
   addChild(text, kPopupZ + 11);

@@ -7,6 +7,7 @@
 #include "engine/graphics/Sprite.h"
 #include "game/room/RoomLayer.h"
 #include "game/workshop/CreateCanOverview.h"
+#include "game/text/Strings.h"
 
 namespace workshop {
 
@@ -30,7 +31,7 @@ inline constexpr int kHintBlinks = 1000;
 inline std::string girlPicture(int type, const char* suffix) { return RoomLayer::girlPrefix(type) + suffix; }
 
 inline std::string nameWithStock(int type) {
-  return RoomLayer::girlsname[size_t(type)] + "（" + std::to_string(RoomLayer::amountCan[size_t(type)]) + "）";
+  return jarbloom::trf("name.count", RoomLayer::girlsname[size_t(type)], RoomLayer::amountCan[size_t(type)]);
 }
 
 inline void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }

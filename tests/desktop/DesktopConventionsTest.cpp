@@ -130,6 +130,20 @@ TEST_F(DesktopConventions, MMutesAndUnmutesAndTheNextLaunchRemembers) {
   EXPECT_FALSE(jb::DesktopSettings::load(dir_.path() / jb::DesktopSettings::kFileName).muted);
 }
 
+TEST_F(DesktopConventions, TheRememberedVolumesAreTheAudiosAtLaunch) {
+  jb::DesktopSettings settings;
+  settings.musicVolume = 0.3f;
+  settings.soundVolume = 0.6f;
+  ASSERT_TRUE(settings.save(dir_.path() / jb::DesktopSettings::kFileName));
+  {
+    auto game = launch();
+    EXPECT_FLOAT_EQ(jb::Audio::shared().musicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(jb::Audio::shared().effectsVolume(), 0.6f);
+  }
+  jb::Audio::shared().setMusicVolume(1);
+  jb::Audio::shared().setEffectsVolume(1);
+}
+
 TEST_F(DesktopConventions, ClosingTheWindowDuringADialogLosesNothing) {
   {
     auto game = launch();
@@ -166,19 +180,32 @@ TEST(DesktopSettingsFile, AMissingOrDamagedFileMeansTheDefaultsAndWhatIsSavedCom
   settings.muted = true;
   settings.fullscreen = true;
   settings.window = jb::DesktopSettings::Place{12, 34, 400, 710};
+  settings.language = "en";
+  settings.musicVolume = 0.25f;
+  settings.soundVolume = 0.75f;
   ASSERT_TRUE(settings.save(file));
   const auto back = jb::DesktopSettings::load(file);
+  EXPECT_EQ(back.language, "en");
+  EXPECT_FLOAT_EQ(back.musicVolume, 0.25f);
+  EXPECT_FLOAT_EQ(back.soundVolume, 0.75f);
   EXPECT_TRUE(back.muted);
   EXPECT_TRUE(back.fullscreen);
   ASSERT_TRUE(back.window);
   EXPECT_EQ(back.window->x, 12);
   EXPECT_EQ(back.window->height, 710);
-  for (const char* damaged : {"{ \"muted\": tr", "[1, 2]", "{\"window\": {\"x\": 1}}", "{\"muted\": 3}"}) {
+  for (const char* damaged : {"{ \"muted\": tr", "[1, 2]", "{\"window\": {\"x\": 1}}", "{\"muted\": 3}",
+                               "{\"musicVolume\": \"loud\", \"muted\": true}", "{\"language\": 5, \"muted\": true}"}) {
     std::ofstream(file, std::ios::trunc) << damaged;
     const auto read = jb::DesktopSettings::load(file);
     EXPECT_FALSE(read.muted) << damaged;
     EXPECT_FALSE(read.window) << damaged;
+    EXPECT_EQ(read.language, "") << damaged;
+    EXPECT_FLOAT_EQ(read.musicVolume, 1.0f) << damaged;
   }
+  // A volume out of range is taken at its nearest end.
+  std::ofstream(file, std::ios::trunc) << "{\"musicVolume\": 7, \"soundVolume\": -2}";
+  EXPECT_FLOAT_EQ(jb::DesktopSettings::load(file).musicVolume, 1.0f);
+  EXPECT_FLOAT_EQ(jb::DesktopSettings::load(file).soundVolume, 0.0f);
 }
 
 }  // namespace

@@ -39,16 +39,23 @@ class ContentCopy {
     namespace fs = std::filesystem;
     fs::create_directories(dir_.path() / "CSV");
     for (const auto& e : fs::directory_iterator(JB_CONTENT_DIR)) {
-      if (!linkContent || e.path().filename() == "CSV") continue;
-      fs::create_symlink(e.path(), dir_.path() / e.path().filename());
+      const auto name = e.path().filename();
+      if (name == "CSV" || (name == "strings" && copyTables)) continue;
+      if (linkContent) fs::create_symlink(e.path(), dir_.path() / name);
     }
     if (copyTables) {
-      for (const auto& e : fs::directory_iterator(fs::path(JB_CONTENT_DIR) / "CSV"))
-        if (e.path().extension() == ".csv") fs::copy_file(e.path(), dir_.path() / "CSV" / e.path().filename());
+      // The strings tables are checked with the data tables, so they come along as copies too.
+      for (const char* folder : {"CSV", "strings"}) {
+        fs::create_directories(dir_.path() / folder);
+        for (const auto& e : fs::directory_iterator(fs::path(JB_CONTENT_DIR) / folder))
+          if (e.path().extension() == ".csv") fs::copy_file(e.path(), dir_.path() / folder / e.path().filename());
+      }
     }
   }
   std::filesystem::path path() const { return dir_.path(); }
   std::filesystem::path table(const std::string& name) const { return dir_.path() / "CSV" / name; }
+  // "zh.csv" or "en.csv" of strings/.
+  std::filesystem::path strings(const std::string& name) const { return dir_.path() / "strings" / name; }
   void write(const std::string& name, const std::string& text) const { writeFile(table(name), text); }
   // Replaces one cell of a table (row 0 is the header line), by position or by column name.
   void setCell(const std::string& name, int row, int column, const std::string& value) const;

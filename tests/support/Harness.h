@@ -49,6 +49,7 @@ struct BootOptions {
   int width = 640, height = 1136;
   std::string contentDir = JB_CONTENT_DIR;
   bool renderAll = false;
+  std::string language = "";  // as --lang gives it; empty: as remembered in the save folder, else Chinese
 };
 
 class Headless {
@@ -70,6 +71,7 @@ class Headless {
     ro.clock = options.clock;
     ro.seed = options.seed;
     ro.renderAll = options.renderAll;
+    ro.language = options.language;
     runner_ = std::make_unique<jb::Runner>(ro);
     started_ = runner_->start(app);
   }

@@ -95,6 +95,7 @@ class TownFixture : public ::testing::Test {
     jbtest::BootOptions o;
     o.saveDir = dir_.str();
     if (!content_.empty()) o.contentDir = content_;
+    o.language = language_;
     return o;
   }
 
@@ -155,6 +156,7 @@ class TownFixture : public ::testing::Test {
 
   jbtest::TempDir dir_;
   std::string content_;  // empty: the built content
+  std::string language_;  // as --lang gives it; empty: none given
   GameApp app_;
   std::unique_ptr<jbtest::Headless> h_;
   std::shared_ptr<TownLayer> town_;

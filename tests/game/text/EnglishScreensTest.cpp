@@ -1,0 +1,152 @@
+// The game played in English as a player starts it (--lang en): the story, the town with its
+// perfume popup, the area select, the shop and the workshop show no Chinese but the names that the data tables
+// give (girls, towns, genes, items); the choice is remembered for the next launch, and a damaged
+// settings file falls back to the defaults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "engine/scene/Director.h"
+#include "engine/system/Log.h"
+#include "game/shop/ShopOverview.h"
+#include "game/text/Strings.h"
+#include "game/workshop/CreateCanOverview.h"
+#include "tests/game/town/TownTestSupport.h"
+
+namespace {
+
+namespace K = jarbloom::keys;
+using jarbloom::Language;
+using jarbloom::Strings;
+
+// Han characters, kana and the full-width forms (（）！) that only a Chinese text uses.
+bool hasCjk(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
+    for (size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    if ((cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
+    i += len;
+  }
+  return false;
+}
+
+void collectTexts(const jb::Node& node, std::vector<std::string>& out) {
+  if (!node.displayedText().empty()) out.push_back(node.displayedText());
+  for (const auto& child : node.getChildren()) collectTexts(*child, out);
+}
+
+class EnglishScreensTest : public towntest::TownFixture {
+ protected:
+  void TearDown() override {
+    TownFixture::TearDown();
+    Strings::use(Language::Chinese);
+  }
+
+  // The names the data tables hold, which stay as they are for now.
+  static std::vector<std::string> tableNames() {
+    std::vector<std::string> names;
+    for (int t = 1; t <= jarbloom::kTowns; ++t) names.push_back(GetCSVdata::townsname(t, "TOWNSNAME"));
+    for (int g = 1; g <= jarbloom::kGenes; ++g) names.push_back(GetCSVdata::dnaName(g, "DNANAME"));
+    for (int i = 1; i <= jarbloom::kItemKinds; ++i) names.push_back(GetCSVdata::itemName(i, "ITEMNAMES"));
+    for (int g = 1; g <= jarbloom::kGirlTypes; ++g) names.push_back(GetCSVdata::girlsname(g, "GIRLSNAME"));
+    // The longest first: a gene's name may be part of a girl's.
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    return names;
+  }
+
+  // Every text of the running scene, shown or hidden, with the table names taken out, that still
+  // holds a Chinese character.
+  static std::string chineseLeft(const std::string& screen) {
+    std::vector<std::string> texts;
+    collectTexts(*jb::Director::shared().getRunningScene(), texts);
+    EXPECT_FALSE(texts.empty()) << screen << " shows no text at all";
+    std::string left;
+    for (std::string text : texts) {
+      for (const auto& name : tableNames())
+        for (size_t at; !name.empty() && (at = text.find(name)) != std::string::npos;) text.erase(at, name.size());
+      if (hasCjk(text)) left += screen + ": \"" + text + "\"\n";
+    }
+    return left;
+  }
+};
+
+TEST_F(EnglishScreensTest, TheTownAreaSelectShopAndWorkshopShowNoChineseButTableNames) {
+  prepare([](jb::KeyValueStore& s) {
+    s.setInt(K::key(K::dougaamount), 3);
+    s.setInt(K::key(K::snsamount), 1);
+  });
+  language_ = "en";
+  host_->videoReady = true;
+  launch();
+  ASSERT_EQ(Strings::language(), Language::English);
+  ASSERT_TRUE(openTown(1));
+  runner().tap(town_->perfumeButton->getPosition());
+  seconds(0.6);
+  ASSERT_TRUE(town_->popupOpen);
+  EXPECT_TRUE(game().byText("3 left (9 a day)"));
+  EXPECT_TRUE(game().byText("Golden perfume"));
+  std::string left = chineseLeft("town");
+
+  jb::Director::shared().replaceScene(Overview::createScene());
+  frames(2);
+  left += chineseLeft("area select");
+  jb::Director::shared().replaceScene(ShopOverview::createScene());
+  frames(2);
+  left += chineseLeft("shop");
+  jb::Director::shared().replaceScene(CreateCanOverview::createScene());
+  frames(2);
+  left += chineseLeft("workshop");
+  EXPECT_EQ(left, "");
+}
+
+TEST_F(EnglishScreensTest, TheOpeningStoryIsToldFromTheEnglishStoryTable) {
+  language_ = "en";
+  launch();  // a new save: the story
+  seconds(14);
+  std::vector<std::string> texts;
+  collectTexts(*jb::Director::shared().getRunningScene(), texts);
+  std::string all;
+  for (const auto& t : texts) all += t + "|";
+  EXPECT_NE(all.find(GetCSVdata::textCell("text_en.csv", 1, "STAGE1")), std::string::npos) << all;
+  EXPECT_EQ(chineseLeft("story"), "");
+}
+
+TEST_F(EnglishScreensTest, TheLanguageIsRememberedBesideTheSaveAndADamagedFileGivesChinese) {
+  prepare();
+  language_ = "en";
+  launch();
+  EXPECT_EQ(Strings::language(), Language::English);
+  h_.reset();
+  Strings::use(Language::Chinese);
+
+  // No --lang: the remembered English, as a relaunch after a kill finds it.
+  language_ = "";
+  launch();
+  EXPECT_EQ(Strings::language(), Language::English);
+  h_.reset();
+
+  // --lang wins over what is remembered, and is remembered in its place.
+  language_ = "zh";
+  launch();
+  EXPECT_EQ(Strings::language(), Language::Chinese);
+  h_.reset();
+  language_ = "";
+  launch();
+  EXPECT_EQ(Strings::language(), Language::Chinese);
+  h_.reset();
+
+  {
+    std::ofstream damaged(dir_.path() / "desktop.json", std::ios::trunc);
+    damaged << "{\"language\": \"en\", \"muted\": tru";
+  }
+  Strings::use(Language::English);
+  launch();
+  EXPECT_EQ(Strings::language(), Language::Chinese) << "the defaults, not what was in use before";
+}
+
+}  // namespace
