@@ -91,6 +91,11 @@ class Page:
                   width=width, height=height, deviceScaleFactor=scale, mobile=touch,
                   screenOrientation={"type": orientation, "angle": 0})
         self.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
+        # A Chinese phone: the game picks its texts from the browser's languages, and the scripts
+        # played are the native tests', which read the Chinese ones.
+        self.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "Object.defineProperty(navigator, 'languages', {get: function () { return ['zh-CN']; }});"
+            "Object.defineProperty(navigator, 'language', {get: function () { return 'zh-CN'; }});"))
 
     def disconnect(self):
         try:
