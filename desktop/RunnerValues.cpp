@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -59,7 +60,18 @@ std::string readNumber(std::string_view text, double min, double max, double& ou
   const char* end = text.data() + text.size();
   // from_chars also takes "inf", "nan" and a lone sign's absence of digits as it likes: the range
   // check below refuses the first two, and a text it cannot take whole is refused here.
+#if defined(__EMSCRIPTEN__)
+  // The web build's C++ library has no from_chars for doubles: strtod on the same digits, with
+  // what strtod takes beyond them (spaces, a plus sign, hex) refused as from_chars refuses it.
+  const std::string copy(text);
+  char* stop = nullptr;
+  v = copy.empty() ? 0 : std::strtod(copy.c_str(), &stop);
+  const bool plain = !copy.empty() && copy.find_first_of(" \t\n\r\f\v+xXpP") == std::string::npos;
+  const char* ptr = plain && stop == copy.c_str() + copy.size() ? end : text.data();
+  const std::errc ec = ptr == end ? std::errc() : std::errc::invalid_argument;
+#else
   auto [ptr, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+#endif
   if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || v < min || v > max)
     return wants + got(text);
   out = v;

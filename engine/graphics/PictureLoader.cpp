@@ -206,6 +206,14 @@ bool PictureLoader::request(Texture& texture) {
   texture.setDecodeJob(job);
   bytesInFlight_ += job->bytes;
   ++jobsInFlight_;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A page without threads decodes where it is asked; the texture takes it as a finished job.
+  started_ = true;
+  job->result = decodeFile(job->path, job->level);
+  job->done.store(true, std::memory_order_release);
+  ++completed_;
+  return true;
+#endif
   {
     std::lock_guard lock(mutex_);
     if (!started_) {

@@ -1,0 +1,436 @@
+#!/usr/bin/env python3
+"""The game in a phone-sized headless Chromium, played by touch through the DevTools protocol.
+
+Usage: browser-test.py SITE_DIR [--shots DIR] [--native BUILD/desktop/jarbloom]
+
+Starts the page's server and a fresh browser with a 360 x 640 portrait touch screen, then plays a
+new player's first launch: the story skipped, the launch advert closed, the room with its
+tutorial's welcome. It checks what the screen shows (the game tells where each picture is, as the
+headless scripts' tap-picture uses it) and what the save in the browser's storage holds; reloads
+the page and checks that the story is not shown again and the save is still there; opens a second
+tab, which must be refused; kills the browser right after a commit, then checks the save in a new
+browser on the same profile; plays where IndexedDB refuses to open, which must be said; plays a
+wide desktop page with the mouse; and starts again from the service worker's offline copy with
+the server gone. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
+browser can be started here."""
+import argparse
+import base64
+import json
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SERVE = os.path.join(HERE, "..", "..", "web", "serve.py")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Server:
+    def __init__(self, site):
+        self.dir = tempfile.mkdtemp(prefix="jb-serve-")
+        port_file = os.path.join(self.dir, "port")
+        env = dict(os.environ, JB_SERVE_QUIET="1")
+        self.process = subprocess.Popen([sys.executable, SERVE, site, "--host", "127.0.0.1", "--port", "0",
+                                         "--port-file", port_file], env=env, stdout=subprocess.DEVNULL)
+        deadline = time.time() + 20
+        while not os.path.exists(port_file):
+            check(self.process.poll() is None and time.time() < deadline, "the page's server did not start")
+            time.sleep(0.05)
+        with open(port_file) as f:
+            self.url = "http://127.0.0.1:%d/index.html?no-offline" % int(f.read())
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Game:
+    """The page as a player sees it: where things are, touches on them, the save behind it."""
+
+    def __init__(self, page):
+        self.page = page
+
+    def started(self, timeout=60):
+        self.page.wait_for("window.jarbloomStarted && Module._jb_web_frames() > 2", timeout, "the game's first frames")
+
+    def locate(self, what, by_text=False):
+        js = ("(function(){var r = Module.ccall('jb_web_locate', 'string', ['string', 'number'], [%s, %d]);"
+              "if (!r) return null; var c = document.getElementById('canvas').getBoundingClientRect();"
+              "var xy = r.split(' ').map(Number); return [c.left + xy[0], c.top + xy[1]];})()"
+              % (json.dumps(what), 1 if by_text else 0))
+        return self.page.evaluate(js)
+
+    def wait_shown(self, what, by_text=False, timeout=30):
+        end = time.time() + timeout
+        while time.time() < end:
+            at = self.locate(what, by_text)
+            if at:
+                return at
+            self.page.pump(0.1)
+        raise Failure("%s %r never showed; console:\n  %s" % ("text" if by_text else "picture", what,
+                                                            "\n  ".join(self.page.console[-20:])))
+
+    def tap(self, what, by_text=False):
+        x, y = self.wait_shown(what, by_text)
+        self.page.tap(x, y)
+
+    def frames(self):
+        return self.page.evaluate("Module._jb_web_frames()")
+
+    def run_frames(self, n, timeout=30):
+        target = self.frames() + n
+        self.page.wait_for("Module._jb_web_frames() >= %d" % target, timeout, "%d frames" % n)
+
+    def stored(self, timeout=20):
+        """Waits until every commit so far is in IndexedDB."""
+        self.page.wait_for("!Module.jbSaving && (Module.jbSaveCount || 0) > 0", timeout, "the save to be stored")
+
+    def save(self):
+        files = self.page.evaluate("Module.jbSaveFiles()")
+        check(files and "save.db" in files, "the page has no save.db in /save (files: %s)" % sorted(files or {}))
+        return read_store(files)
+
+
+def read_store(files):
+    folder = tempfile.mkdtemp(prefix="jb-save-")
+    try:
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(base64.b64decode(data))
+        db = sqlite3.connect(os.path.join(folder, "save.db"))
+        try:
+            return {key: value for key, value in db.execute("SELECT key, value FROM kv")}
+        finally:
+            db.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+ROOM = ["bg_header_yellow.png", "homemenu0.png", "homemenu3.png", "room1.png"]
+EXAMPLES = os.path.join(HERE, "..", "..", "examples")
+# The shop example's prepared save (tests/CMakeLists.txt prepares the same for the native run).
+SHOP_SAVE = [
+    "endstory bool true", "tutorial2 bool true", "tutorial3 bool true", "tutorial4 bool true",
+    "tutorial5 bool true", "tutorial6 bool true", "stagelevel int 4", "emptyCan1 bool true",
+    "putCanLevel1 int 4", "putcantype1 int 3", "canPositionX1 float 300", "canPositionY1 float 700",
+    "myScale float 0.5", "myPositonX float 0", "myPositionY float -200", "appfirst bool false",
+    "amountPutCan int 1", "putCanNow int 1", "AmountMoney int 1000", "amountItem1 int 3",
+]
+
+
+def play_script(game, path):
+    """Plays a headless-runner script in the page by real touches: the same file the native
+    tests play (waits in game time, taps at design points or on what shows a picture or text,
+    and the expectations). What a page cannot do (move the wall clock) is refused."""
+    def design_to_page(x, y):
+        r = game.page.evaluate("(function(){var r = document.getElementById('canvas').getBoundingClientRect();"
+                               "return [r.left, r.top, r.width, r.height];})()")
+        return r[0] + x * r[2] / 320.0, r[1] + (568.0 - y) * r[3] / 568.0
+
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    for number, line in enumerate(lines, 1):
+        words = line.split(None, 1)
+        if not words or words[0].startswith("#"):
+            continue
+        command, rest = words[0], (words[1] if len(words) > 1 else "")
+        where = "%s:%d" % (os.path.basename(path), number)
+        if command == "wait":
+            start = game.page.evaluate("Module._jb_web_game_seconds()")
+            game.page.wait_for("Module._jb_web_game_seconds() >= %f" % (start + float(rest)), 60, where)
+        elif command == "tap":
+            x, y = (float(v) for v in rest.split())
+            game.page.tap(*design_to_page(x, y))
+        elif command in ("tap-picture", "tap-text"):
+            game.tap(rest, by_text=command == "tap-text")
+        elif command in ("expect-picture", "expect-text"):
+            game.wait_shown(rest, by_text=command == "expect-text", timeout=10)
+        elif command == "screenshot":
+            pass  # the native run's pictures
+        else:
+            raise Failure("%s: %s cannot be played in the page" % (where, command))
+
+
+def prepared_save(tool, keys):
+    folder = tempfile.mkdtemp(prefix="jb-prepared-")
+    try:
+        for kv in keys:
+            subprocess.run([tool, "save", "set", folder] + kv.split(), check=True, stdout=subprocess.DEVNULL)
+        files = {}
+        for name in os.listdir(folder):
+            if name.startswith("save.db"):
+                with open(os.path.join(folder, name), "rb") as f:
+                    files[name] = base64.b64encode(f.read()).decode()
+        return files
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def start_on(browser, server, tool, keys):
+    """A page whose save is prepared with the save tool, as the native example tests prepare theirs."""
+    page = browser.new_page()
+    page.navigate(server.url + "&inspect")
+    page.wait_for("window.jarbloomInspect", 60, "the save to load")
+    page.evaluate("Module.jbPutSaveFiles(%s)" % json.dumps(prepared_save(tool, keys)))
+    page.navigate(server.url)
+    game = Game(page)
+    game.started()
+    return game
+
+
+def room_photo(browser, server, tool):
+    game = start_on(browser, server, tool, SHOP_SAVE)
+    play_script(game, os.path.join(EXAMPLES, "room-photo.script"))
+    posts = game.page.wait_for("Module.jbPosts.length && Module.jbPosts", 20, "the post to be offered")
+    check(len(posts) == 1 and posts[0]["bytes"] > 1000 and posts[0]["head"] == [0xFF, 0xD8, 0xFF]
+          and posts[0]["text"] and posts[0]["via"] in ("share", "download"),
+          "the room photo was not offered as a JPEG with its text: %r" % posts)
+    game.page.wait_for("Module.jbSaveCount > 0 && !Module.jbSaving", 20, "the reward to be stored")
+    money = game.save().get("AmountMoney")
+    check(money == 1200, "the photo's reward is not in the save: AmountMoney %r, not 1200" % money)
+    return posts[0]["via"]
+
+
+def shop_purchase(browser, server, tool):
+    game = start_on(browser, server, tool, SHOP_SAVE)
+    page = game.page
+    play_script(game, os.path.join(EXAMPLES, "shop-purchase.script"))
+    game.stored()
+    for moment in ("after the purchase", "after a reload"):
+        save = game.save()
+        check((save.get("AmountMoney"), save.get("amountItem1")) == (800, 5),
+              "%s the save holds money %r and can openers %r, not 800 and 5"
+              % (moment, save.get("AmountMoney"), save.get("amountItem1")))
+        if moment == "after the purchase":
+            page.reload()
+            game.started()
+
+
+def compare_with_native(game, native, folder):
+    """The story's first moment in the page against the native headless runner's picture of it."""
+    from PIL import Image, ImageChops, ImageStat
+    game.page.evaluate("Module._jb_web_hold(1)")
+    game.page.pump(0.3)  # the last frame presented
+    seconds = game.page.evaluate("Module._jb_web_game_seconds()")
+    rect = game.page.evaluate("(function(){var r = document.getElementById('canvas').getBoundingClientRect();"
+                              "return {x: r.left, y: r.top, width: r.width, height: r.height};})()")
+    web_shot = os.path.join(folder, "story-web.png")
+    game.page.screenshot(web_shot, clip=rect)
+    web = Image.open(web_shot).convert("RGB")
+    native_shot = os.path.join(folder, "story-native.png")
+    save = os.path.join(folder, "native-save")
+    subprocess.run([native, "--headless", "--size", "%dx%d" % web.size, "--save-dir", save,
+                    "--seconds", "%.4f" % seconds, "--screenshot", native_shot], check=True,
+                   env=dict(os.environ, SDL_AUDIODRIVER="dummy"), stdout=subprocess.DEVNULL)
+    game.page.evaluate("Module._jb_web_hold(0)")
+    reference = Image.open(native_shot).convert("RGB")
+    difference = ImageStat.Stat(ImageChops.difference(web, reference)).mean
+    # Scaling and the two renderers' filtering differ by a few levels; a missing or misplaced
+    # picture, or swapped colours, by tens.
+    check(max(difference) < 8, "the page's story differs from the native runner's: mean difference %s per channel"
+          % ["%.1f" % d for d in difference])
+    return difference
+
+
+def first_launch(game, native=None, folder=None):
+    game.started()
+    for picture in ("op_01.png", "messege_bg.png", "skip.png"):
+        game.wait_shown(picture)
+    if native:
+        # The story's picture stands alone for its first two seconds: the same in both builds.
+        game.run_frames(30)
+        difference = compare_with_native(game, native, folder)
+        print("browser-test: the story matches the native runner's (mean difference %s)"
+              % " ".join("%.1f" % d for d in difference))
+    game.tap("skip.png")
+    # The launch advert's stand-in covers the room until it is closed.
+    game.tap("关闭", by_text=True)
+    for picture in ROOM + ["img_welcome.png"]:
+        game.wait_shown(picture)
+    check(game.locate("op_01.png") is None, "the story still shows in the room")
+    game.stored()
+    save = game.save()
+    check(save.get("endstory") == 1, "the save does not hold the story as seen: endstory=%r" % save.get("endstory"))
+    check(save.get("appfirst") == 0, "the first run's seeding is not in the save: appfirst=%r" % save.get("appfirst"))
+    return save
+
+
+def later_launch(game, before):
+    game.started()
+    # The story is not shown again: the room comes (behind the launch advert).
+    game.tap("关闭", by_text=True)
+    for picture in ROOM:
+        game.wait_shown(picture)
+    check(game.locate("op_01.png") is None and game.locate("skip.png") is None, "the story showed again after a reload")
+    after = game.save()
+    for key in ("endstory", "appfirst", "girlsname1", "needmoney1"):
+        check(after.get(key) == before.get(key), "%s was %r before the reload, %r after" % (key, before.get(key), after.get(key)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("--shots", help="folder for the screenshots")
+    parser.add_argument("--native", help="the native jarbloom: the story is compared with its picture")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.site, "jarbloom.wasm")):
+        print("browser-test: %s has no jarbloom.wasm (build with scripts/web.sh --build-only)" % args.site)
+        return 1
+    if not os.path.exists("/usr/bin/chromium"):
+        print("browser-test: skipped, no /usr/bin/chromium (scripts/web-packages.txt)")
+        return 77
+    server = Server(args.site)
+    profile = tempfile.mkdtemp(prefix="jb-profile-")
+    work = tempfile.mkdtemp(prefix="jb-browser-test-")
+    browser = None
+    try:
+        try:
+            browser = cdp.Browser(profile=profile)
+        except cdp.BrowserError as e:
+            print("browser-test: skipped, %s" % e)
+            return 77
+        page = browser.new_page()
+        page.navigate(server.url)
+        game = Game(page)
+        save = first_launch(game, args.native, args.shots or work)
+        if args.shots:
+            os.makedirs(args.shots, exist_ok=True)
+            page.screenshot(os.path.join(args.shots, "room.png"))
+        print("browser-test: first launch played, the save holds %d keys" % len(save))
+
+        page.reload()
+        later_launch(game, save)
+        print("browser-test: the reload kept the save and went to the room")
+
+        # A second tab on the same save is refused, and says so.
+        second = browser.new_page()
+        second.navigate(server.url)
+        second.wait_for("!document.getElementById('jarbloom-message').hidden && "
+                        "document.getElementById('jarbloom-message').textContent.indexOf('另一个标签页') >= 0",
+                        30, "the second tab's refusal")
+        second.pump(1)
+        check(not second.evaluate("!!window.jarbloomStarted"), "a second tab started the game on the same save")
+        second.close_tab()
+        print("browser-test: a second tab was refused")
+
+        # Killed right after a commit: the next browser finds the save as the commit left it.
+        game.run_frames(10)
+        # The page hidden (the phone's home screen): the background steps commit the clocks.
+        game.stored()
+        commits = page.evaluate("Module.jbSaveCount")
+        page.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: function () { return true; }});"
+                      "document.dispatchEvent(new Event('visibilitychange'))")
+        page.wait_for("Module.jbSaveCount > %d && !Module.jbSaving" % commits, 20, "the background steps' commit")
+        before = game.save()
+        check(before.get("gametimer") is not None, "going to the background stored no gametimer")
+        browser.kill()
+        browser = cdp.Browser(profile=profile)
+        page = browser.new_page()
+        page.navigate(server.url + "&inspect")
+        page.wait_for("window.jarbloomInspect", 60, "the save to load")
+        after = Game(page).save()
+        changed = sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k))
+        check(not changed, "the save after the kill differs from the last commit in %d keys: %s"
+              % (len(changed), changed[:10]))
+        print("browser-test: the save survived the browser being killed")
+
+        # No storage (a private window that refuses IndexedDB): the game plays and says that
+        # progress will not be kept.
+        browser.close()
+        browser = cdp.Browser()
+        page = browser.new_page()
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };"))
+        page.navigate(server.url)
+        game = Game(page)
+        game.started()
+        notice = page.evaluate("(function(){var n = document.getElementById('jarbloom-notice');"
+                               "return n.hidden ? '' : n.textContent;})()")
+        check(notice and "不会被保存" in notice, "without storage the page says nothing: %r" % notice)
+        if args.shots:
+            page.screenshot(os.path.join(args.shots, "no-storage.png"))
+        game.tap("skip.png")
+        game.tap("关闭", by_text=True)
+        game.wait_shown("room1.png")
+        check(game.save().get("endstory") == 1, "without storage the game does not keep its save in memory")
+        print("browser-test: without storage the game plays and says progress will not be kept")
+
+        # The shop's example script played by touch on its prepared save: the purchase is
+        # stored and still there after a reload.
+        if args.native:
+            tool = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(args.native))), "tools", "jarbloom-tool")
+            browser.close()
+            browser = cdp.Browser()
+            shop_purchase(browser, server, tool)
+            print("browser-test: the shop's example script bought two can openers, kept after a reload")
+            browser.close()
+            browser = cdp.Browser()
+            via = room_photo(browser, server, tool)
+            print("browser-test: the room photo's post was offered (%s) and paid its reward" % via)
+
+        # A desktop browser: a landscape window, the mouse as the finger.
+        browser.close()
+        browser = cdp.Browser()
+        page = browser.new_page(width=1280, height=800, scale=1, touch=False)
+        page.navigate(server.url)
+        game = Game(page)
+        game.started()
+        left, width = page.evaluate("(function(){var r = document.getElementById('canvas').getBoundingClientRect();"
+                                    "return [r.left, r.width];})()")
+        check(abs(width / 800 - 320 / 568) < 0.01 and abs(left - (1280 - width) / 2) < 1,
+              "the canvas does not keep the game's shape in the middle of a wide page: %.0f wide at %.0f" % (width, left))
+        page.click(*game.wait_shown("skip.png"))
+        game.wait_shown("关闭", by_text=True)
+        print("browser-test: on a desktop page the mouse plays")
+
+        # Installed for offline play: after a first visit the page starts with its server gone.
+        browser.close()
+        browser = cdp.Browser()
+        offline_server = Server(args.site)
+        try:
+            page = browser.new_page()
+            page.navigate(offline_server.url.replace("?no-offline", ""))
+            game = Game(page)
+            game.started()
+            files = page.evaluate("fetch('content/manifest.json').then(function (r) { return r.json(); })"
+                                  ".then(function (m) { return Object.keys(m.files).length; })")
+            page.wait_for("caches.open('jarbloom-v1').then(function (c) { return c.keys(); })"
+                          ".then(function (k) { return k.length > %d; })" % files, 120, "the offline copy")
+        finally:
+            offline_server.close()
+        page.reload()
+        game.started()
+        game.tap("skip.png")
+        game.tap("关闭", by_text=True)
+        game.wait_shown("room1.png")
+        print("browser-test: without its server the page started from its offline copy")
+        return 0
+    except (Failure, cdp.BrowserError) as e:
+        print("browser-test: FAILED: %s" % e)
+        return 1
+    finally:
+        if browser:
+            browser.close()
+        server.close()
+        shutil.rmtree(profile, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
