@@ -1,11 +1,13 @@
 #include "game/data/Amountdata.h"
 
+#include <climits>
 #include <string>
 
 #include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/data/SaveTransaction.h"
+#include "game/data/SavedCount.h"
 
 namespace keys = jarbloom::keys;
 
@@ -42,11 +44,17 @@ void saveFloat(const std::string& key, float f) {
 
 using namespace jarbloom::keys;
 
-int Amountdata::stagelevel() { return store().getInt(key(keys::stagelevel), keys::stagelevel.intDefault); }
+// The room has pictures and sizes for levels 1..4 only; another saved level shows the nearest one.
+int Amountdata::stagelevel() {
+  return keys::readIntWithin(keys::stagelevel, {}, {1, jarbloom::kRoomLevels}, "room level");
+}
 void Amountdata::stagelevelSave(int n) { saveInt(key(keys::stagelevel), n); }
 
+// The game never spends below 0; a negative amount in an edited save is read as 0 (the counters
+// have no room for the sign of a ten-digit debt, and nothing could be bought with it anyway).
 int Amountdata::amountMoney() {
-  return readWithTableDefault(key(keys::AmountMoney), "INITIALMONEY");
+  const std::string k = key(keys::AmountMoney);
+  return jarbloom::savedWithin(k, readWithTableDefault(k, "INITIALMONEY"), 0, INT_MAX, "money");
 }
 void Amountdata::amountMoneySave(int n) { saveInt(key(keys::AmountMoney), n); }
 

@@ -15,4 +15,15 @@ inline constexpr int kRoomLevels = 4;
 // "girlsrandom" of a walker position where nobody walks.
 inline constexpr int kNoWalker = 1000;
 
+// The values a girl type's recipe may hold, in girlssystem.csv and in the save's copy of it alike:
+// a cost is never negative (it would pay the player), a gene slot names no gene (0) or one of the
+// genes; the eye pause is at least a second.
+struct ValueRange {
+  int lo = 0;
+  int hi = 0;
+};
+inline constexpr ValueRange kCostRange{0, 2147483647};       // NEEDMONEY, NEEDDNACOUNT, prices
+inline constexpr ValueRange kGeneSlotRange{0, kGenes};       // NEEDDNA
+inline constexpr ValueRange kEyePauseRange{1, 2147483647};   // EYECOUNT, MOUTHCOUNT
+
 }  // namespace jarbloom

@@ -116,6 +116,10 @@ std::string cell(std::string_view file, int row, std::string_view column) {
                          std::to_string(cells.size()) + (cells.size() == 1 ? " cell)" : " cells)"));
 }
 
+bool hasColumn(const Table& table, const std::string& column) {
+  return table.columns.count(column) || table.columns.count(column + '\r');
+}
+
 }  // namespace
 
 std::vector<std::string> GetCSVdata::split(std::string_view text, char delimiter) {
@@ -171,6 +175,13 @@ int GetCSVdata::soundSystem(int row, std::string_view column) {
 }
 std::string GetCSVdata::text(int row, int chapter) {
   return textCell("text.csv", row, numbered("STAGE", chapter));
+}
+
+int GetCSVdata::chapterCount() {
+  const TablePtr table = load("text.csv");
+  int chapters = 0;
+  while (hasColumn(*table, numbered("STAGE", chapters + 1))) ++chapters;
+  return chapters;
 }
 int GetCSVdata::newTownsUnlock(int row, std::string_view column) {
   return intCell("townsystem.csv", row, column);

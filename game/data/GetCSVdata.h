@@ -29,6 +29,8 @@ class GetCSVdata {
   static int soundSystem(int row, std::string_view column);
   // --- text.csv: column "STAGE<chapter>" ----------------------------------------------------
   static std::string text(int row, int chapter);
+  // How many chapters the story has: the columns STAGE1, STAGE2, ... up to the first one missing.
+  static int chapterCount();
   // --- townsystem.csv -----------------------------------------------------------------------
   static int newTownsUnlock(int row, std::string_view column);
   static int townsystem(int row, std::string_view column);

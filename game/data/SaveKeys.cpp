@@ -6,6 +6,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/system/Log.h"
+#include "game/data/SavedCount.h"
 #include "game/data/SaveTransaction.h"
 
 namespace jarbloom::keys {
@@ -138,7 +139,13 @@ float readFloat(const KeySpec& keySpec, std::initializer_list<int> indices) {
 }
 std::string readText(const KeySpec& keySpec, std::initializer_list<int> indices) {
   const KeySpec& s = checkedFixed(keySpec, Type::Text);
-  return store().getString(key(s, indices), s.textDefault);
+  const std::string k = key(s, indices);
+  std::string text = store().getString(k, s.textDefault);
+  if (s.textLimit > 0 && cutToCodePoints(text, s.textLimit)) {
+    jb::logWarningOnce("savedtext:" + k, "saved key \"" + k + "\" holds a text longer than " +
+                                             std::to_string(s.textLimit) + " characters; the game shows its start");
+  }
+  return text;
 }
 void writeBool(const KeySpec& keySpec, std::initializer_list<int> indices, bool value) {
   store().setBool(key(checkedType(keySpec, Type::Bool), indices), value);
@@ -148,6 +155,15 @@ void writeInt(const KeySpec& keySpec, std::initializer_list<int> indices, int va
 }
 void writeFloat(const KeySpec& keySpec, std::initializer_list<int> indices, float value) {
   store().setFloat(key(checkedType(keySpec, Type::Float), indices), value);
+}
+int readIntWithin(const KeySpec& keySpec, std::initializer_list<int> indices, ValueRange range,
+                  std::string_view what) {
+  return savedWithin(key(keySpec, indices), readInt(keySpec, indices), range.lo, range.hi, what);
+}
+int addToInt(const KeySpec& keySpec, std::initializer_list<int> indices, long long amount) {
+  const int value = addCapped(readInt(keySpec, indices), amount);
+  writeInt(keySpec, indices, value);
+  return value;
 }
 void writeText(const KeySpec& keySpec, std::initializer_list<int> indices, std::string_view value) {
   store().setString(key(checkedType(keySpec, Type::Text), indices), value);

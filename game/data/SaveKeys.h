@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "game/data/GameRanges.h"
+#include "game/data/TextLimits.h"
 
 namespace jarbloom::keys {
 
@@ -64,6 +65,7 @@ struct KeySpec {
   float floatDefault = 0.0f;
   std::string_view textDefault{};
   TableDefault table = TableDefault::None;
+  size_t textLimit = 0;  // texts: the most characters the game reads (TextLimits.h)
 };
 
 constexpr KeySpec b(std::string_view p, bool d = false) { return {p, Type::Bool, 0, {}, d}; }
@@ -80,7 +82,9 @@ constexpr KeySpec i1(std::string_view p, IndexRange r, int d = 0) {
 constexpr KeySpec f1(std::string_view p, IndexRange r, float d = 0.0f) {
   return {p, Type::Float, 1, {r, {}}, false, 0, d};
 }
-constexpr KeySpec t1(std::string_view p, IndexRange r) { return {p, Type::Text, 1, {r, {}}}; }
+constexpr KeySpec t1(std::string_view p, IndexRange r, size_t limit) {
+  return {p, Type::Text, 1, {r, {}}, false, 0, 0.0f, {}, TableDefault::None, limit};
+}
 constexpr KeySpec b2(std::string_view p, IndexRange r, IndexRange s) {
   return {p, Type::Bool, 2, {r, s}};
 }
@@ -131,8 +135,8 @@ constexpr KeySpec tableInt1(std::string_view p, IndexRange r, TableDefault t) {
   X(amountPutCan, i("amountPutCan")) \
   X(putCanNow, i("putCanNow")) \
   /* --- seeded on the first run from the tables --- */ \
-  X(girlsname, t1("girlsname%d", kGirlType)) \
-  X(girlscanexplain, t1("girlscanexplain%d", kGirlType)) \
+  X(girlsname, t1("girlsname%d", kGirlType, kMaxNameCharacters)) \
+  X(girlscanexplain, t1("girlscanexplain%d", kGirlType, kMaxTextCharacters)) \
   X(needgene, i2("needgene%d%d", kGeneSlot, kGirlType)) \
   X(needgenecount, i2("needgenecount%d%d", kGeneSlot, kGirlType)) \
   X(needmoney, i1("needmoney%d", kGirlType)) \
@@ -206,7 +210,8 @@ struct Match {
 std::optional<Match> match(std::string_view concreteKey);
 
 // Typed reads with the registry's fixed default, and writes; writes do not flush. Reading a key
-// with a table default through these throws std::logic_error (use Amountdata).
+// with a table default through these throws std::logic_error (use Amountdata). A saved text
+// longer than its key's limit is read cut to the limit, with one warning.
 bool readBool(const KeySpec& keySpec, std::initializer_list<int> indices = {});
 int readInt(const KeySpec& keySpec, std::initializer_list<int> indices = {});
 float readFloat(const KeySpec& keySpec, std::initializer_list<int> indices = {});
@@ -215,6 +220,12 @@ void writeBool(const KeySpec& keySpec, std::initializer_list<int> indices, bool 
 void writeInt(const KeySpec& keySpec, std::initializer_list<int> indices, int value);
 void writeFloat(const KeySpec& keySpec, std::initializer_list<int> indices, float value);
 void writeText(const KeySpec& keySpec, std::initializer_list<int> indices, std::string_view value);
+// readInt within `range`: a saved value outside it (only a damaged or edited save holds one) reads
+// as the nearest end, with one warning naming the key and `what` the value is ("price").
+int readIntWithin(const KeySpec& keySpec, std::initializer_list<int> indices, ValueRange range,
+                  std::string_view what);
+// Adds `amount` to a saved count, stopping at the top of an int instead of wrapping; the new value.
+int addToInt(const KeySpec& keySpec, std::initializer_list<int> indices, long long amount);
 
 std::string_view typeName(Type type);  // "bool", "int", "float", "text"
 

@@ -10,6 +10,7 @@
 #include "engine/system/Log.h"
 #include "game/data/GameRanges.h"
 #include "game/data/GetCSVdata.h"
+#include "game/data/TextLimits.h"
 #include "game/text/Strings.h"
 
 namespace jarbloom {
@@ -29,6 +30,7 @@ struct Column {
   Kind kind = Kind::Number;
   int lo = 0, hi = INT_MAX;
   int firstRow = 1, lastRow = 1;
+  size_t maxCharacters = kMaxNameCharacters;  // texts only
 };
 
 struct Layout {
@@ -49,13 +51,13 @@ std::vector<Layout> layouts() {
     auto& c = girls.columns;
     const int g = kGirlTypes;
     c.push_back({"GIRLSNAME", Kind::Name, 0, 0, 1, g});
-    c.push_back({"GIRLSEXPLAIN", Kind::Name, 0, 0, 1, g});
-    c.push_back({"GIRLSCANEXPLAIN", Kind::Name, 0, 0, 1, g});
-    c.push_back({"NEEDMONEY", Kind::Number, 0, INT_MAX, 1, g});
-    numbered(c, "NEEDDNA", 1, 4, 0, kGenes, 1, g);  // 0: no gene in that slot
-    numbered(c, "NEEDDNACOUNT", 1, 4, 0, INT_MAX, 1, g);
-    c.push_back({"EYECOUNT", Kind::Number, 1, INT_MAX, 1, g});
-    c.push_back({"MOUTHCOUNT", Kind::Number, 1, INT_MAX, 1, g});
+    c.push_back({"GIRLSEXPLAIN", Kind::Name, 0, 0, 1, g, kMaxTextCharacters});
+    c.push_back({"GIRLSCANEXPLAIN", Kind::Name, 0, 0, 1, g, kMaxTextCharacters});
+    c.push_back({"NEEDMONEY", Kind::Number, kCostRange.lo, kCostRange.hi, 1, g});
+    numbered(c, "NEEDDNA", 1, 4, kGeneSlotRange.lo, kGeneSlotRange.hi, 1, g);  // 0: no gene in that slot
+    numbered(c, "NEEDDNACOUNT", 1, 4, kCostRange.lo, kCostRange.hi, 1, g);
+    c.push_back({"EYECOUNT", Kind::Number, kEyePauseRange.lo, kEyePauseRange.hi, 1, g});
+    c.push_back({"MOUTHCOUNT", Kind::Number, kEyePauseRange.lo, kEyePauseRange.hi, 1, g});
     numbered(c, "NEEDLEVELUPITEM", 1, 3, 1, INT_MAX, 1, g);
     c.push_back({"SALEPLICE", Kind::Number, 0, INT_MAX, 1, g});
     c.push_back({"CLOSECANPLICE", Kind::Number, 0, INT_MAX, 1, g});
@@ -103,7 +105,7 @@ std::vector<Layout> layouts() {
     all.push_back(sound);
   }
   all.push_back({"text.csv", {}});  // chapters are checked on their own below
-  all.push_back({"twitter.csv", {{"twitter", Kind::Name, 0, 0, 1, 1}}});
+  all.push_back({"twitter.csv", {{"twitter", Kind::Name, 0, 0, 1, 1, kMaxTextCharacters}}});
   return all;
 }
 
@@ -213,6 +215,16 @@ class Checker {
     return true;
   }
 
+  // True (after reporting it) when a text is longer than the game draws.
+  bool checkLength(const std::string& file, int row, const std::string& column, const std::string& text,
+                   size_t limit) {
+    const size_t length = codePointCount(text);
+    if (length <= limit) return false;
+    add(file, row, column, "the text has " + std::to_string(length) + " characters; at most " +
+                               std::to_string(limit) + " are allowed");
+    return true;
+  }
+
   // The cell, or null after reporting why it cannot be read.
   const std::string* cell(const std::string& file, const Loaded& t, int row, const std::string& column) {
     auto col = t.columns.find(column);
@@ -248,6 +260,8 @@ class Checker {
         if (!v.empty() && v.back() == '\r') v.pop_back();  // reported with the line already
         if (c.kind == Kind::Name && v.empty()) {
           add(layout.file, row, c.name, "empty; the game shows this text");
+        } else if (c.kind == Kind::Name) {
+          checkLength(layout.file, row, c.name, v, c.maxCharacters);
         } else if (c.kind == Kind::Number) {
           long long n = 0;
           bool tooLarge = false;
@@ -292,6 +306,8 @@ class Checker {
         if (!v.empty() && v.back() == '\r') v.pop_back();
         if (v.empty()) {
           add(file, row, column, "empty line in the chapter");
+        } else if (checkLength(file, row, column, v, kMaxTextCharacters)) {
+          // reported; a line that long is no marker either
         } else if (v == "END" || v == "GAME") {
           if (v != marker) add(file, row, column, "the chapter should end with \"" + marker + "\"");
           if (row == 1) add(file, row, column, "the chapter has no text");

@@ -1,9 +1,10 @@
 #pragma once
 // Checks the data tables in a content folder against the layout the game reads them with:
 // every row and column it asks for is there, no line is longer than the header, numbers are
-// whole numbers within the ranges the game works with, names are filled in and the story's
-// chapters end with their markers; and the strings tables (strings/*.csv) against each other (see
-// game/text/Strings.h). jarbloom-tool check-tables prints what this finds, and every
+// whole numbers within the ranges the game works with, texts are filled in and no longer than
+// the game draws (TextLimits.h), and the story's chapters end with their markers; and the strings
+// tables (strings/*.csv) against each other (see game/text/Strings.h). jarbloom-tool check-tables
+// prints what this finds, and every
 // launch of the game refuses tables with a problem that is not only a note (requireUsableTables).
 #include <filesystem>
 #include <string>

@@ -27,6 +27,7 @@
 #include "game/room/dialogs/RoomTutorial.h"
 #include "game/room/dialogs/TutorialPieces.h"
 #include "game/room/TopScroll.h"
+#include "game/room/TutorialProgress.h"
 #include "game/town/TownLayer.h"
 #include "game/workshop/CreateCanOverview.h"
 #include "game/data/SaveTransaction.h"
@@ -201,11 +202,14 @@ void RoomLayer::loadGirlTypes() {
     progress.unlockcans[t] = Amountdata::unlockcans(type);
     amountCan[t] = Amountdata::amountCan(type);
     girlsname[t] = keys::readText(keys::girlsname, {type});
+    // The save's copy of the recipe obeys the tables' own ranges: a negative cost would pay.
     for (int row = 1; row <= 4; ++row) {
-      needgenecount[size_t(row)][t] = keys::readInt(keys::needgenecount, {row, type});
-      needgene[size_t(row)][t] = keys::readInt(keys::needgene, {row, type});
+      needgenecount[size_t(row)][t] =
+          keys::readIntWithin(keys::needgenecount, {row, type}, jarbloom::kCostRange, "gene count");
+      needgene[size_t(row)][t] =
+          keys::readIntWithin(keys::needgene, {row, type}, jarbloom::kGeneSlotRange, "gene number");
     }
-    needmoney[t] = keys::readInt(keys::needmoney, {type});
+    needmoney[t] = keys::readIntWithin(keys::needmoney, {type}, jarbloom::kCostRange, "price");
     progress.eyecount[t] = keys::readInt(keys::eyecount, {type});
     if (progress.unlockcans[t]) progress.unlockCanList.push_back(type);
   }
@@ -242,12 +246,39 @@ void RoomLayer::layoutRoom() {
   geometry.roomSize = roomSizeFor(TopScroll::roomlevel);
 }
 
+void RoomLayer::readTutorialFlags() {
+  const jarbloom::TutorialFlags saved{keys::readBool(keys::tutorial2), keys::readBool(keys::tutorial3),
+                                      keys::readBool(keys::tutorial4), keys::readBool(keys::tutorial5),
+                                      keys::readBool(keys::tutorial6)};
+  bool growingCan = false;
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    const size_t i = size_t(slot);
+    growingCan = growingCan || (emptyCan[i] && putCanLevel[i] >= 1 && putCanLevel[i] <= 3 &&
+                                putCanType[i] >= 1 && putCanType[i] <= kGirlTypes);
+  }
+  const jarbloom::TutorialFlags flags =
+      jarbloom::resumableTutorial(saved, growingCan, keys::readBool(keys::putcanimmydeswich));
+  if (flags != saved) {
+    auto on = [](bool b) { return b ? "true" : "false"; };
+    jb::logWarning(std::string("the saved tutorial flags (tutorial2..tutorial6: ") + on(saved.tutorial2) + ", " +
+                   on(saved.tutorial3) + ", " + on(saved.tutorial4) + ", " + on(saved.tutorial5) + ", " +
+                   on(saved.tutorial6) + (growingCan ? "" : ", no can growing on the table") +
+                   ") cannot go on together; the tutorial goes back to its first step not done");
+    keys::writeBool(keys::tutorial2, {}, flags.tutorial2);
+    keys::writeBool(keys::tutorial3, {}, flags.tutorial3);
+    keys::writeBool(keys::tutorial4, {}, flags.tutorial4);
+    keys::writeBool(keys::tutorial5, {}, flags.tutorial5);
+    keys::writeBool(keys::tutorial6, {}, flags.tutorial6);
+  }
+  progress.tutorial2 = flags.tutorial2;
+  progress.tutorial3 = flags.tutorial3;
+  progress.tutorial4 = flags.tutorial4;
+  progress.tutorial5 = flags.tutorial5;
+  progress.tutorial6 = flags.tutorial6;
+}
+
 void RoomLayer::scheduleTutorial() {
-  progress.tutorial2 = keys::readBool(keys::tutorial2);
-  progress.tutorial3 = keys::readBool(keys::tutorial3);
-  progress.tutorial4 = keys::readBool(keys::tutorial4);
-  progress.tutorial5 = keys::readBool(keys::tutorial5);
-  progress.tutorial6 = keys::readBool(keys::tutorial6);
+  readTutorialFlags();
   // The workshop's can waits to be put only in the room built right after the workshop's put:
   // a room built again before it was put on the marker (back from the background, or after it
   // was put elsewhere) has no can to put, and starts the raising over.
@@ -288,7 +319,7 @@ void RoomLayer::buildSlot(int slot) {
   const float y = Amountdata::canPositionY(slot);
   const int z = -int(y);
   const std::string name = IntToString(type);
-  if (level < 1 || level > 5) {
+  if (!showsLevel(level)) {
     // Only a damaged or hand-edited save holds such a level; the slot keeps its data untouched.
     const std::string key = keys::key(keys::putCanLevel, slot);
     jb::logWarningOnce(key, "saved key \"" + key + "\" holds level " + std::to_string(level) +
@@ -598,7 +629,9 @@ bool RoomLayer::advertAtEntry() {
 
 void RoomLayer::dailyShareCheck() {
   photo->dayCheck2 = keys::readBool(keys::DayCheck2);
-  if (isOneDayCourse(std::time_t(keys::readInt(keys::previousTime2))) && !photo->dayCheck2) {
+  // Only a date later than the last one seen opens a new reward day: moving the clock back, and
+  // forward again to a day already seen, earns nothing.
+  if (isLaterCalendarDay(std::time_t(keys::readInt(keys::previousTime2))) && !photo->dayCheck2) {
     keys::writeInt(keys::previousTime2, {}, int(jb::clock::now()));
     photo->dayCheck2 = true;
     keys::writeBool(keys::DayCheck2, {}, true);
@@ -609,8 +642,9 @@ void RoomLayer::dailyShareCheck() {
     keys::writeBool(keys::DayCheck2, {}, false);
     // The flag may have waited since an earlier day (too few girls then): the day it is shown on
     // is the one to remember, or the next room build today would take it for a new day and show
-    // the prompt, and open its reward, a second time.
-    keys::writeInt(keys::previousTime2, {}, int(jb::clock::now()));
+    // the prompt, and open its reward, a second time. A clock moved back keeps the later date.
+    if (isLaterCalendarDay(std::time_t(keys::readInt(keys::previousTime2))))
+      keys::writeInt(keys::previousTime2, {}, int(jb::clock::now()));
   }
 }
 

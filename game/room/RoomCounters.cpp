@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/text/LabelAtlas.h"
+#include "game/data/SavedCount.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
 #include "game/room/dialogs/PhotoReward.h"
@@ -85,7 +86,7 @@ void RoomLayer::createMoneyLabel(bool money) {
   jb::Size size = jb::Director::shared().getVisibleSize();
 
   // The game never makes these negative, but an edited save can: the sign is drawn, not lost.
-  const long long value = money ? amountMoney : progress.amountPutCan;
+  const long long value = money ? amountMoney : shownCanCount();
   const std::string text = std::to_string(value < 0 ? -value : value);
   const auto groups = digitGroups(text);
   const float shift = -22.0f * float(text.size() + (value < 0 ? 1 : 0));
@@ -120,6 +121,17 @@ void RoomLayer::createMoneyLabel(bool money) {
     screen->addChild(minus);
     (money ? counters.moneyMinus : counters.canMinus) = minus;
   }
+}
+
+int RoomLayer::shownCanCount() const {
+  // A slot whose saved level the room cannot show is left out of the room (buildSlot): the header
+  // counts what the player sees.
+  int hidden = 0;
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    const size_t i = size_t(slot);
+    if (emptyCan[i] && !showsLevel(putCanLevel[i])) ++hidden;
+  }
+  return jarbloom::addCapped(progress.amountPutCan, -hidden);
 }
 
 void RoomLayer::clearMoneyLabel(bool money) {

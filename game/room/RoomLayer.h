@@ -130,6 +130,9 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   static std::string IntToString(int value);
   // True when t lies on another local calendar day than now.
   static bool isOneDayCourse(std::time_t t);
+  // True when today's local calendar date is later than that of time t: a new reward day. A clock
+  // moved back earns nothing until it passes the last rewarded date again.
+  static bool isLaterCalendarDay(std::time_t t);
   // The node's box from position, anchor and content size; scale is deliberately not applied.
   static jb::Rect rectForSprite(const jb::Node& node);
   // "bijo0%d" below 10, "bijo%d" from 10: the prefix of a girl type's picture names.
@@ -160,6 +163,10 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void touchWait(float dt);
   // The main sprite of a slot (searched by tag), or null.
   std::shared_ptr<jb::Sprite> mainSpriteOf(int slot) const;
+  // Levels 1..5 have pictures; a slot saved with another level is not shown.
+  static bool showsLevel(int level) { return level >= 1 && level <= 5; }
+  // The placed count less the slots not shown for a level the room has no picture for.
+  int shownCanCount() const;
 
   // --- steps the build schedules: the room tutorial's, and the video level-up offer ------------
   void tutorialM2(float dt);       // room tutorial
@@ -414,6 +421,8 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void loadGirlTypes();
   void layoutRoom();
   void scheduleTutorial();
+  // Reads the five tutorial flags, put back in step when a damaged save broke their order.
+  void readTutorialFlags();
   void buildSlot(int slot);
   void hideGirlsInZones();
   void createMachine();

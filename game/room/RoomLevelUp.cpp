@@ -169,8 +169,11 @@ void RoomLayer::completeLevel(const std::shared_ptr<jb::Sprite>& main, const std
 // is unlocked, and enough grown types open the next town.
 void RoomLayer::growIntoGirl(int type) {
   jb::Audio::shared().stopBackgroundMusic();
-  progress.tutorial5 = true;
-  keys::writeBool(keys::tutorial5, {}, true);
+  // The first girl ends the girl step; the flag is never saved ahead of the steps before it.
+  if (progress.tutorialDoneThrough(4)) {
+    progress.tutorial5 = true;
+    keys::writeBool(keys::tutorial5, {}, true);
+  }
   tutorialPieces->clear();
   // Until a first girl is complete a tap's release leaves her can held, so that the tutorial's
   // room stays still; the tutorial's can was tapped so, and left held it would shut every slot
@@ -279,7 +282,7 @@ void RoomLayer::levelUP2(int kind, std::shared_ptr<jb::Sprite> main) {
   if (cover.adFrame) cover.adFrame->setVisible(false);
   for (auto& button : girlPopup->buttons)
     if (auto b = std::dynamic_pointer_cast<jb::Button>(button)) b->setTouchEnabled(false);
-  keys::writeInt(keys::directSNS, {}, keys::readInt(keys::directSNS) + 1);
+  keys::addToInt(keys::directSNS, {}, 1);
 }
 
 jb::ActionPtr RoomLayer::canCreateAnimation() {

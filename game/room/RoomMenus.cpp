@@ -59,7 +59,7 @@ void leaveRoom(RoomLayer& room, Exit exit) {
     jarbloom::SaveTransaction save;
     RoomLayer::gotoBackGround();
     RoomLayer::saveTimersOnLeave();
-    if (exit == Exit::Town) keys::writeInt(keys::idouinter, {}, keys::readInt(keys::idouinter) + 1);
+    if (exit == Exit::Town) keys::addToInt(keys::idouinter, {}, 1);
   }
   RoomLayer::ChangeMYroom = false;
   RoomLayer::roomswich = false;

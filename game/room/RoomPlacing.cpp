@@ -12,6 +12,7 @@
 #include "engine/text/Label.h"
 #include "game/data/Amountdata.h"
 #include "game/data/SaveKeys.h"
+#include "game/data/SavedCount.h"
 #include "game/data/SaveTransaction.h"
 #include "game/room/PutDownPlaces.h"
 #include "game/room/RoomLayer.h"
@@ -104,7 +105,7 @@ void RoomLayer::endTutorialPut() {
   progress.tutorial3 = progress.tutorial4 = true;
   keys::writeBool(keys::tutorial3, {}, true);
   keys::writeBool(keys::tutorial4, {}, true);
-  ++progress.putCanNow;
+  progress.putCanNow = jarbloom::addCapped(progress.putCanNow, 1);
   Amountdata::putCanNowSave(progress.putCanNow);
   roomTutorial->step = 5;
   showItemStep(true);
@@ -120,7 +121,7 @@ void RoomLayer::takeCanFromStock() {
     amountCan[type] = std::max(0, amountCan[type] - 1);
     Amountdata::amountCanSave(int(type), amountCan[type]);
   }
-  ++progress.putCanNow;
+  progress.putCanNow = jarbloom::addCapped(progress.putCanNow, 1);
   Amountdata::putCanNowSave(progress.putCanNow);
 }
 
@@ -135,7 +136,7 @@ bool RoomLayer::destroyCan(bool place) {
 
   emptyCan[i] = true;
   Amountdata::emptyCanSave(n, true);
-  ++progress.amountPutCan;
+  progress.amountPutCan = jarbloom::addCapped(progress.amountPutCan, 1);
   Amountdata::amountPutCanSave(progress.amountPutCan);
   refreshMoneyLabel(false);
 

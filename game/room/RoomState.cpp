@@ -59,6 +59,14 @@ bool RoomLayer::isOneDayCourse(std::time_t t) {
   return then.tm_year != today.tm_year || then.tm_mon != today.tm_mon || then.tm_mday != today.tm_mday;
 }
 
+bool RoomLayer::isLaterCalendarDay(std::time_t t) {
+  const std::tm then = jb::clock::localTime(t);
+  const std::tm today = jb::clock::localTime(jb::clock::now());
+  if (today.tm_year != then.tm_year) return today.tm_year > then.tm_year;
+  if (today.tm_mon != then.tm_mon) return today.tm_mon > then.tm_mon;
+  return today.tm_mday > then.tm_mday;
+}
+
 jb::Rect RoomLayer::rectForSprite(const jb::Node& node) { return jarbloom::rectForSprite(node); }
 
 std::string RoomLayer::girlPrefix(int type) {

@@ -179,12 +179,9 @@ void RoomLayer::selectSlot(const std::shared_ptr<jb::Sprite>& main, const std::s
   if (putCanType[i] < 30 && putCanLevel[i] == 4 && allDone && !timers.revealFlag)
     playVoice(slot, std::atoi(name.c_str()));
   if (allDone) {
-    int count = keys::readInt(keys::bijointer) + 1;
-    if (count > 4) {
+    if (keys::addToInt(keys::bijointer, {}, 1) > 4) {
       keys::writeInt(keys::bijointer, {}, 0);
       Multi::showInterAD();
-    } else {
-      keys::writeInt(keys::bijointer, {}, count);
     }
   }
   jb::Audio::shared().playEffect("select.mp3");

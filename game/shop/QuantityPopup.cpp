@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Sprite.h"
 #include "engine/text/Label.h"
+#include "game/data/SavedCount.h"
 #include "game/room/RoomPieces.h"
 #include "game/widgets/RectForSprite.h"
 
@@ -39,5 +40,6 @@ void QuantityPopup::clear() {
 bool QuantityPopup::canRaise(bool sellMode, int quantity, int stock, int money, int unitPrice) {
   const long long next = static_cast<long long>(quantity) + 1;
   if (sellMode) return next <= stock;
-  return static_cast<long long>(money) >= static_cast<long long>(unitPrice) * next;
+  return next <= jarbloom::roomFor(stock) &&
+         static_cast<long long>(money) >= static_cast<long long>(unitPrice) * next;
 }

@@ -37,7 +37,9 @@ struct QuantityPopup {
   // Takes every piece off the screen; the row and quantity start afresh.
   void clear();
 
-  // Whether one more unit may be taken: selling, never more than the cans held; buying, never
-  // more than the money covers. Counted in 64 bits: an edited save's large counts must not wrap.
+  // Whether one more unit may be taken: selling, never more than the cans held (`stock`); buying,
+  // never more than the money covers nor than the items held (`stock`) can still take: an item
+  // count stops at its top, and what it cannot take is not sold. Counted in 64 bits: an edited
+  // save's large counts must not wrap.
   static bool canRaise(bool sellMode, int quantity, int stock, int money, int unitPrice);
 };

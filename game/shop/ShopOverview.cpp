@@ -18,6 +18,7 @@
 #include "game/data/Amountdata.h"
 #include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
+#include "game/data/SavedCount.h"
 #include "game/data/SaveTransaction.h"
 #include "game/host/Analytics.h"
 #include "game/room/RoomLayer.h"
@@ -288,7 +289,8 @@ void ShopOverview::cellForItem(jb::TableViewCell& cell, int kind) {
   ListRow look;
   look.row = kind;
   look.price = itemPrice(kind);
-  look.enabled = RoomLayer::amountMoney >= look.price;
+  look.enabled =
+      RoomLayer::amountMoney >= look.price && jarbloom::roomFor(RoomLayer::amountItem[size_t(kind)]) > 0;
   look.button = "buy.png";
   look.buttonPressed = "buy_tap.png";
   look.buttonDisabled = "buy_disable.png";
@@ -440,7 +442,7 @@ bool ShopOverview::onTouchBegan(jb::Touch& touch) {
   auto piece = popup.reactingPieceAt(touch.getLocation());
   if (!piece) return true;
   auto& audio = jb::Audio::shared();
-  const int stock = sellMode ? RoomLayer::amountCan[size_t(popup.row)] : 0;
+  const int stock = sellMode ? RoomLayer::amountCan[size_t(popup.row)] : RoomLayer::amountItem[size_t(popup.row)];
   switch (piece->getTag()) {
     case QuantityPopup::kClose:
       audio.playEffect("select.mp3");
@@ -504,15 +506,18 @@ void ShopOverview::trade() {
     if (sellMode) {
       if (!validType(row) || popup.quantity > RoomLayer::amountCan[size_t(row)]) return;
       // An edited save can hold more than an int of money: it stops at the largest, never wraps.
-      const long long money = static_cast<long long>(RoomLayer::amountMoney) + total;
-      RoomLayer::amountMoney = money > INT_MAX ? INT_MAX : int(money);
+      RoomLayer::amountMoney = jarbloom::addCapped(RoomLayer::amountMoney, total);
       Amountdata::amountMoneySave(RoomLayer::amountMoney);
       RoomLayer::amountCan[size_t(row)] -= popup.quantity;
       Amountdata::amountCanSave(row, RoomLayer::amountCan[size_t(row)]);
     } else {
-      if (!validItem(row) || static_cast<long long>(RoomLayer::amountMoney) < total) return;
-      const long long items = static_cast<long long>(RoomLayer::amountItem[size_t(row)]) + popup.quantity;
-      RoomLayer::amountItem[size_t(row)] = items > INT_MAX ? INT_MAX : int(items);
+      // Items the stock could not take are not sold: the money stays.
+      if (!validItem(row) || static_cast<long long>(RoomLayer::amountMoney) < total ||
+          popup.quantity > jarbloom::roomFor(RoomLayer::amountItem[size_t(row)])) {
+        jb::Audio::shared().playEffect("cancel.mp3");
+        return;
+      }
+      RoomLayer::amountItem[size_t(row)] = jarbloom::addCapped(RoomLayer::amountItem[size_t(row)], popup.quantity);
       Amountdata::amountItemSave(row, RoomLayer::amountItem[size_t(row)]);
       RoomLayer::amountMoney = int(RoomLayer::amountMoney - total);
       Amountdata::amountMoneySave(RoomLayer::amountMoney);
@@ -569,7 +574,7 @@ void ShopOverview::touchEventClose(jb::Button*, jb::TouchEventType type) {
   jb::Audio::shared().playEffect("select.mp3");
   {
     jarbloom::SaveTransaction save;
-    keys::writeInt(keys::modalinter, {}, keys::readInt(keys::modalinter) + 1);
+    keys::addToInt(keys::modalinter, {}, 1);
   }
   jb::Director::shared().replaceScene(jb::transitionProgressVertical(0.25f, TopScroll::createScene()));
 }

@@ -67,8 +67,10 @@ bool StoryLayer::init() {
   addTouchListener(listener);
   jb::random::seed(static_cast<long>(jb::clock::now()));
 
-  // A saved chapter below 1 can only come from a damaged store; start the story from the top.
-  chapter_ = std::max(1, keys::readInt(keys::readTextStage));
+  // A saved chapter the story does not have can only come from a damaged store: the nearest one
+  // is shown (the first, or the last, whose end leads into the game).
+  chapter_ = keys::readIntWithin(keys::readTextStage, {}, {1, std::max(1, GetCSVdata::chapterCount())},
+                                 "story chapter");
   row_ = 1;
   typedCount_ = 1;
   pageFull_ = false;
@@ -268,7 +270,7 @@ void StoryLayer::continueAfterNext() {
 
 void StoryLayer::nextChapter() {
   leaving_ = true;
-  keys::writeInt(keys::readTextStage, {}, keys::readInt(keys::readTextStage) + 1);
+  keys::writeInt(keys::readTextStage, {}, chapter_ + 1);
   jarbloom::commitSave();
   jb::Director::shared().replaceScene(jb::transitionFadeTR(kNextChapterSeconds, StoryLayer::createScene()));
 }

@@ -10,6 +10,7 @@
 #include "engine/text/Label.h"
 #include "game/data/Amountdata.h"
 #include "game/data/SaveKeys.h"
+#include "game/data/SavedCount.h"
 #include "game/data/SaveTransaction.h"
 #include "game/town/TownLayer.h"
 #include "game/text/Strings.h"
@@ -56,7 +57,7 @@ void TownLayer::girlswait(float) {
                          ? GeneAward::drawGene(geneTable[kind], [] { return jb::random::next(); })
                          : 0;
     if (gene > 0) {
-      Amountdata::amountGeneSave(gene, Amountdata::amountGene(gene) + 1);
+      Amountdata::amountGeneSave(gene, jarbloom::addCapped(Amountdata::amountGene(gene), 1));
       createGeneLabel(geneNames[gene]);
     }
     walker->setName("move2");

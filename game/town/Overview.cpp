@@ -167,5 +167,5 @@ void Overview::touchEventClose(jb::Button* sender, jb::TouchEventType type) {
   // raised after the build has read it for its interstitial.
   jarbloom::SaveTransaction save;
   jb::Director::shared().replaceScene(jb::transitionProgressVertical(0.25f, TownLayer::createScene()));
-  keys::writeInt(keys::modalinter, {}, keys::readInt(keys::modalinter) + 1);
+  keys::addToInt(keys::modalinter, {}, 1);
 }

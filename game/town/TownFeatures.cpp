@@ -270,7 +270,7 @@ bool TownLayer::perfumePopupTouchEnded(jb::Vec2 point) {
       {
         // Spent when asked for: a video closed early gives nothing back.
         jarbloom::SaveTransaction save;
-        keys::writeInt(keys::dougaamount, {}, keys::readInt(keys::dougaamount) - 1);
+        keys::addToInt(keys::dougaamount, {}, -1);
       }
       showPerfumeCount();
       MovieReward::videoNumber(true, MovieReward::kFever);
@@ -321,7 +321,7 @@ void TownLayer::startFever(bool fromShare) {
   townDontBackGround = false;
   if (fromShare) {
     jarbloom::SaveTransaction save;
-    keys::writeInt(keys::snsamount, {}, keys::readInt(keys::snsamount) - 1);
+    keys::addToInt(keys::snsamount, {}, -1);
   }
   showPerfumeCount();
 }

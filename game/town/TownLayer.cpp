@@ -308,7 +308,8 @@ void TownLayer::buildPerfume() {
 
   // The first town visit of a new day gives the day's videos and share again.
   dayChecked = keys::readBool(keys::DayCheck);
-  if (isOneDayCourse(keys::readInt(keys::previousTime)) && !dayChecked) {
+  // A new day is a date later than the last reset: moving the clock back gives nothing again.
+  if (isLaterCalendarDay(keys::readInt(keys::previousTime)) && !dayChecked) {
     keys::writeInt(keys::previousTime, {}, storedNow());
     keys::writeBool(keys::DayCheck, {}, true);
     dayChecked = true;
@@ -514,7 +515,7 @@ void TownLayer::leaveForRoom() {
     jarbloom::SaveTransaction save;
     keys::writeBool(keys::tutorial2, {}, true);
     Multi::destroyNazimaseAD();
-    keys::writeInt(keys::idouinter, {}, keys::readInt(keys::idouinter) + 1);
+    keys::addToInt(keys::idouinter, {}, 1);
     keys::writeInt(keys::saveTime, {town}, storedNow());
   }
   townswich = false;

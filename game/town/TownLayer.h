@@ -61,6 +61,8 @@ class TownLayer : public jb::Layer {
   // --- helpers ------------------------------------------------------------------------------
   // True when t lies on another local calendar day than now.
   static bool isOneDayCourse(std::time_t t);
+  // Today's local date is later than that of t (the room's rule for a new reward day).
+  static bool isLaterCalendarDay(std::time_t t);
   // The node's box from position, anchor and content size (scale not applied), with this
   // layer's x position added to x; every hit test of the town uses it.
   jb::Rect rectForSprite(const jb::Node& node) const;

@@ -14,6 +14,7 @@ std::weak_ptr<TownLayer> TownLayer::townselfnode;
 
 // The same day test as the room's: the two daily resets must agree on when a day begins.
 bool TownLayer::isOneDayCourse(std::time_t t) { return RoomLayer::isOneDayCourse(t); }
+bool TownLayer::isLaterCalendarDay(std::time_t t) { return RoomLayer::isLaterCalendarDay(t); }
 
 jb::Rect TownLayer::rectForSprite(const jb::Node& node) const {
   jb::Rect r = jarbloom::rectForSprite(node);

@@ -16,6 +16,7 @@
 #include "game/data/Amountdata.h"
 #include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
+#include "game/data/SavedCount.h"
 #include "game/data/SaveTransaction.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/RoomPieces.h"
@@ -200,9 +201,9 @@ void CreateCanOverview::showMadeCan(int type) {
 }
 
 void CreateCanOverview::payAndStore(int type) {
-  if (type < 1 || type > kTypes) return;
+  if (type < 1 || type > kTypes || !jarbloom::canPay(type)) return;
   const size_t t = size_t(type);
-  RoomLayer::amountCan[t] += 1;
+  RoomLayer::amountCan[t] = jarbloom::addCapped(RoomLayer::amountCan[t], 1);
   Amountdata::amountCanSave(type, RoomLayer::amountCan[t]);
   RoomLayer::amountMoney -= RoomLayer::needmoney[t];
   Amountdata::amountMoneySave(RoomLayer::amountMoney);

@@ -4,6 +4,7 @@
 
 #include "game/data/Amountdata.h"
 #include "game/data/GameRanges.h"
+#include "game/data/SavedCount.h"
 #include "game/room/RoomLayer.h"
 
 namespace jarbloom {
@@ -38,7 +39,9 @@ bool moneyCovers(int type) {
   return type >= 1 && type <= kGirlTypes && RoomLayer::amountMoney >= RoomLayer::needmoney[size_t(type)];
 }
 
-bool canPay(int type) { return genesCover(type) && moneyCovers(type); }
+bool canPay(int type) {
+  return genesCover(type) && moneyCovers(type) && roomFor(RoomLayer::amountCan[size_t(type)]) > 0;
+}
 
 int firstCoveredType() {
   for (int t = 1; t <= kGirlTypes; ++t)

@@ -13,7 +13,8 @@ inline constexpr int kRecipeRows = 10;
 bool genesCover(int type);
 // The money held reaches the type's price.
 bool moneyCovers(int type);
-// The genes are covered and the money reaches the price.
+// The genes are covered, the money reaches the price and the stock of the type has room for one
+// more can: a can that could not be stored is not made, so nothing is paid for it.
 bool canPay(int type);
 // The first type 1..29 whose genes are covered (money not considered), 0 when none is.
 int firstCoveredType();

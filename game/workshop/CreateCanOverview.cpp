@@ -361,6 +361,8 @@ std::string CreateCanOverview::refusalText(int type) {
   if (!genes && !money) return jarbloom::tr("workshop.short.both");
   if (!genes) return jarbloom::tr("workshop.short.genes");
   if (!money) return jarbloom::tr("workshop.short.money");
+  // Covered but refused all the same: the type's stock can take no more cans.
+  if (!jarbloom::canPay(type)) return jarbloom::tr("workshop.short.stock");
   return "";
 }
 
@@ -595,7 +597,7 @@ void CreateCanOverview::touchEventClose(jb::Button*, jb::TouchEventType type) {
   playSelect();
   {
     jarbloom::SaveTransaction save;
-    keys::writeInt(keys::modalinter, {}, keys::readInt(keys::modalinter) + 1);
+    keys::addToInt(keys::modalinter, {}, 1);
   }
   jb::ScenePtr next = room ? TopScroll::createScene() : TownLayer::createScene();
   jb::Director::shared().replaceScene(jb::transitionProgressVertical(kTransitionSeconds, next));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/data/TableCheck.h"
+#include "game/data/TextLimits.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/support/DataFixtures.h"
 #include "tests/support/RunTool.h"
@@ -259,6 +260,55 @@ TEST(CheckTables, EachFaultIsNamedByFileRowAndColumn) {
   ToolRun r = runTool({"check-tables", content.path().string()});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("CSV/girlssystem.csv row 3, column \"NEEDMONEY\""), std::string::npos) << r.out;
+}
+
+// A text is measured in characters, not bytes: a Chinese name of the limit's length passes, one
+// character more is named by file, row and column, by the tool and by every launch of the game.
+TEST(CheckTables, ATextLongerThanTheGameDrawsIsNamedAndStopsTheLaunch) {
+  using jarbloom::kMaxNameCharacters;
+  using jarbloom::kMaxTextCharacters;
+  auto chinese = [](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += "美";
+    return s;
+  };
+  struct Case {
+    const char* file;
+    int row;
+    const char* column;
+    std::string text;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"girlssystem.csv", 1, "GIRLSNAME", chinese(kMaxNameCharacters), false},
+      {"girlssystem.csv", 1, "GIRLSNAME", chinese(kMaxNameCharacters + 1), true},
+      {"girlssystem.csv", 7, "GIRLSNAME", std::string(200000, 'x'), true},
+      {"townsname.csv", 3, "TOWNSNAME", std::string(kMaxNameCharacters + 1, 'a'), true},
+      {"dnaname.csv", 10, "DNANAME", chinese(kMaxNameCharacters + 1), true},
+      {"itemsystem.csv", 4, "ITEMNAMES", chinese(kMaxNameCharacters + 1), true},
+      {"girlssystem.csv", 2, "GIRLSEXPLAIN", chinese(kMaxTextCharacters), false},
+      {"girlssystem.csv", 2, "GIRLSEXPLAIN", chinese(kMaxTextCharacters + 1), true},
+      {"girlssystem.csv", 29, "GIRLSCANEXPLAIN", chinese(kMaxTextCharacters + 1), true},
+      {"twitter.csv", 1, "twitter", std::string(kMaxTextCharacters + 1, 'x'), true},
+      {"text.csv", 1, "STAGE2", chinese(kMaxTextCharacters + 1), true},
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::string("CSV/") + c.file + " row " + std::to_string(c.row) + ", column \"" +
+                              c.column + "\": the text has ";
+    SCOPED_TRACE(where + std::to_string(c.text.size()) + " bytes");
+    ContentCopy content(true, false);
+    content.setCell(c.file, c.row, c.column, c.text);
+    ToolRun tool = runTool({"check-tables", content.path().string()});
+    EXPECT_EQ(tool.code, c.refused ? 1 : 0) << tool.out.substr(0, 2000);
+    EXPECT_EQ(tool.out.find(where) != std::string::npos, c.refused) << tool.out.substr(0, 2000);
+    if (!c.refused) continue;
+    TempDir save;
+    ToolRun game = jbtest::runGame({"--headless", "--software", "--content", content.path().string(), "--save-dir",
+                                    save.str(), "--seconds", "0.1"});
+    EXPECT_EQ(game.code, 3);
+    EXPECT_NE(game.out.find(where), std::string::npos) << game.out.substr(0, 2000);
+    EXPECT_LT(game.out.size(), 2000u) << "the message names the text, it does not repeat it";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tools/monkey/Prepare.h"
 
+#include <climits>
 #include <cstdio>
+#include <string>
 #include <filesystem>
 
 #include "desktop/Runner.h"
@@ -27,7 +29,8 @@ constexpr Slot kSlotsInRoom[] = {
 
 }  // namespace
 
-int prepareBusySave(const std::string& saveDir, const std::string& contentDir, double clock, int slots) {
+int prepareBusySave(const std::string& saveDir, const std::string& contentDir, double clock, int slots,
+                    bool atTheTop) {
   std::error_code ec;
   std::filesystem::create_directories(saveDir, ec);
   const auto ro = jb::RunnerOptions::offscreen(saveDir, contentDir, clock, 1);
@@ -68,6 +71,16 @@ int prepareBusySave(const std::string& saveDir, const std::string& contentDir, d
     }
     writeInt(amountPutCan, {}, slot);
     writeInt(putCanNow, {}, slot);
+    if (atTheTop) {
+      // One below the top where the monkey adds one at a time, so it meets the cap itself.
+      writeInt(AmountMoney, {}, INT_MAX - 1);
+      for (int kind = 1; kind <= kItemKinds; ++kind) writeInt(amountItem, {kind}, INT_MAX - 1);
+      for (int gene = 1; gene <= kGenes; ++gene) writeInt(amountGene, {gene}, INT_MAX - 1);
+      for (int type = 1; type <= 3; ++type) writeInt(amountCan, {type}, INT_MAX - 1);
+      for (const KeySpec* counter : {&modalinter, &idouinter, &bijointer, &directSNS}) writeInt(*counter, {}, INT_MAX);
+      for (int type = 1; type <= kGirlTypes; ++type)
+        writeText(girlsname, {type}, std::string(20 * kMaxNameCharacters, char('a' + type % 26)));
+    }
   }
   jb::KeyValueStore::closeShared();
   std::printf("jarbloom-monkey: a busy save is ready in %s\n", saveDir.c_str());

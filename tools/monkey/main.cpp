@@ -46,12 +46,16 @@ int main(int argc, char** argv) {
   int busySlots = 8;
   prepareCommand->add_option("--slots", busySlots, "how many slots are occupied (40: a full room)")->check(CLI::Range(1, 40));
   prepareCommand->add_option("--content", play.contentDir, "the content folder");
+  bool atTheTop = false;
+  prepareCommand->add_flag("--at-the-top", atTheTop,
+                           "counts one short of the top of an int and girls' names past their length limit");
 
   CLI11_PARSE(app, argc, argv);
   if (play.contentDir.empty()) play.contentDir = jb::findContentDir(argv[0], JB_CONTENT_DIR).string();
   if (kill.contentDir.empty()) kill.contentDir = play.contentDir;
   if (*playCommand) return jarbloom::monkey::play(play);
-  if (*prepareCommand) return jarbloom::monkey::prepareBusySave(busyDir, play.contentDir, jarbloom::monkey::kDefaultClock, busySlots);
+  if (*prepareCommand) return jarbloom::monkey::prepareBusySave(busyDir, play.contentDir, jarbloom::monkey::kDefaultClock, busySlots,
+                                                         atTheTop);
   std::error_code ec;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   return jarbloom::monkey::kills(kill, ec ? std::string(argv[0]) : self);

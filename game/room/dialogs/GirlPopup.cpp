@@ -22,6 +22,7 @@
 #include "game/data/Amountdata.h"
 #include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
+#include "game/data/SavedCount.h"
 #include "game/data/SaveTransaction.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
@@ -590,7 +591,7 @@ void RoomLayer::sellSlot(int n) {
   jarbloom::SaveTransaction save;
   const int price = salePrice(n);
   if (price > 0) {
-    amountMoney += price;
+    amountMoney = jarbloom::addCapped(amountMoney, price);
     Amountdata::amountMoneySave(amountMoney);
   }
   keys::writeBool(keys::bijohalf, {n}, false);

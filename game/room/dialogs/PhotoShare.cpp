@@ -21,6 +21,7 @@
 #include "game/data/Amountdata.h"
 #include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
+#include "game/data/SavedCount.h"
 #include "game/data/SaveTransaction.h"
 #include "game/host/Analytics.h"
 #include "game/host/Multi.h"
@@ -358,7 +359,7 @@ void RoomLayer::insentiveBoufuzai(bool flag) {
   if (!room) return;
   if (flag) {
     jarbloom::SaveTransaction save;
-    amountItem[4] += 3;
+    amountItem[4] = jarbloom::addCapped(amountItem[4], 3);
     Amountdata::amountItemSave(4, amountItem[4]);
   }
   if (room->photo->newTownFlag) {

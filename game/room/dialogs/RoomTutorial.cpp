@@ -236,7 +236,8 @@ void RoomLayer::tutorialM6(float, int page) {
   if (cover.adFrame) cover.adFrame->setVisible(false);
   Multi::destroyNazimaseAD();
   setScrollTouch(false);
-  {
+  if (progress.tutorialDoneThrough(4)) {
+    // Never saved ahead of the steps before them: the tutorial's flags keep their order.
     jarbloom::SaveTransaction save;
     keys::writeBool(keys::tutorial5, {}, true);
     keys::writeBool(keys::tutorial6, {}, true);

@@ -328,7 +328,7 @@ TEST_F(RoomBuildTest, TheSavedViewIsRestoredAndTheTutorialViewOverridesIt) {
     Tutorials t;
     t.t5 = false;
     t.t6 = false;
-    prepare({}, 4, t, savedView);
+    prepare({{1, 1, 1}}, 4, t, savedView);  // the tutorial's can, still to be grown
     auto h = launch();
     EXPECT_TRUE(TopScroll::tutorial5on);
     EXPECT_FLOAT_EQ(room_->getScale(), 0.65f);
@@ -461,18 +461,18 @@ TEST_F(RoomBuildTest, OneTutorialStepIsScheduledAndOnlyStepFourHasItsMarker) {
     Tutorials flags;
     bool canFromWorkshop;
     const char* step;  // "" for none
+    std::vector<Slot> slots = {};
   };
   const Case cases[] = {
       {{false, false, false, false, false}, false, "tutorialM2"},
       {{true, false, false, false, false}, false, "tutorialM3"},
       {{true, false, false, false, false}, true, "tutorialM4"},  // the can is on its way already
-      {{true, true, false, false, false}, false, "tutorialM4"},
-      {{true, true, true, false, false}, false, "tutorialM5"},
+      {{true, true, true, false, false}, false, "tutorialM5", {{1, 2, 1}}},
       {{true, true, true, true, false}, false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("expects ") + (*c.step ? c.step : "none"));
-    prepare({}, 4, c.flags);
+    prepare(c.slots, 4, c.flags);
     TopScroll::tutorial5on = false;
     auto h = launch();
     if (c.canFromWorkshop) {

@@ -114,7 +114,8 @@ TEST_F(RoomTouchTest, ALongPressPicksHerUpOnlyOnceTutorial5IsDone) {
     Tutorials t;
     t.t5 = t5;
     t.t6 = t5;
-    prepare({{1, 4, 3, 700, 500}}, t);
+    // Before the first girl is grown the room also holds the tutorial's can, still growing.
+    prepare({{1, 4, 3, 700, 500}, {2, 2, 1, 1200, 500}}, t);
     launch();
     auto main = mainOf(1);
     show(main->getPosition());
@@ -453,7 +454,8 @@ TEST_F(PlacingCanTest, WhereACanMayBePutDown) {
     SCOPED_TRACE(c.what);
     Tutorials t;
     t.t5 = t.t6 = c.tutorial5;
-    prepareSent(6, {}, t);
+    // Before tutorial5 the room holds the tutorial's can, growing, in another slot.
+    prepareSent(6, c.tutorial5 ? std::vector<Slot>{} : std::vector<Slot>{{2, 2, 1, 1200, 500}}, t);
     launch();
     ASSERT_TRUE(can());
     const jb::Vec2 aim = c.onPlainZone ? zoneCentre(plainZone()) : jb::Vec2(0, 0);

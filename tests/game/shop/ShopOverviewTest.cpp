@@ -226,6 +226,48 @@ TEST_F(ShopTest, APurchaseIsHeldToWhatTheMoneyCoversAndPaysExactly) {
   }
 }
 
+TEST_F(ShopTest, ItemsTheStockCannotTakeAreNotSoldAndCostNothing) {
+  struct Case {
+    const char* what;
+    int held;
+    bool buyable;
+    int ups;
+    int quantity;  // shown before confirming
+  };
+  const Case cases[] = {
+      {"a full stock: the buy button is off", INT_MAX, false, 0, 0},
+      {"room for one: up stays at 1", INT_MAX - 1, true, 3, 1},
+      {"room for two: up stops at 2", INT_MAX - 2, true, 3, 2},
+  };
+  const int kind = 1;
+  const int money = 100 * itemPrice(kind);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stock stock;
+    stock.money = money;
+    stock.items[kind] = c.held;
+    openShop(stock);
+    auto button = listButton(kind);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->pictureName(), c.buyable ? "buy.png" : "buy_disable.png");
+    EXPECT_EQ(button->isEnabled(), c.buyable);
+    h_->tap(jb::Runner::centreOf(*button));
+    h_->seconds(0.6);
+    EXPECT_EQ(shop()->popup.isOpen(), c.buyable);
+    if (c.buyable) {
+      pressTimes(QuantityPopup::kUp, c.ups);
+      EXPECT_EQ(shownQuantity(), c.quantity);
+      confirm();
+    }
+    const int paid = c.quantity * itemPrice(kind);
+    EXPECT_EQ(onDiskInt(K::AmountMoney), money - paid) << "only what was added is paid for";
+    // Every case ends with the stock at its top: filled, never wrapped past it.
+    EXPECT_EQ(onDiskInt(K::amountItem, {kind}), INT_MAX);
+    EXPECT_EQ(RoomLayer::amountItem[size_t(kind)], INT_MAX);
+    h_.reset();
+  }
+}
+
 TEST_F(ShopTest, OneUnitShortDisablesTheBuyButtonAndATapOpensNothing) {
   Stock stock;
   stock.money = itemPrice(3) - 1;
@@ -602,6 +644,25 @@ TEST_F(ShopTest, TheCloseButtonLeadsBackToARoomThatShowsTheNewCounts) {
   EXPECT_EQ(onDiskInt(K::AmountMoney), money);
 }
 
+// The closed-dialogs counter of an edited save at the top of an int: closing the shop keeps it
+// there (it used to wrap negative), so the room after it still shows its interstitial.
+TEST_F(ShopTest, ADialogCounterAtItsTopStillBringsTheInterstitial) {
+  for (int saved : {INT_MAX - 1, INT_MAX}) {
+    SCOPED_TRACE(saved);
+    openShop({});
+    h_->store().setInt(K::key(K::modalinter), saved);
+    h_->store().flush();
+    analytics_->interstitials = 0;
+    // The room that follows is built at once, and reads the counter.
+    h_->tap(jb::Runner::centreOf(*shop()->closeButton));
+    h_->seconds(1);
+    ASSERT_TRUE(RoomLayer::roomlayernode.lock()) << "a room was built";
+    EXPECT_EQ(analytics_->interstitials, 1);
+    EXPECT_EQ(onDiskInt(K::modalinter), 0) << "reset by the interstitial it brought";
+    h_.reset();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The quantity rule on its own, at the edges an edited save can reach
 
@@ -617,6 +678,10 @@ TEST(QuantityRule, NeverPastTheStockOrTheMoneyAndNeverWraps) {
       {false, 1, 0, 200, 100, true},     {false, 1, 0, 199, 100, false},
       {false, 2, 0, INT_MAX, INT_MAX / 2, false},  // 3 x INT_MAX / 2 would wrap in an int
       {true, INT_MAX, INT_MAX, 0, 1, false},
+      // Buying, the items held must take the next unit: a count stops at its top.
+      {false, 1, INT_MAX - 1, INT_MAX, 1, false},
+      {false, 1, INT_MAX - 2, INT_MAX, 1, true},
+      {false, 0, INT_MAX, INT_MAX, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.quantity) + " of " + std::to_string(c.stock) + " / " + std::to_string(c.money));

@@ -4,6 +4,8 @@
 // off the screen, and leaving at any moment.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -63,7 +65,7 @@ TEST(GeneDraw, EarlierGenesOfTheRowAreLikelierThanLaterOnes) {
 class GeneAwardTest : public towntest::TownFixture {
  protected:
   // Town 1 with `count` walkers of kind 1 (index 0) left on it, and kind 1's gene row `genes`.
-  void prepareWalkers(int count, const std::vector<int>& genes, int index = 0) {
+  void prepareWalkers(int count, const std::vector<int>& genes, int index = 0, int held = 5) {
     prepare([&](jb::KeyValueStore& s) {
       for (int slot = 0; slot < count; ++slot) {
         s.setBool(key(K::girlsalive, slot, 1), true);
@@ -72,7 +74,7 @@ class GeneAwardTest : public towntest::TownFixture {
       for (int kind = 1; kind <= 16; ++kind)
         for (int g = 1; g <= 10; ++g) s.setInt(key(K::getgirlsnege, kind, g), 0);
       for (int g : genes) s.setInt(key(K::getgirlsnege, 1, g), 1);
-      for (int g = 1; g <= 10; ++g) s.setInt(key(K::amountGene, g), 5);
+      for (int g = 1; g <= 10; ++g) s.setInt(key(K::amountGene, g), held);
     });
   }
   int genesOnDisk(int g) {
@@ -167,6 +169,27 @@ TEST_F(GeneAwardTest, TheGeneComesFromHerKindsRowAndOnlyThatOneCountGrows) {
       ++grown;
     }
     EXPECT_EQ(grown, genes.empty() ? 0 : 1);
+  }
+}
+
+TEST_F(GeneAwardTest, AGeneCountAtItsTopStaysThereAndTheWomanIsStillCaught) {
+  struct Case {
+    int held, after;
+  };
+  for (const Case& c : {Case{INT_MAX - 1, INT_MAX}, Case{INT_MAX, INT_MAX}}) {
+    SCOPED_TRACE(c.held);
+    h_.reset();
+    prepareWalkers(1, {3}, 0, c.held);
+    launch();
+    auto town = openTown(1);
+    ASSERT_TRUE(town);
+    ASSERT_EQ(walkers().size(), 1u);
+    const int slot = walkers()[0]->getTag();
+    touchWalker(*walkers()[0]);
+    frames(20);
+    EXPECT_EQ(genesOnDisk(3), c.after);
+    EXPECT_EQ(onDisk(key(K::girlsalive, slot, 1)), "bool false");
+    EXPECT_EQ(town->geneAward.bannerLabel->displayedText(), town->geneNames[3] + "的基因取得！");
   }
 }
 

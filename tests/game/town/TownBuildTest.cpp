@@ -87,6 +87,39 @@ TEST_F(TownBuildTest, TheFirstVisitOfANewDayGivesNineVideosAndOneShareEvenWithNo
   EXPECT_EQ(d[key(K::previousTime)], "int " + std::to_string(kNow));
 }
 
+// The allowances were last given on a later date than the clock shows (the clock was moved
+// back): nothing is given again until the clock passes that date.
+TEST_F(TownBuildTest, AClockMovedBackGivesNoNewDayOfVideosAndShareUntilItPassesTheLastOne) {
+  struct Case {
+    const char* what;
+    int lastReset;
+    bool newDay;
+  };
+  const Case cases[] = {
+      {"the last reset was tomorrow", kNow + 86400, false},
+      {"a month ahead", kNow + 30 * 86400, false},
+      {"earlier today", kNow - 3600, false},
+      {"yesterday", kNow - 86400, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepare([&](jb::KeyValueStore& s) {
+      s.setInt(key(K::previousTime), c.lastReset);
+      s.setInt(key(K::dougaamount), 2);
+      s.setInt(key(K::snsamount), 0);
+    });
+    launch();
+    auto town = openTown(1);
+    ASSERT_TRUE(town);
+    auto d = onDisk();
+    EXPECT_EQ(d[key(K::dougaamount)], c.newDay ? "int 9" : "int 2");
+    EXPECT_EQ(d[key(K::snsamount)], c.newDay ? "int 1" : "int 0");
+    EXPECT_EQ(d[key(K::previousTime)], "int " + std::to_string(c.newDay ? kNow : c.lastReset));
+    EXPECT_NE(d[key(K::DayCheck)], "bool true") << "no reset left pending";
+    h_.reset();
+  }
+}
+
 TEST_F(TownBuildTest, TheBadgeCountsTheDaysVideosOnlyWhileOneIsReady) {
   const struct {
     bool video;

@@ -2,6 +2,8 @@
 // shows, the hint, the stirring, what a can costs and where it goes, the tutorial's free can.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -303,6 +305,54 @@ TEST_F(Workshop, TheBackButtonLeavesTheStirringWithNothingSpent) {
 
 // ---------------------------------------------------------------------------------------------
 // Where the can goes
+
+// A recipe in the save is read within the tables' ranges, so a cost edited below zero charges
+// nothing instead of paying; and a type whose stock is full makes no can, so nothing is spent.
+TEST_F(Workshop, ASavedRecipeNeverPaysAndAFullStockMakesNoCan) {
+  struct Case {
+    const char* what;
+    Recipe recipe;
+    int stored;  // cans of type 1 held before
+    bool made;
+    int moneyAfter, gene1After, storedAfter;
+  };
+  const Case cases[] = {
+      {"as the tables have it", {1, 300, {{1, 2}}}, 3, true, 700, 0, 4},
+      {"a price below zero is free", {1, -500, {{1, 2}}}, 3, true, 1000, 0, 4},
+      {"a gene count below zero takes none", {1, 300, {{1, -5}}}, 3, true, 700, 2, 4},
+      {"the lowest price there is", {1, INT_MIN, {}}, 3, true, 1000, 2, 4},
+      {"room for one more can", {1, 300, {{1, 2}}}, INT_MAX - 1, true, 700, 0, INT_MAX},
+      {"a full stock", {1, 300, {{1, 2}}}, INT_MAX, false, 1000, 2, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open({}, [&](jb::KeyValueStore& s) {
+      s.setInt(K::key(K::AmountMoney), 1000);
+      writeGenes(s, {2, 2, 1});
+      writeRecipe(s, c.recipe);
+      s.setInt(K::key(K::amountCan, 1), c.stored);
+    });
+    const auto& row = showRow(1);
+    ASSERT_TRUE(row.create);
+    EXPECT_EQ(row.create->pictureName(), c.made ? "create.png" : "create_disable.png");
+    if (c.made) {
+      makeCan(1);
+      ASSERT_TRUE(madePiece(MadeCan::kStorage));
+      tapNode(*madePiece(MadeCan::kStorage));
+    } else {
+      tapNode(*row.create);
+      h_->frames(2);
+      EXPECT_EQ(jb::Audio::shared().lastEffect(), "cancel.mp3");
+      ASSERT_TRUE(row.refusal);
+      EXPECT_EQ(row.refusal->getString(), "库存已满") << "the row says why";
+      EXPECT_FALSE(can()) << "no stirring starts";
+    }
+    EXPECT_EQ(onDiskInt(K::AmountMoney), c.moneyAfter);
+    EXPECT_EQ(onDiskInt(K::amountGene, {1}), c.gene1After);
+    EXPECT_EQ(onDiskInt(K::amountCan, {1}), c.storedAfter);
+    h_.reset();
+  }
+}
 
 TEST_F(Workshop, StorageGoesBackToTheListWithTheCanStored) {
   open({}, shopWindowSave);

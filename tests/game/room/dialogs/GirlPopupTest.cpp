@@ -4,6 +4,8 @@
 // video level-up offer with its "never again for this type" rule.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "desktop/DesktopHost.h"
 #include "engine/audio/Audio.h"
 #include "engine/effects/ProgressTimer.h"
@@ -239,6 +241,39 @@ TEST_F(GirlPopupTest, ASalePaysHerPriceAndEmptiesTheSlot) {
     std::string shown;
     for (auto it = room_->counters.moneyDigits.rbegin(); it != room_->counters.moneyDigits.rend(); ++it) shown += (*it)->getString();
     EXPECT_EQ(shown, std::to_string(1000 + paid));
+    h_.reset();
+  }
+}
+
+// Counts an edited save left at the top of an int stop there: the sale pays up to the top, and the
+// tap counter still brings its interstitial (past the top it used to wrap negative and never did).
+TEST_F(GirlPopupTest, CountsAtTheirTopStayThereWhenAGirlIsTappedAndSold) {
+  struct Case {
+    const char* what;
+    int money, taps;
+    bool capped;  // the money ends at its top, else it grows by her price
+    int interstitials;
+  };
+  const Case cases[] = {
+      {"money a little below its top", INT_MAX - 10, 0, true, 0},
+      {"money at its top", INT_MAX, 0, true, 0},
+      {"the tap counter at its top", 1000, INT_MAX, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepareOne({1, 4, 3}, [&](jb::KeyValueStore& s) {
+      s.setInt(K::key(K::AmountMoney), c.money);
+      s.setInt(K::key(K::bijointer), c.taps);
+    });
+    launch();
+    video_->interstitials = 0;
+    select();
+    EXPECT_EQ(video_->interstitials, c.interstitials);
+    EXPECT_GE(onDiskInt(K::bijointer), 0) << "never wrapped below zero";
+    sell();
+    const int moneyAfter = c.capped ? INT_MAX : c.money + priceOf(3);
+    EXPECT_EQ(onDiskInt(K::AmountMoney), moneyAfter);
+    EXPECT_EQ(RoomLayer::amountMoney, moneyAfter);
     h_.reset();
   }
 }

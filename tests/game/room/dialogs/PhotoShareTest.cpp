@@ -535,6 +535,48 @@ TEST_F(PhotoShareTest, PastMidnightIsANewRewardDayEvenAfterAFewMinutes) {
   EXPECT_EQ(onDiskInt(K::AmountMoney), 720);
 }
 
+// The reward was taken on the day of kTestEpoch. A clock moved back, by an hour or by a month,
+// and forward again to that same day earns nothing: a reward day is a later date than that one.
+TEST_F(PhotoShareTest, AClockMovedBackEarnsNoRewardDayUntilItPassesTheLastRewardedDate) {
+  struct Case {
+    const char* what;
+    double clock;
+    bool newDay;
+  };
+  const double rewarded = jbtest::kTestEpoch;
+  const Case cases[] = {
+      {"an hour earlier the same day", rewarded - 3600, false},
+      {"a day back", rewarded - 86400, false},
+      {"a month back", rewarded - 30 * 86400.0, false},
+      {"a year back", rewarded - 365 * 86400.0, false},
+      {"back to the rewarded day, later on", rewarded + 3600, false},
+      {"the day after", rewarded + 86400, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepare(girls(), {}, [&](jb::KeyValueStore& s) {
+      s.setInt(K::key(K::AmountMoney), 1000);
+      s.setInt(K::key(K::directSNS), 3);
+      s.setInt(K::key(K::previousTime2), int(rewarded));
+      s.setBool(K::key(K::daysns), false);  // that day's reward was paid
+    });
+    launchOn(c.clock);
+    h_->seconds(0.6);
+    EXPECT_EQ(room_->photo->isPromptOpen(), c.newDay);
+    EXPECT_EQ(onDiskBool(K::daysns), c.newDay);
+    EXPECT_EQ(onDiskInt(K::previousTime2), c.newDay ? int(c.clock) : int(rewarded))
+        << "the last rewarded date is kept while the clock stands before it";
+    if (c.newDay) {
+      ASSERT_TRUE(h_->tapPicture("next.png"));
+      h_->seconds(0.3);
+    }
+    takePhoto();
+    post();
+    EXPECT_EQ(onDiskInt(K::AmountMoney), c.newDay ? 1200 : 1000);
+    h_.reset();
+  }
+}
+
 // A day's flag set while the player had grown too few girls waits, and the third girl grown on a
 // later day shows the prompt then: that later day is the one it was shown on, and the next room
 // build of the same day does not show it again (nor open a second reward).
