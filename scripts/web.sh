@@ -10,18 +10,7 @@ build="${1:-$here/build-web}"
 
 # The web build's tools and the content generators' packages, apart from the native build's list
 # (scripts/packages.txt).
-missing=()
-while read -r pkg; do
-  [ -z "$pkg" ] && continue
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done < "$here/scripts/web-packages.txt"
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$here/scripts/install-packages.sh" "$here/scripts/web-packages.txt"
 # Debian keeps the JavaScript modules emscripten runs (acorn) there; not every node looks there.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 prefix="$("$here/scripts/web-deps.sh")"
