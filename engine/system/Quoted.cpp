@@ -16,9 +16,11 @@ std::string length(std::string_view text) { return " (" + std::to_string(text.si
 
 }  // namespace
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string&& at -O3.
 std::string quote(std::string_view text) {
-  if (text.size() <= kMostShown) return "\"" + std::string(text) + "\"";
-  return "\"" + std::string(head(text)) + "\u2026\"" + length(text);
+  std::string quoted = "\"";
+  if (text.size() <= kMostShown) return quoted.append(text).append("\"");
+  return quoted.append(head(text)).append("\u2026\"").append(length(text));
 }
 
 std::string shorten(std::string_view text) {

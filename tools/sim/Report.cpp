@@ -155,7 +155,7 @@ std::string tableDifferences(const fs::path& a, const fs::path& b) {
       for (size_t c = 0; c < std::max(ca.size(), cb.size()); ++c) {
         const std::string va = c < ca.size() ? ca[c] : "", vb = c < cb.size() ? cb[c] : "";
         if (va == vb) continue;
-        const std::string column = c < header.size() ? header[c] : "#" + std::to_string(c + 1);
+        const std::string column = c < header.size() ? header[c] : std::string("#").append(std::to_string(c + 1));
         lines.push_back(file.string() + " row " + std::to_string(r) + ", " + column + ": " + va + " -> " + vb);
       }
     }
