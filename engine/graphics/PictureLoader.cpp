@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -19,6 +20,30 @@
 
 namespace jb {
 namespace {
+
+uint32_t bigEndian32(const unsigned char* b) {
+  return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+}
+
+// Whether every chunk of a PNG lies whole inside the file, up to and with its IEND. SDL_image's
+// reader passes over a short read without saying so, and libpng then takes whatever was left in
+// its buffer for the rest of the file: a cut-short file of a few dozen bytes kept it inflating
+// garbage for most of a minute. A file whose chunks run past its end is damaged, and not decoded.
+bool pngChunksComplete(const std::string& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return false;
+  const long size = std::ftell(file.get());
+  long at = 8;  // past the signature
+  while (size >= 0 && at + 12 <= size) {
+    unsigned char head[8];
+    if (std::fseek(file.get(), at, SEEK_SET) != 0 || std::fread(head, 1, 8, file.get()) != 8) return false;
+    const uint32_t length = bigEndian32(head);
+    if (length > 0x7fffffffu || long(length) > size - at - 12) return false;
+    if (std::equal(head + 4, head + 8, "IEND")) return true;
+    at += 12 + long(length);
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -54,7 +79,9 @@ SDL_Surface* PictureLoader::decodeFile(const std::string& path) {
   (void)settings;
   // Measured again here, not only when the picture was named: the file may have changed since,
   // and what the header claims is what the decoder would allocate.
-  if (!PictureHeader::readFile(path).refusal().empty()) return nullptr;
+  const PictureHeader header = PictureHeader::readFile(path);
+  if (!header.refusal().empty()) return nullptr;
+  if (header.format == PictureHeader::Format::Png && !pngChunksComplete(path)) return nullptr;
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded || loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -165,7 +192,9 @@ SDL_Surface* decodePngReduced(const std::string& path, int level) {
 
 SDL_Surface* PictureLoader::decodeFile(const std::string& path, int level) {
   if (level <= 0) return decodeFile(path);
-  if (!PictureHeader::readFile(path).refusal().empty()) return nullptr;
+  const PictureHeader header = PictureHeader::readFile(path);
+  if (!header.refusal().empty()) return nullptr;
+  if (header.format == PictureHeader::Format::Png && !pngChunksComplete(path)) return nullptr;
   if (SDL_Surface* reduced = decodePngReduced(path, level)) return reduced;
   SDL_Surface* full = decodeFile(path);
   if (!full || level <= 0) return full;

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "engine/graphics/PictureLoader.h"
@@ -243,6 +244,29 @@ TEST(PictureDetail, DecodingRowByRowGivesExactlyTheReductionOfTheWholePicture) {
   const std::string cut("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18);
   std::ofstream(dir.str() + "/cut.png", std::ios::binary) << cut;
   EXPECT_EQ(PictureLoader::decodeFile(dir.str() + "/cut.png", 2), nullptr);
+}
+
+TEST(PictureDetail, APngWhoseChunksRunPastTheEndOfTheFileIsNotDecoded) {
+  jbtest::TempDir dir;
+  const std::string whole = savePng(dir, "whole.png", noisePicture(40, 30, 5).get());
+  std::string bytes;
+  {
+    std::ifstream in(whole, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // Cut inside the last chunk, and cut inside the pixel data: the decoder was handed stale bytes
+  // for what was missing (a 95-byte file like the second kept it inflating for most of a minute).
+  const std::string fuzzFound = std::string(JB_SOURCE_DIR) + "/tests/fuzz/corpus/pictures/cut-inside-idat.png";
+  for (const auto& [name, path] : {std::pair<std::string, std::string>{"no whole IEND", dir.str() + "/end.png"},
+                                   {"cut inside IDAT", dir.str() + "/idat.png"},
+                                   {"found by fuzzing", fuzzFound}}) {
+    SCOPED_TRACE(name);
+    if (name == "no whole IEND") std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.size() - 3);
+    if (name == "cut inside IDAT") std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    for (int level : {0, 2}) EXPECT_EQ(PictureLoader::decodeFile(path, level), nullptr) << "level " << level;
+  }
+  Surface decoded(PictureLoader::decodeFile(whole));
+  EXPECT_TRUE(decoded);
 }
 
 TEST(PictureDetail, TransparentPixelsDoNotDarkenTheEdgesOfAReducedPicture) {
