@@ -72,9 +72,9 @@ fi
 if ! done_ unpacked; then
   rm -rf "$root/src"
   mkdir -p "$root/src"
-  for spec in "${packages[@]}"; do
-    name="${spec%%=*}"
-    version="${spec#*=}"
+  for pinned in "${packages[@]}"; do
+    name="${pinned%%=*}"
+    version="${pinned#*=}"
     dsc="$root/dl/${name}_${version#*:}.dsc"
     [ -f "$dsc" ] || { log "missing $dsc"; exit 1; }
     sums="$(awk '/^Checksums-Sha256:/{on=1; next} /^[^ ]/{on=0} on && NF==3' "$dsc")"

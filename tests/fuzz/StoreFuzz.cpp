@@ -20,18 +20,18 @@ namespace keys = jarbloom::keys;
 // Every key of the registry at the ends of its index ranges, read as the game reads it.
 void readAsTheGame(const std::filesystem::path& dir) {
   jb::KeyValueStore::openShared(dir);
-  for (const keys::KeySpec* spec : keys::all()) {
-    if (spec->table != keys::TableDefault::None) continue;  // read through Amountdata below
-    const int a = spec->index[0].first, b = spec->index[1].first;
-    const int a2 = spec->index[0].last, b2 = spec->index[1].last;
+  for (const keys::KeySpec* entry : keys::all()) {
+    if (entry->table != keys::TableDefault::None) continue;  // read through Amountdata below
+    const int a = entry->index[0].first, b = entry->index[1].first;
+    const int a2 = entry->index[0].last, b2 = entry->index[1].last;
     for (const auto& at : {std::initializer_list<int>{}, {a}, {a, b}, {a2}, {a2, b2}}) {
-      if (int(at.size()) != spec->arity) continue;
-      switch (spec->type) {
-        case keys::Type::Bool: (void)keys::readBool(*spec, at); break;
-        case keys::Type::Int: (void)keys::readInt(*spec, at); break;
-        case keys::Type::Float: (void)keys::readFloat(*spec, at); break;
+      if (int(at.size()) != entry->arity) continue;
+      switch (entry->type) {
+        case keys::Type::Bool: (void)keys::readBool(*entry, at); break;
+        case keys::Type::Int: (void)keys::readInt(*entry, at); break;
+        case keys::Type::Float: (void)keys::readFloat(*entry, at); break;
         case keys::Type::Text:
-          if (jarbloom::codePointCount(keys::readText(*spec, at)) > spec->textLimit) __builtin_trap();
+          if (jarbloom::codePointCount(keys::readText(*entry, at)) > entry->textLimit) __builtin_trap();
           break;
       }
     }
