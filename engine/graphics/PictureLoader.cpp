@@ -74,19 +74,30 @@ bool PictureLoader::readSize(const std::string& path, int& width, int& height) {
   return true;
 }
 
-SDL_Surface* PictureLoader::decodeFile(const std::string& path) {
-  static PictureLoader& settings = shared();  // the allocator set for pictures before the first
-  (void)settings;
-  // Measured again here, not only when the picture was named: the file may have changed since,
-  // and what the header claims is what the decoder would allocate.
+namespace {
+
+// Measured before every decode, not only when the picture was named: the file may have changed
+// since, and what the header claims is what the decoder would allocate.
+bool mayDecode(const std::string& path) {
   const PictureHeader header = PictureHeader::readFile(path);
-  if (!header.refusal().empty()) return nullptr;
-  if (header.format == PictureHeader::Format::Png && !pngChunksComplete(path)) return nullptr;
+  if (!header.refusal().empty()) return false;
+  return header.format != PictureHeader::Format::Png || pngChunksComplete(path);
+}
+
+SDL_Surface* decodeWhole(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded || loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   return converted;
+}
+
+}  // namespace
+
+SDL_Surface* PictureLoader::decodeFile(const std::string& path) {
+  static PictureLoader& settings = shared();  // the allocator set for pictures before the first
+  (void)settings;
+  return mayDecode(path) ? decodeWhole(path) : nullptr;
 }
 
 namespace {
@@ -192,12 +203,12 @@ SDL_Surface* decodePngReduced(const std::string& path, int level) {
 
 SDL_Surface* PictureLoader::decodeFile(const std::string& path, int level) {
   if (level <= 0) return decodeFile(path);
-  const PictureHeader header = PictureHeader::readFile(path);
-  if (!header.refusal().empty()) return nullptr;
-  if (header.format == PictureHeader::Format::Png && !pngChunksComplete(path)) return nullptr;
+  static PictureLoader& settings = shared();
+  (void)settings;
+  if (!mayDecode(path)) return nullptr;
   if (SDL_Surface* reduced = decodePngReduced(path, level)) return reduced;
-  SDL_Surface* full = decodeFile(path);
-  if (!full || level <= 0) return full;
+  SDL_Surface* full = decodeWhole(path);
+  if (!full) return full;
   SDL_Surface* reduced = reduce(full, level);
   SDL_FreeSurface(full);
   return reduced;
