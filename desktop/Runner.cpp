@@ -29,6 +29,7 @@
 #include "engine/system/Quoted.h"
 #include "engine/system/GameClock.h"
 #include "engine/system/Log.h"
+#include "engine/system/StartupTrace.h"
 #include "engine/ui/ScrollView.h"
 
 namespace jb {
@@ -336,6 +337,7 @@ bool Runner::start(Application& app) {
     exitCode_ = kExitSystem;
     return false;
   }
+  trace::mark("renderer made");
   // The player gives the window any shape; a phone's screen, and so the headless frame, is taken
   // as it is.
   View::shared().setKeepAspect(!options_.headless);
@@ -394,6 +396,7 @@ bool Runner::start(Application& app) {
     exitCode_ = kExitContent;
     return false;
   }
+  trace::mark("launched");
   return true;
 }
 
@@ -481,6 +484,12 @@ void Runner::renderFrame(bool complete) {
   backend_->setPictures(complete ? SdlRenderBackend::Pictures::Complete : SdlRenderBackend::Pictures::Stream);
   backend_->submit(queue_);
   lastDrawCalls_ = backend_->lastDrawCalls();
+  if (trace::enabled()) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    trace::mark("frame drawn: " + std::to_string(lastDrawCalls_) + " draw calls (" +
+                (info.name ? info.name : "?") + "), " + std::to_string(backend_->lastUploads()) + " uploads");
+  }
 }
 
 bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
@@ -528,6 +537,7 @@ bool Runner::screenshot(const std::string& path, int widthPx, int heightPx) {
   }
   if (shot) SDL_FreeSurface(shot);
   if (window_ && !options_.headless) SDL_RenderPresent(renderer_);
+  trace::mark("picture written");
   return ok;
 }
 

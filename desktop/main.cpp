@@ -5,8 +5,10 @@
 #include "desktop/DemoApp.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/Runner.h"
+#include "engine/system/StartupTrace.h"
 
 int main(int argc, char** argv) {
+  jb::trace::mark("main");
   jb::RunnerOptions options;
   int exitCode = 0;
   if (!jb::parseRunnerOptions(argc, argv, options, exitCode)) return exitCode;
@@ -21,5 +23,7 @@ int main(int argc, char** argv) {
   // Before the launch: a stop asked for while it loads ends the run as soon as it is up.
   jb::Runner::catchStopSignals();
   if (!runner.start(app)) return runner.exitCode();
-  return runner.run();
+  const int code = runner.run();
+  jb::trace::mark("ended");
+  return code;
 }

@@ -8,6 +8,7 @@
 #include "engine/graphics/PictureLoader.h"
 #include "engine/graphics/TextureCache.h"
 #include "engine/graphics/TextureSheet.h"
+#include "engine/system/StartupTrace.h"
 
 namespace jb {
 namespace {
@@ -251,6 +252,7 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
                                 : 0;
     budget.trim(incoming);
     uploadPending();
+    if (trace::enabled()) trace::mark("pictures in: " + std::to_string(uploads_) + " uploaded");
   }
 
   vertices_ = queue.vertices();
