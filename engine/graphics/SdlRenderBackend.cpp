@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/graphics/PictureBudget.h"
@@ -13,18 +14,59 @@
 namespace jb {
 namespace {
 
-// What a batch is drawn from: its sheet, or the picture itself (none: untextured).
-const void* drawnFrom(Texture* texture, bool untexturedWhite) {
-  if (!texture || (untexturedWhite && texture == TextureCache::white().get())) return nullptr;
-  if (TextureSheet* sheet = TextureSheet::sheetFor(*texture)) return sheet;
-  return texture;
-}
-
 bool clipEmpty(const RenderQueue& queue, int clip) {
   if (clip < 0) return false;
   const SDL_Rect& r = queue.clips()[size_t(clip)];
   return r.w <= 0 || r.h <= 0;
 }
+
+// True when `next` can go out in the same call as `before`, texture aside.
+bool continues(const RenderBatch& before, const RenderBatch& next) {
+  return next.blend == before.blend && next.clipIndex == before.clipIndex &&
+         next.firstIndex == before.firstIndex + before.indexCount;
+}
+
+}  // namespace
+
+void planSources(const RenderQueue& queue, bool joinSheets, bool untexturedAlone,
+                 const std::function<bool(const RenderBatch&)>& drawn, std::vector<DrawSource>& out) {
+  const auto& batches = queue.batches();
+  out.assign(batches.size(), DrawSource{});
+  Texture* const white = TextureCache::white().get();
+  // Solid colour takes the sheet of the batch it follows, else of the one it leads into; with
+  // neither it is drawn on its own.
+  int previous = -1;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const RenderBatch& batch = batches[i];
+    DrawSource& source = out[i];
+    if (batch.indexCount == 0 || clipEmpty(queue, batch.clipIndex) || !drawn(batch)) continue;
+    source.drawn = true;
+    if (batch.texture == white) {
+      source.colour = true;
+      if (joinSheets && previous >= 0 && out[size_t(previous)].sheet && continues(batches[size_t(previous)], batch)) {
+        source.sheet = out[size_t(previous)].sheet;
+      }
+    } else if (batch.texture) {
+      source.sheet = TextureSheet::sheetFor(*batch.texture);
+      if (!source.sheet) source.alone = batch.texture;
+    }
+    previous = int(i);
+  }
+  int next = -1;
+  for (size_t i = batches.size(); i-- > 0;) {
+    DrawSource& source = out[i];
+    if (!source.drawn) continue;
+    if (source.colour && !source.sheet) {
+      if (joinSheets && next >= 0 && out[size_t(next)].sheet && continues(batches[i], batches[size_t(next)]))
+        source.sheet = out[size_t(next)].sheet;
+      else if (!untexturedAlone)
+        source.alone = white;
+    }
+    next = int(i);
+  }
+}
+
+namespace {
 
 // The detail level (Texture) `batch` needs of its picture: the coarsest whose pixels are still at
 // least as many as the screen pixels it covers, for the largest of its quads. Each run of six
@@ -102,22 +144,57 @@ void clipQuads(std::vector<SDL_Vertex>& vertices, const std::vector<int>& indice
   }
 }
 
+// SDL's software renderer finds each pixel's texel from (the texel of a triangle's third corner)
+// x (its area in its own half-pixel units) held in a 32-bit int. A large triangle far into a
+// large texture (a wide strip on a sheet, in a frame of 1280 x 2272) overflows it and reads outside
+// the texture. True when `t` would, for a texture of w x h.
+bool overflowsSoftwareTexels(const SDL_Vertex* t, int w, int h) {
+  auto at = [](const SDL_Vertex& v) { return std::pair<int64_t, int64_t>{int64_t(v.position.x) * 2, int64_t(v.position.y) * 2}; };
+  const auto [ax, ay] = at(t[0]);
+  const auto [bx, by] = at(t[1]);
+  const auto [cx, cy] = at(t[2]);
+  const int64_t area = std::abs((bx - ax) * (cy - ay) - (by - ay) * (cx - ax));
+  const int64_t texel = std::max(std::abs(int64_t(t[2].tex_coord.x * float(w))), std::abs(int64_t(t[2].tex_coord.y * float(h))));
+  return area * (texel + 1) > int64_t(INT32_MAX);
+}
+
+// Appends `t` to `out`, cut into four at its edges' midpoints as often as it overflows (above).
+// SDL draws two triangles in a row that make an upright rectangle as a copy of the texture's
+// rectangle, which is wrong for a picture turned a quarter: each piece is followed by an empty
+// triangle, so that no two pieces are taken for one.
+void appendSoftwareTriangle(const SDL_Vertex* t, int w, int h, int depth, std::vector<SDL_Vertex>& out) {
+  if (depth >= 8 || !overflowsSoftwareTexels(t, w, h)) {
+    out.insert(out.end(), t, t + 3);
+    if (depth > 0) out.insert(out.end(), 3, SDL_Vertex{{-1, -1}, {0, 0, 0, 0}, {0, 0}});
+    return;
+  }
+  auto mid = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+    SDL_Vertex m;
+    m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+    m.color = {Uint8((a.color.r + b.color.r) / 2), Uint8((a.color.g + b.color.g) / 2), Uint8((a.color.b + b.color.b) / 2),
+               Uint8((a.color.a + b.color.a) / 2)};
+    return m;
+  };
+  const SDL_Vertex ab = mid(t[0], t[1]), bc = mid(t[1], t[2]), ca = mid(t[2], t[0]);
+  const SDL_Vertex parts[4][3] = {{t[0], ab, ca}, {ab, t[1], bc}, {ca, bc, t[2]}, {ab, bc, ca}};
+  for (const auto& part : parts) appendSoftwareTriangle(part, w, h, depth + 1, out);
+}
+
 }  // namespace
 
 int drawCallsOf(const RenderQueue& queue, bool untexturedWhite) {
+  std::vector<DrawSource> sources;
+  planSources(queue, !untexturedWhite, untexturedWhite, [](const RenderBatch&) { return true; }, sources);
+  const auto& batches = queue.batches();
   int calls = 0;
+  const RenderBatch* last = nullptr;
   const void* from = nullptr;
-  BlendMode blend = BlendMode::Alpha;
-  int clip = -2, end = -1;
-  for (const RenderBatch& batch : queue.batches()) {
-    if (batch.indexCount == 0 || clipEmpty(queue, batch.clipIndex)) continue;
-    const void* source = drawnFrom(batch.texture, untexturedWhite);
-    if (calls == 0 || source != from || batch.blend != blend || batch.clipIndex != clip || batch.firstIndex != end)
-      ++calls;
-    from = source;
-    blend = batch.blend;
-    clip = batch.clipIndex;
-    end = batch.firstIndex + batch.indexCount;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    if (!sources[i].drawn) continue;
+    if (!last || sources[i].from() != from || !continues(*last, batches[i])) ++calls;
+    from = sources[i].from();
+    last = &batches[i];
   }
   return calls;
 }
@@ -256,7 +333,6 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
   }
 
   vertices_ = queue.vertices();
-  const Texture* white = TextureCache::white().get();
   const auto& indices = queue.indices();
   if (software_) {
     // SDL's software renderer reads outside a texture when a textured triangle reaches past
@@ -286,31 +362,54 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
       SDL_SetTextureBlendMode(runTexture, blend);
     else
       SDL_SetRenderDrawBlendMode(renderer_, blend);  // what untextured triangles blend with
-    SDL_RenderGeometry(renderer_, runTexture, vertices_.data(), int(vertices_.size()), indices.data() + runFirst,
-                       runCount);
+    int w = 0, h = 0;
+    bool overflows = false;
+    if (software_ && runTexture && SDL_QueryTexture(runTexture, nullptr, nullptr, &w, &h) == 0) {
+      for (int i = runFirst; i + 3 <= runFirst + runCount && !overflows; i += 3) {
+        const SDL_Vertex t[3] = {vertices_[size_t(indices[size_t(i)])], vertices_[size_t(indices[size_t(i + 1)])],
+                                 vertices_[size_t(indices[size_t(i + 2)])]};
+        overflows = overflowsSoftwareTexels(t, w, h);
+      }
+    }
+    if (overflows) {
+      split_.clear();
+      for (int i = runFirst; i + 3 <= runFirst + runCount; i += 3) {
+        const SDL_Vertex t[3] = {vertices_[size_t(indices[size_t(i)])], vertices_[size_t(indices[size_t(i + 1)])],
+                                 vertices_[size_t(indices[size_t(i + 2)])]};
+        appendSoftwareTriangle(t, w, h, 0, split_);
+      }
+      SDL_RenderGeometry(renderer_, runTexture, split_.data(), int(split_.size()), nullptr, 0);
+    } else {
+      SDL_RenderGeometry(renderer_, runTexture, vertices_.data(), int(vertices_.size()), indices.data() + runFirst,
+                         runCount);
+    }
     ++drawCalls_;
     runCount = 0;
   };
-  for (const RenderBatch& batch : batches) {
-    if (batch.indexCount == 0 || clipEmpty(queue, batch.clipIndex)) continue;
-    if (!ready(batch.texture)) continue;  // streamed in on a later frame
+  // Streamed pictures not yet in are left out of this frame.
+  // SDL's software renderer fills solid colour on its own without a texture: its fill rounds
+  // its blending a hair differently from a textured rectangle, and drew the game so until now.
+  planSources(queue, colourFromSheets_, software_, [&](const RenderBatch& b) { return ready(b.texture); }, sources_);
+  for (size_t b = 0; b < batches.size(); ++b) {
+    const RenderBatch& batch = batches[b];
+    const DrawSource& source = sources_[b];
+    if (!source.drawn) continue;
     SDL_Texture* texture = nullptr;
-    if (Texture* picture = batch.texture; picture && !(software_ && picture == white)) {
-      if (TextureSheet* sheet = TextureSheet::sheetFor(*picture)) {
-        texture = sheet->gpuTexture(renderer_);
-        // A batch's vertices were added while it was the open batch: one contiguous range.
-        int lo = indices[size_t(batch.firstIndex)], hi = lo;
-        for (int i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
-          lo = std::min(lo, indices[size_t(i)]);
-          hi = std::max(hi, indices[size_t(i)]);
-        }
-        for (int k = lo; k <= hi; ++k) {
-          SDL_FPoint& uv = vertices_[size_t(k)].tex_coord;
-          uv = {sheet->u(*picture, uv.x), sheet->v(*picture, uv.y)};
-        }
-      } else {
-        texture = picture->drawnCopy(renderer_);
+    if (TextureSheet* sheet = source.sheet) {
+      texture = sheet->gpuTexture(renderer_);
+      // A batch's vertices were added while it was the open batch: one contiguous range.
+      int lo = indices[size_t(batch.firstIndex)], hi = lo;
+      for (int i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+        lo = std::min(lo, indices[size_t(i)]);
+        hi = std::max(hi, indices[size_t(i)]);
       }
+      for (int k = lo; k <= hi; ++k) {
+        SDL_FPoint& uv = vertices_[size_t(k)].tex_coord;
+        uv = source.colour ? SDL_FPoint{sheet->whiteU(), sheet->whiteV()}
+                           : SDL_FPoint{sheet->u(*batch.texture, uv.x), sheet->v(*batch.texture, uv.y)};
+      }
+    } else if (source.alone) {
+      texture = source.alone->drawnCopy(renderer_);
     }
     const bool joins = runCount > 0 && texture == runTexture && batch.blend == runBlend &&
                        batch.clipIndex == runClip && batch.firstIndex == runFirst + runCount;

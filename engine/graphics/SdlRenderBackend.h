@@ -15,12 +15,32 @@
 // to be drawn larger is drawn from its coarser copy until the finer one is uploaded (Stream), or
 // waited for (Complete).
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "engine/graphics/RenderQueue.h"
 
 namespace jb {
+
+class TextureSheet;
+
+// What one batch of a draw list is drawn from.
+struct DrawSource {
+  TextureSheet* sheet = nullptr;  // a sheet (its white block, for solid colour)
+  Texture* alone = nullptr;       // else a picture's own texture; neither: untextured
+  bool colour = false;            // solid colour (the white picture)
+  bool drawn = false;             // false: not drawn at all this frame
+  const void* from() const { return sheet ? static_cast<const void*>(sheet) : alone; }
+};
+
+// Decides the DrawSource of every batch of `queue`. With `joinSheets`, solid colour takes the
+// sheet of the batch before it, else of the one after it, when it can go out in one call with
+// that batch. Solid colour drawn on its own is drawn from the white picture, or with
+// `untexturedAlone` without a texture. `drawn`: whether a batch is drawn this frame (its pictures
+// are in).
+void planSources(const RenderQueue& queue, bool joinSheets, bool untexturedAlone,
+                 const std::function<bool(const RenderBatch&)>& drawn, std::vector<DrawSource>& out);
 
 class SdlRenderBackend : public RenderBackend {
  public:
@@ -35,8 +55,11 @@ class SdlRenderBackend : public RenderBackend {
   // Stream: the bytes of decoded pictures uploaded per submit (at least one picture goes).
   void setUploadBudget(size_t bytes) { uploadBudget_ = bytes; }
   void setPictures(Pictures pictures) { pictures_ = pictures; }
-  // Solid colour quads go out without a texture (SDL's software renderer), each run its own call.
-  bool drawsColourUntextured() const { return software_; }
+  // Solid colour is drawn from the white block of the sheet its neighbours draw from, joining
+  // their call. Off, it is drawn on its own, each run its own call: on SDL's software renderer
+  // without a texture (comparisons of the two ways).
+  void setColourFromSheets(bool on) { colourFromSheets_ = on; }
+  bool drawsColourUntextured() const { return software_ && !colourFromSheets_; }
 
  private:
   bool ready(Texture* texture) const;
@@ -46,17 +69,21 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Renderer* renderer_;
   Pictures pictures_;
   size_t uploadBudget_ = size_t(1) << 20;
-  // SDL's software renderer: solid colour drawn untextured, quads cut to what shows.
+  // SDL's software renderer: quads cut to what shows.
   bool software_ = false;
+  bool colourFromSheets_ = true;
   int drawCalls_ = 0, uploads_ = 0, leftOut_ = 0;
   std::vector<Texture*> pending_;
   std::vector<std::pair<Texture*, int>> detailed_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<DrawSource> sources_;
+  std::vector<SDL_Vertex> split_;  // software: triangles cut so that SDL's texel arithmetic fits
 };
 
 // The SDL_RenderGeometry calls `queue` makes when submitted with every picture in place: runs of
 // batches on one texture or sheet, one blend mode and one clip.
-// `untexturedWhite`: solid colour drawn without a texture (SdlRenderBackend::drawsColourUntextured).
+// `untexturedWhite`: solid colour drawn on its own, without a texture, never joining a sheet's
+// call (SdlRenderBackend::drawsColourUntextured).
 int drawCallsOf(const RenderQueue& queue, bool untexturedWhite = false);
 
 // Counts what would be drawn (benchmarks of the engine's own cost).

@@ -65,9 +65,8 @@ TexturePtr TextureCache::white() {
   static TexturePtr texture = [] {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-    auto white = std::make_shared<Texture>("<white>", s);
-    white->setSheetable(true);
-    return white;
+    // Drawn from the white block of whichever sheet it is drawn beside (TextureSheet), or alone.
+    return std::make_shared<Texture>("<white>", s);
   }();
   return texture;
 }

@@ -28,7 +28,10 @@ bool gEnabled = true;
 
 void TextureSheet::setEnabled(bool enabled) { gEnabled = enabled; }
 
-TextureSheet::TextureSheet() { skyline_.push_back({0, 0, width_}); }
+TextureSheet::TextureSheet() {
+  skyline_.push_back({0, kWhiteBlock, kWhiteBlock});
+  skyline_.push_back({kWhiteBlock, 0, width_ - kWhiteBlock});
+}
 
 size_t TextureSheet::count() { return sheets().size(); }
 
@@ -154,6 +157,10 @@ SDL_Texture* TextureSheet::gpuTexture(SDL_Renderer* renderer) {
   if (made) {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    uint8_t white[kWhiteBlock * kWhiteBlock * 4];
+    std::memset(white, 0xff, sizeof white);
+    const SDL_Rect corner{0, 0, kWhiteBlock, kWhiteBlock};
+    SDL_UpdateTexture(made, &corner, white, kWhiteBlock * 4);
   }
   return made;
 }

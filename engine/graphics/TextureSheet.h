@@ -14,6 +14,12 @@
 // placed on it: a screen that draws a few pictures pays for a few, not for a whole empty sheet.
 // Placed pictures keep their spot when it grows; the GPU copy is carried into the larger texture
 // by drawing it there 1:1 (or, where a renderer cannot draw into a texture, filled again).
+//
+// Every sheet keeps a small white block in its corner, so solid colour drawn between a sheet's
+// pictures (a dimming layer over a popup, a flash) comes from the same texture and joins their
+// draw call. It is sampled only at its middle: linear filtering reads white there, and SDL's
+// software renderer, which works out texel positions in 32-bit integers that overflow for a large
+// triangle far into a texture, gets a texel position of about 2.
 #include <SDL.h>
 
 #include <cstddef>
@@ -70,6 +76,10 @@ class TextureSheet {
   // `u`, `v` of the member's own picture (0..1) to the sheet's.
   float u(const Texture& member, float u) const { return (member.sheetX() + u * member.pixelWidth()) / float(width_); }
   float v(const Texture& member, float v) const { return (member.sheetY() + v * member.pixelHeight()) / float(height_); }
+  // The texture coordinates of the middle of the white block.
+  float whiteU() const { return float(kWhiteBlock / 2) / float(width_); }
+  float whiteV() const { return float(kWhiteBlock / 2) / float(height_); }
+  static constexpr int kWhiteBlock = 4;
 
  private:
   struct Segment {

@@ -356,13 +356,10 @@ TEST(Pictures, ASheetThatGrowsKeepsThePixelsOfEveryPictureAlreadyOnIt) {
 }
 
 TEST(Pictures, AColourLayerOverAFullSheetStillDimsWhatIsUnderIt) {
-  // Solid colour quads are drawn from a two-texel white picture; placed late, far into a grown
-  // sheet, and stretched over the whole screen, it must still cover it with its colour.
+  // Solid colour drawn between pictures of a grown sheet comes from that sheet's white block and
+  // joins their call; stretched over the whole screen it must still cover it with its colour, on
+  // the software renderer too (whose texel arithmetic overflows far into a large texture).
   TextureCache::shared().removeAll();
-  // The white picture lives for the whole process: a test run before this one has already placed
-  // it near the start of some sheet. Off its sheet it is placed again when first drawn here.
-  const TexturePtr white = TextureCache::white();
-  if (TextureSheet* earlier = white->sheet()) earlier->release(*white);
   std::mt19937 random(5);
   std::vector<TexturePtr> fillers;
   jbtest::SceneApp app([&] {
@@ -386,10 +383,13 @@ TEST(Pictures, AColourLayerOverAFullSheetStillDimsWhatIsUnderIt) {
   jbtest::Headless game(app);
   ASSERT_TRUE(game.started());
   game.frames(1);
-  ASSERT_TRUE(jbtest::screenshotPixels(game));  // the fillers take the start of the sheet
+  ASSERT_TRUE(jbtest::screenshotPixels(game));  // the fillers take their sheet and grow it
+  TextureSheet* sheet = fillers.front()->sheet();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->width(), TextureSheet::kWidth) << "grown to its full width";
   auto scene = Director::shared().getRunningScene();
-  // Drawn first, a filler makes the frame draw from the fillers' sheet before the white is placed.
-  auto first = Sprite::createWithTexture(fillers.front());
+  // Colour under and over the fillers, each between pictures of their sheet.
+  auto first = Sprite::createWithTexture(fillers.back());
   first->setScale(0.05f);
   first->setPosition(5, 5);
   scene->addChild(first, -2);
@@ -398,12 +398,69 @@ TEST(Pictures, AColourLayerOverAFullSheetStillDimsWhatIsUnderIt) {
   game.frames(1);
   jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
   ASSERT_TRUE(shot);
-  TextureSheet* sheet = TextureSheet::sheetFor(*TextureCache::white());
-  ASSERT_TRUE(sheet);
-  EXPECT_GT(TextureCache::white()->sheetX(), 1000) << "the white picture sits far into its sheet";
+  EXPECT_EQ(game.runner().lastDrawCalls(), 1) << "the colour layers join the sheet's call";
   const auto* p = static_cast<const uint8_t*>(shot->pixels) + (shot->h / 2) * shot->pitch + (shot->w / 2) * 4;
   EXPECT_NEAR(p[0], 200 * 127 / 255, 3) << "red under half black";
   EXPECT_NEAR(p[1], 40 * 127 / 255, 3);
+  EXPECT_NEAR(p[2], 40 * 127 / 255, 3);
+  TextureCache::shared().removeAll();
+}
+
+TEST(Pictures, APictureFarIntoASheetStretchedOverALargeFrameShowsItsColours) {
+  // SDL's software renderer works out texel positions in 32-bit integers: a picture sitting far
+  // into a full sheet, stretched over a 1280 x 2272 frame, read far outside the sheet (and
+  // crashed) until its triangles were cut small enough.
+  TextureCache::shared().removeAll();
+  std::vector<TexturePtr> pictures;
+  auto make = [&](int w, int h, const std::function<Uint32(const SDL_PixelFormat*, int, int)>& colour) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = colour(s->format, x, y);
+    auto t = std::make_shared<Texture>("far" + std::to_string(pictures.size()), s);
+    t->setSheetable(true);
+    pictures.push_back(t);
+    return t;
+  };
+  jbtest::SceneApp app([&] {
+    auto scene = Scene::create();
+    for (int i = 0; i < 40; ++i) {
+      auto filler = Sprite::createWithTexture(make(200, 200, [](const SDL_PixelFormat* f, int, int) { return SDL_MapRGBA(f, 90, 90, 90, 255); }));
+      filler->setScale(0.02f);
+      filler->setPosition(4 + i * 4, 4);
+      scene->addChild(filler);
+    }
+    // Four quadrants: red, green / blue, yellow.
+    auto far = Sprite::createWithTexture(make(160, 120, [](const SDL_PixelFormat* f, int x, int y) {
+      const int q = (x >= 80) + 2 * (y >= 60);
+      return SDL_MapRGBA(f, q == 0 || q == 3 ? 255 : 0, q == 1 || q == 3 ? 255 : 0, q == 2 ? 255 : 0, 255);
+    }));
+    const Size visible = Director::shared().getVisibleSize();
+    far->setPosition(visible.width / 2, visible.height / 2);
+    far->setScaleX(visible.width / far->getContentSize().width);
+    far->setScaleY(visible.height / far->getContentSize().height);
+    scene->addChild(far);
+    return scene;
+  });
+  jbtest::BootOptions options;
+  options.width = 1280;
+  options.height = 2272;
+  jbtest::Headless game(app, options);
+  ASSERT_TRUE(game.started());
+  game.frames(1);
+  jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(shot);
+  ASSERT_TRUE(pictures.back()->sheet());
+  EXPECT_GT(pictures.back()->sheetX() + pictures.back()->sheetY(), 1000) << "far into its sheet";
+  auto at = [&](int x, int y) {
+    const auto* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  const int w = shot->w, h = shot->h;
+  EXPECT_EQ(at(w / 4, h / 4), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(at(3 * w / 4, h / 4), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(at(w / 4, 3 * h / 4), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(at(3 * w / 4, 3 * h / 4), (std::array<int, 3>{255, 255, 0}));
   TextureCache::shared().removeAll();
 }
 
