@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <thread>
@@ -16,6 +17,7 @@
 #endif
 
 #include "engine/graphics/PictureHeader.h"
+#include "engine/graphics/PngDecoder.h"
 #include "engine/graphics/Texture.h"
 
 namespace jb {
@@ -94,11 +96,7 @@ SDL_Surface* decodeWhole(const std::string& path) {
 
 }  // namespace
 
-SDL_Surface* PictureLoader::decodeFile(const std::string& path) {
-  static PictureLoader& settings = shared();  // the allocator set for pictures before the first
-  (void)settings;
-  return mayDecode(path) ? decodeWhole(path) : nullptr;
-}
+SDL_Surface* PictureLoader::decodeFile(const std::string& path) { return decodeFile(path, 0); }
 
 namespace {
 
@@ -199,13 +197,58 @@ SDL_Surface* decodePngReduced(const std::string& path, int level) {
   return done;
 }
 
+// Set on the loader's workers, which keep the fast decoder's buffers through a burst of decodes.
+thread_local bool tWorker = false;
+
+// The shipped kind of PNG through the fast decoder (PngDecoder), straight into the copy at
+// `level`; null when it does not take the file.
+SDL_Surface* decodePngFast(const std::string& path, int level) {
+  SDL_Surface* out = nullptr;
+  std::vector<uint32_t> sums;
+  int width = 0, height = 0, y = 0, gathered = 0;
+  const int block = 1 << level;
+  const bool done = png::decodeRows(
+      path,
+      [&](int w, int h) {
+        width = w;
+        height = h;
+        out = SDL_CreateRGBSurfaceWithFormat(0, Texture::detailSize(w, level), Texture::detailSize(h, level), 32,
+                                             SDL_PIXELFORMAT_RGBA32);
+        sums.assign(level > 0 ? size_t(out ? out->w : 0) * 4 : 0, 0u);
+        return out != nullptr;
+      },
+      [&](const uint8_t* rgba) {
+        auto* line = static_cast<uint8_t*>(out->pixels) + size_t(y) * size_t(out->pitch);
+        if (level == 0) {
+          std::memcpy(line, rgba, size_t(width) * 4);
+          ++y;
+          return;
+        }
+        gatherRow(rgba, width, level, sums.data());
+        if (++gathered == std::min(block, height - y * block)) {
+          writeRow(sums.data(), width, level, gathered, line);
+          std::fill(sums.begin(), sums.end(), 0u);
+          gathered = 0;
+          ++y;
+        }
+      });
+  if (!done && out) {
+    SDL_FreeSurface(out);
+    out = nullptr;
+  }
+  if (!tWorker) png::releaseBuffers();
+  return out;
+}
+
 }  // namespace
 
 SDL_Surface* PictureLoader::decodeFile(const std::string& path, int level) {
-  if (level <= 0) return decodeFile(path);
-  static PictureLoader& settings = shared();
+  static PictureLoader& settings = shared();  // the allocator set for pictures before the first
   (void)settings;
+  level = std::max(level, 0);
   if (!mayDecode(path)) return nullptr;
+  if (SDL_Surface* fast = decodePngFast(path, level)) return fast;
+  if (level == 0) return decodeWhole(path);
   if (SDL_Surface* reduced = decodePngReduced(path, level)) return reduced;
   SDL_Surface* full = decodeWhole(path);
   if (!full) return full;
@@ -269,23 +312,39 @@ bool PictureLoader::request(Texture& texture) {
 }
 
 void PictureLoader::work() {
+  tWorker = true;
   for (;;) {
     std::shared_ptr<DecodeJob> job;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return !queue_.empty(); });
+      wake_.wait(lock, [&] { return !queue_.empty() || !doomed_.empty(); });
+      if (!doomed_.empty()) {
+        std::vector<SDL_Surface*> freeing;
+        freeing.swap(doomed_);
+        ++freeing_;
+        lock.unlock();
+        for (SDL_Surface* pixels : freeing) SDL_FreeSurface(pixels);
+        lock.lock();
+        --freeing_;
+        if (freeing_ == 0 && doomed_.empty()) finished_.notify_all();
+        continue;
+      }
       job = std::move(queue_.front());
       queue_.pop_front();
       ++running_;
     }
     job->result = decodeFile(job->path, job->level);
+    bool idle = false;
     {
       std::lock_guard lock(mutex_);
       job->done.store(true, std::memory_order_release);
       --running_;
       ++completed_;
+      idle = queue_.empty();
     }
     finished_.notify_all();
+    // A launch's burst of decodes reuses its buffers; between bursts a worker holds none.
+    if (idle) png::releaseBuffers();
   }
 }
 
@@ -306,7 +365,22 @@ bool PictureLoader::waitForAny() {
 
 void PictureLoader::drain() {
   std::unique_lock lock(mutex_);
-  finished_.wait(lock, [&] { return queue_.empty() && running_ == 0; });
+  finished_.wait(lock, [&] { return queue_.empty() && running_ == 0 && doomed_.empty() && freeing_ == 0; });
+}
+
+void PictureLoader::dispose(SDL_Surface* pixels) {
+  if (!pixels) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (started_ && workers_ > 0) {
+      doomed_.push_back(pixels);
+      pixels = nullptr;
+    }
+  }
+  if (pixels)
+    SDL_FreeSurface(pixels);  // no workers (a page without threads): here
+  else
+    wake_.notify_one();
 }
 
 size_t PictureLoader::outstanding() const { return jobsInFlight_; }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace jb {
 
@@ -62,6 +63,10 @@ class PictureLoader {
   int workerCount() const { return workers_; }
   // Bookkeeping the main thread does after a texture took its result.
   void taken(const DecodeJob& job);
+  // Frees decoded pixels that were uploaded, on a worker: giving a few hundred kilobytes back to
+  // the system costs the thread that does it about as much as copying them, and the main thread
+  // has the uploads to do.
+  void dispose(SDL_Surface* pixels);
 
  private:
   PictureLoader();
@@ -74,6 +79,8 @@ class PictureLoader {
   mutable std::mutex mutex_;
   std::condition_variable wake_, finished_;
   std::deque<std::shared_ptr<DecodeJob>> queue_;
+  std::vector<SDL_Surface*> doomed_;  // for dispose
+  size_t freeing_ = 0;                 // workers freeing what was disposed of
   size_t running_ = 0;
   size_t completed_ = 0;
   bool started_ = false;

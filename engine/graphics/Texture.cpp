@@ -179,7 +179,7 @@ SDL_Surface* Texture::surface() const {
 
 void Texture::releasePixels() {
   if (path_.empty() || !surface_) return;
-  SDL_FreeSurface(surface_);
+  PictureLoader::shared().dispose(surface_);
   surface_ = nullptr;
   surfaceDetail_ = 0;
 }

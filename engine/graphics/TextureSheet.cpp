@@ -9,7 +9,7 @@
 namespace jb {
 namespace {
 
-constexpr int kBorder = 1;
+constexpr int kBorder = 1;  // the edge uploads below are written for one pixel
 
 std::vector<std::unique_ptr<TextureSheet>>& sheets() {
   // Never destroyed: cached textures leave their sheets during static destruction.
@@ -229,23 +229,29 @@ bool TextureSheet::upload(Texture& member, SDL_Renderer* renderer) {
   const SDL_Surface* pixels = member.surface();
   if (!pixels) return false;
   const int w = member.pixelWidth(), h = member.pixelHeight();
-  const int pw = w + 2 * kBorder, ph = h + 2 * kBorder;
-  scratch_.resize(size_t(pw) * size_t(ph) * 4);
   const auto* src = static_cast<const uint8_t*>(pixels->pixels);
-  for (int y = 0; y < ph; ++y) {
-    const int sy = std::clamp(y - kBorder, 0, h - 1);
+  const int x0 = member.sheetX_, y0 = member.sheetY_;
+  // The picture straight from its pixels, then its border: the rows above and below repeat its
+  // first and last rows (with the corners), the columns beside it its first and last pixels.
+  const SDL_Rect inside{x0, y0, w, h};
+  if (SDL_UpdateTexture(target, &inside, src, pixels->pitch) != 0) return false;
+  scratch_.resize(size_t(std::max(w + 2 * kBorder, h)) * 4);
+  auto edgeRow = [&](int sy, int y) {
     const uint8_t* row = src + size_t(sy) * size_t(pixels->pitch);
-    uint8_t* out = scratch_.data() + size_t(y) * size_t(pw) * 4;
-    std::memcpy(out, row, 4);  // the left border repeats the first pixel
-    std::memcpy(out + 4 * kBorder, row, size_t(w) * 4);
-    std::memcpy(out + 4 * (kBorder + w), row + 4 * (w - 1), 4);
-  }
-  const SDL_Rect at{member.sheetX_ - kBorder, member.sheetY_ - kBorder, pw, ph};
-  if (SDL_UpdateTexture(target, &at, scratch_.data(), pw * 4) != 0) return false;
+    std::memcpy(scratch_.data(), row, 4);
+    std::memcpy(scratch_.data() + 4, row, size_t(w) * 4);
+    std::memcpy(scratch_.data() + 4 * (1 + w), row + 4 * (w - 1), 4);
+    const SDL_Rect at{x0 - kBorder, y, w + 2 * kBorder, 1};
+    return SDL_UpdateTexture(target, &at, scratch_.data(), (w + 2 * kBorder) * 4) == 0;
+  };
+  auto edgeColumn = [&](int sx, int x) {
+    for (int y = 0; y < h; ++y) std::memcpy(scratch_.data() + size_t(y) * 4, src + size_t(y) * size_t(pixels->pitch) + size_t(sx) * 4, 4);
+    const SDL_Rect at{x, y0, 1, h};
+    return SDL_UpdateTexture(target, &at, scratch_.data(), 4) == 0;
+  };
+  if (!edgeRow(0, y0 - 1) || !edgeRow(h - 1, y0 + h) || !edgeColumn(0, x0 - 1) || !edgeColumn(w - 1, x0 + w)) return false;
   member.sheetCopy_ = copyId_;
   member.releasePixels();
-  // Small pictures upload one by one; the scratch row buffer need not outlive a large one.
-  if (scratch_.size() > (size_t(1) << 20)) std::vector<uint8_t>().swap(scratch_);
   return true;
 }
 

@@ -100,7 +100,7 @@ class TextureSheet {
   GpuCopy gpu_;
   uint64_t copyId_ = 0;
   uint64_t lastDrawn_ = 0;
-  std::vector<uint8_t> scratch_;
+  std::vector<uint8_t> scratch_;  // a border row or column on its way up
 };
 
 }  // namespace jb

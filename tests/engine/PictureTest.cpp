@@ -19,6 +19,7 @@
 #include "engine/graphics/NinePatchSprite.h"
 #include "engine/graphics/PictureBudget.h"
 #include "engine/graphics/PictureLoader.h"
+#include "engine/graphics/PngDecoder.h"
 #include "engine/graphics/SdlRenderBackend.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TextureCache.h"
@@ -142,6 +143,89 @@ TEST(Pictures, EveryPictureOfThePackResolvesToTheSizeItDecodesTo) {
   }
   EXPECT_TRUE(wrong.empty()) << wrong;
   TextureCache::shared().removeAll();
+}
+
+TEST(Pictures, EveryPictureOfThePackDecodesToThePixelsLibpngGivesWholeAndReduced) {
+  // The fast decoder (PngDecoder) takes the pack's pictures; what it gives must be libpng's
+  // pixels exactly, whole and at a detail level.
+  const auto names = manifestPictures();
+  ASSERT_GT(names.size(), 100u);
+  FileUtils::shared().setContentRoot(JB_CONTENT_DIR);
+  int compared = 0;
+  std::string wrong;
+  for (const std::string& name : names) {
+    const std::string path = FileUtils::shared().fullPathForFilename(name);
+    jbtest::SurfacePtr reference = jbtest::loadPixels(path);
+    ASSERT_TRUE(reference) << name;
+    if (png::fastDecoderBuiltIn() && compared < 60) {
+      EXPECT_TRUE(png::decodeRows(path, [](int, int) { return true; }, [](const uint8_t*) {})) << name << " is the fast decoder's";
+    }
+    for (int level : {0, 2}) {
+      jbtest::SurfacePtr ours(PictureLoader::decodeFile(path, level));
+      jbtest::SurfacePtr expected(level == 0 ? jbtest::loadPixels(path).release() : PictureLoader::reduce(reference.get(), level));
+      if (!ours || !expected || ours->w != expected->w || ours->h != expected->h) {
+        wrong += "\n  " + name + " at level " + std::to_string(level) + ": no picture or another size";
+        continue;
+      }
+      for (int y = 0; y < ours->h; ++y)
+        if (std::memcmp(static_cast<const uint8_t*>(ours->pixels) + y * ours->pitch,
+                        static_cast<const uint8_t*>(expected->pixels) + y * expected->pitch, size_t(ours->w) * 4) != 0) {
+          wrong += "\n  " + name + " at level " + std::to_string(level) + ": row " + std::to_string(y) + " differs";
+          break;
+        }
+      ++compared;
+    }
+  }
+  EXPECT_EQ(wrong, "");
+  EXPECT_EQ(compared, int(names.size()) * 2);
+}
+
+TEST(Pictures, DamagedPngsDecodeAsLibpngDecidesAndNeverPastTheirData) {
+  // Files the fast decoder must hand back: each damage gives what libpng gives (a picture or
+  // none), never more pixels than were there.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, Uint8(x * 6), Uint8(y * 8), 90, Uint8(255 - x));
+  jbtest::TempDir dir;
+  const std::string good = dir.str() + "/good.png";
+  ASSERT_EQ(IMG_SavePNG(s, good.c_str()), 0);
+  SDL_FreeSurface(s);
+  std::ifstream in(good, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const size_t idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  auto flip = [&](size_t at) {
+    std::string b = bytes;
+    b[at] = char(b[at] ^ 0x5a);
+    return b;
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      {"whole", bytes},
+      {"a flipped byte of its image data", flip(idat + 20)},
+      {"a flipped checksum of its image data", flip(idat + 4 + (size_t(uint8_t(bytes[idat - 2])) << 8 | uint8_t(bytes[idat - 1])))},
+      {"cut inside its image data", bytes.substr(0, idat + 30)},
+      {"a header claiming more rows", [&] { std::string b = bytes; b[16 + 7] = char(60); return b; }()},
+  };
+  for (const auto& [what, content] : cases) {
+    SCOPED_TRACE(what);
+    const std::string path = dir.str() + "/case.png";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    jbtest::SurfacePtr ours(PictureLoader::decodeFile(path, 0));
+    SDL_Surface* libpngs = IMG_Load(path.c_str());
+    const bool theirs = libpngs != nullptr;
+    if (libpngs) SDL_FreeSurface(libpngs);
+    // Our loader refuses a file whose chunks run past its end before any decoder sees it.
+    if (std::string(what) == "cut inside its image data") {
+      EXPECT_FALSE(ours);
+      continue;
+    }
+    EXPECT_EQ(bool(ours), theirs);
+    if (ours) {
+      EXPECT_EQ(ours->w, 40);
+      EXPECT_LE(ours->h, 60);
+    }
+  }
 }
 
 TEST(Pictures, HeadersGiveTheSizeOfPngAndJpegAndRefuseTheRest) {
