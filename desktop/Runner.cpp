@@ -331,13 +331,10 @@ bool Runner::start(Application& app) {
   applyPictureBudget();
   chooseLanguage(app);
 
-  if (!createRenderer()) {
-    std::fprintf(stderr, "jarbloom: cannot create a renderer for a %dx%d frame: %s\n", options_.width,
-                 options_.height, SDL_GetError());
-    exitCode_ = kExitSystem;
-    return false;
-  }
-  trace::mark("renderer made");
+  // Headless OpenGL (Mesa's) takes tens of milliseconds to start: the game launches first, on a
+  // frame of the size asked for, and the first frame's pictures decode meanwhile.
+  const bool rendererAfterLaunch = options_.headless && !options_.softwareRenderer && video;
+  if (!rendererAfterLaunch && !makeRenderer()) return false;
   // The player gives the window any shape; a phone's screen, and so the headless frame, is taken
   // as it is.
   View::shared().setKeepAspect(!options_.headless);
@@ -397,6 +394,28 @@ bool Runner::start(Application& app) {
     return false;
   }
   trace::mark("launched");
+  if (options_.headless) {
+    // What the first frame draws starts decoding now, not when the frame is drawn.
+    queue_.clear();
+    Director::shared().drawNextScene(queue_);
+    requestDecodes(queue_);
+    queue_.clear();
+  }
+  if (rendererAfterLaunch) {
+    if (!makeRenderer()) return false;
+    syncFrameSize();
+  }
+  return true;
+}
+
+bool Runner::makeRenderer() {
+  if (!createRenderer()) {
+    std::fprintf(stderr, "jarbloom: cannot create a renderer for a %dx%d frame: %s\n", options_.width,
+                 options_.height, SDL_GetError());
+    exitCode_ = kExitSystem;
+    return false;
+  }
+  trace::mark("renderer made");
   return true;
 }
 

@@ -124,6 +124,8 @@ class Runner {
   bool savedEverything();
 
   bool createRenderer();
+  // createRenderer, saying why it failed (the exit code is then kExitSystem).
+  bool makeRenderer();
   void applyPictureBudget();
   void placeWindow(int& x, int& y, int& w, int& h) const;
   void setWindowIcon();

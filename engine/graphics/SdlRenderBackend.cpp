@@ -181,7 +181,30 @@ void appendSoftwareTriangle(const SDL_Vertex* t, int w, int h, int depth, std::v
   for (const auto& part : parts) appendSoftwareTriangle(part, w, h, depth + 1, out);
 }
 
+// This frame's detail for each large picture: the finest any of its batches needs.
+void setWantedDetails(const RenderQueue& queue, std::vector<std::pair<Texture*, int>>& detailed) {
+  detailed.clear();
+  for (const RenderBatch& batch : queue.batches()) {
+    if (batch.indexCount == 0 || !batch.texture || !hasDetailLevels(*batch.texture)) continue;
+    const int level = detailFor(queue, batch, *batch.texture);
+    auto it = std::find_if(detailed.begin(), detailed.end(), [&](const auto& d) { return d.first == batch.texture; });
+    if (it == detailed.end())
+      detailed.emplace_back(batch.texture, level);
+    else
+      it->second = std::min(it->second, level);
+  }
+  for (auto [picture, level] : detailed) picture->setWantedDetail(level);
+}
+
 }  // namespace
+
+void requestDecodes(const RenderQueue& queue) {
+  std::vector<std::pair<Texture*, int>> detailed;
+  setWantedDetails(queue, detailed);
+  for (const RenderBatch& batch : queue.batches())
+    if (batch.indexCount > 0 && batch.texture && batch.texture->fromFile() && !clipEmpty(queue, batch.clipIndex))
+      PictureLoader::shared().request(*batch.texture);
+}
 
 int drawCallsOf(const RenderQueue& queue, bool untexturedWhite) {
   std::vector<DrawSource> sources;
@@ -295,18 +318,7 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
   for (const RenderBatch& batch : batches)
     if (batch.texture && batch.indexCount > 0 && !batch.texture->sheet()) TextureSheet::sheetFor(*batch.texture);
   pending_.clear();
-  // This frame's detail for each large picture: the finest any of its batches needs.
-  detailed_.clear();
-  for (const RenderBatch& batch : batches) {
-    if (batch.indexCount == 0 || !batch.texture || !hasDetailLevels(*batch.texture)) continue;
-    const int level = detailFor(queue, batch, *batch.texture);
-    auto it = std::find_if(detailed_.begin(), detailed_.end(), [&](const auto& d) { return d.first == batch.texture; });
-    if (it == detailed_.end())
-      detailed_.emplace_back(batch.texture, level);
-    else
-      it->second = std::min(it->second, level);
-  }
-  for (auto [picture, level] : detailed_) picture->setWantedDetail(level);
+  setWantedDetails(queue, detailed_);
   for (const RenderBatch& batch : batches) {
     if (batch.indexCount == 0 || !batch.texture) continue;
     const bool sheeted = TextureSheet::sheetFor(*batch.texture) != nullptr;

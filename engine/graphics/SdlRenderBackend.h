@@ -80,6 +80,11 @@ class SdlRenderBackend : public RenderBackend {
   std::vector<SDL_Vertex> split_;  // software: triangles cut so that SDL's texel arithmetic fits
 };
 
+// Starts decoding, on the workers, the pictures `queue` draws that are not in memory yet, at the
+// detail each is drawn at: a frame drawn later finds them decoded or on their way. Needs no
+// renderer (the launch's first frame, while one is being made).
+void requestDecodes(const RenderQueue& queue);
+
 // The SDL_RenderGeometry calls `queue` makes when submitted with every picture in place: runs of
 // batches on one texture or sheet, one blend mode and one clip.
 // `untexturedWhite`: solid colour drawn on its own, without a texture, never joining a sheet's

@@ -81,6 +81,11 @@ void Director::drawScene(RenderQueue& queue) {
   if (overlay_) overlay_->visit(queue, Affine::identity(), 1.0f);
 }
 
+void Director::drawNextScene(RenderQueue& queue) {
+  if (const ScenePtr& scene = next_ ? next_ : running_) scene->visit(queue, Affine::identity(), 1.0f);
+  if (overlay_) overlay_->visit(queue, Affine::identity(), 1.0f);
+}
+
 Size Director::getVisibleSize() const { return View::shared().visibleSize(); }
 Vec2 Director::getVisibleOrigin() const { return View::shared().visibleOrigin(); }
 

@@ -32,6 +32,9 @@ class Director {
   void mainLoopStep(float dt);
   // Appends the running scene (and the overlay) to `queue`.
   void drawScene(RenderQueue& queue);
+  // Appends the scene the next step switches to (else the running one), and the overlay: what
+  // the next frame will draw, as far as it can be told before that step.
+  void drawNextScene(RenderQueue& queue);
 
   // The frame loop (stopped while the application is in the background).
   void stopAnimation() { animating_ = false; }

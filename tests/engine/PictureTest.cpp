@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -364,6 +365,85 @@ TEST(Pictures, APictureWhoseHeaderReadsButWhosePixelsDoNotShowsThePlaceholderCar
   const auto* p = static_cast<const uint8_t*>(rgba->pixels) + (rgba->h / 2 - 60) * rgba->pitch + (rgba->w / 2 - 100) * 4;
   EXPECT_GT(p[0], 200) << "the pink card, not the blue the file was meant to be";
   EXPECT_LT(p[2], 240);
+  TextureCache::shared().removeAll();
+}
+
+TEST(Pictures, TheLaunchDecodesTheFirstFrameOnWorkersAsAloneAndABrokenOrMissingPictureWarnsOnce) {
+  // A headless launch starts decoding what its first frame draws before that frame: the pixels
+  // must be those a decode on its own gives, and a picture that does not decode there, or is not
+  // there at all, is drawn as the card with one warning each.
+  jbtest::TempDir content;
+  const std::vector<std::string> good = {"bijo01_base.png", "bijo01_eye_01.png", "bijo02_base.png", "money.png",
+                                         "can_pink.png",    "popupbg_300-127.png", "homemenu0.png", "room1.png"};
+  FileUtils::shared().setContentRoot(JB_CONTENT_DIR);
+  for (const std::string& name : good)
+    std::filesystem::copy_file(FileUtils::shared().fullPathForFilename(name), content.path() / name);
+  {
+    std::ifstream in(FileUtils::shared().fullPathForFilename("bijo03_base.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    bytes[idat + 40] = char(bytes[idat + 40] ^ 0x5a);  // whole chunks, damaged image data
+    std::ofstream(content.path() / "broken.png", std::ios::binary) << bytes;
+  }
+  resetWarnOnce();
+  TextureCache::shared().removeAll();
+  jbtest::SceneApp app([&] {
+    auto scene = Scene::create();
+    float x = 40;
+    for (const std::string& name : good) {
+      auto sprite = Sprite::create(name);
+      sprite->setPosition(x, 300);
+      sprite->setScale(name == "room1.png" ? 0.2f : 0.5f);
+      scene->addChild(sprite);
+      x += 30;
+    }
+    for (const char* name : {"broken.png", "nowhere.png"}) {
+      auto sprite = Sprite::create(name);
+      sprite->setPosition(160, std::string(name) == "broken.png" ? 450 : 120);
+      scene->addChild(sprite);
+    }
+    return scene;
+  });
+  jbtest::BootOptions options;
+  options.contentDir = content.str();
+  jbtest::Headless game(app, options);
+  ASSERT_TRUE(game.started());
+  for (const std::string& name : good) {
+    TexturePtr t = TextureCache::shared().find(name);
+    ASSERT_TRUE(t) << name;
+    EXPECT_TRUE(t->decodeJob() || t->hasPixels()) << name << ": decoding before the first frame";
+  }
+  PictureLoader::shared().drain();
+  for (const std::string& name : good) {
+    TexturePtr t = TextureCache::shared().find(name);
+    const std::shared_ptr<DecodeJob> job = t->decodeJob();
+    ASSERT_TRUE(job && job->done.load()) << name;
+    const SDL_Surface* ours = job->result;
+    jbtest::SurfacePtr alone(PictureLoader::decodeFile(t->path(), job->level));
+    ASSERT_TRUE(ours && alone) << name;
+    ASSERT_EQ(ours->w, alone->w) << name;
+    ASSERT_EQ(ours->h, alone->h) << name;
+    int rows = 0;
+    for (int y = 0; y < ours->h; ++y)
+      rows += std::memcmp(static_cast<const uint8_t*>(ours->pixels) + y * ours->pitch,
+                          static_cast<const uint8_t*>(alone->pixels) + y * alone->pitch, size_t(ours->w) * 4) != 0;
+    EXPECT_EQ(rows, 0) << name << ": rows that differ from its decode alone";
+  }
+  game.frames(1);
+  jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(shot);
+  jbtest::SurfacePtr again = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(TextureCache::shared().find("broken.png")->isPlaceholder());
+  EXPECT_TRUE(TextureCache::shared().find("nowhere.png")->isPlaceholder());
+  EXPECT_TRUE(wasWarnedOnce("picture:broken.png"));
+  EXPECT_TRUE(wasWarnedOnce("picture:nowhere.png"));
+  EXPECT_EQ(warnOnceCount(), 2) << "one warning each, however many frames draw them";
+  const float scale = View::shared().scaleY();
+  const auto* card = static_cast<const uint8_t*>(shot->pixels) + int(shot->h - 450 * scale - 30 * scale) * shot->pitch +
+                     (shot->w / 2) * 4;
+  EXPECT_GT(card[0], 200) << "the pink card where the broken picture is";
   TextureCache::shared().removeAll();
 }
 
