@@ -570,17 +570,16 @@ TEST(Pictures, AColourLayerOverAFullSheetStillDimsWhatIsUnderIt) {
   TextureCache::shared().removeAll();
 }
 
-TEST(Pictures, APictureFarIntoASheetStretchedOverALargeFrameShowsItsColours) {
-  // SDL's software renderer works out texel positions in 32-bit integers: a picture sitting far
-  // into a full sheet, stretched over a 1280 x 2272 frame, read far outside the sheet (and
-  // crashed) until its triangles were cut small enough.
+TEST(Pictures, ATurnedPictureFarIntoASheetStretchedOverALargeFrameShowsItsColour) {
+  // SDL's software renderer works out the texels of a triangle (what it does not copy as a
+  // rectangle: a turned picture) in 32-bit integers: a picture sitting far into a full sheet,
+  // stretched over a 1280 x 2272 frame, read far outside the sheet (and crashed) until its
+  // triangles were cut small enough.
   TextureCache::shared().removeAll();
   std::vector<TexturePtr> pictures;
-  auto make = [&](int w, int h, const std::function<Uint32(const SDL_PixelFormat*, int, int)>& colour) {
+  auto make = [&](int w, int h, Uint8 r, Uint8 g, Uint8 b) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = colour(s->format, x, y);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
     auto t = std::make_shared<Texture>("far" + std::to_string(pictures.size()), s);
     t->setSheetable(true);
     pictures.push_back(t);
@@ -589,20 +588,17 @@ TEST(Pictures, APictureFarIntoASheetStretchedOverALargeFrameShowsItsColours) {
   jbtest::SceneApp app([&] {
     auto scene = Scene::create();
     for (int i = 0; i < 40; ++i) {
-      auto filler = Sprite::createWithTexture(make(200, 200, [](const SDL_PixelFormat* f, int, int) { return SDL_MapRGBA(f, 90, 90, 90, 255); }));
+      auto filler = Sprite::createWithTexture(make(200, 200, 90, 90, 90));
       filler->setScale(0.02f);
       filler->setPosition(4 + i * 4, 4);
       scene->addChild(filler);
     }
-    // Four quadrants: red, green / blue, yellow.
-    auto far = Sprite::createWithTexture(make(160, 120, [](const SDL_PixelFormat* f, int x, int y) {
-      const int q = (x >= 80) + 2 * (y >= 60);
-      return SDL_MapRGBA(f, q == 0 || q == 3 ? 255 : 0, q == 1 || q == 3 ? 255 : 0, q == 2 ? 255 : 0, 255);
-    }));
+    auto far = Sprite::createWithTexture(make(160, 120, 250, 130, 20));
     const Size visible = Director::shared().getVisibleSize();
     far->setPosition(visible.width / 2, visible.height / 2);
-    far->setScaleX(visible.width / far->getContentSize().width);
-    far->setScaleY(visible.height / far->getContentSize().height);
+    far->setScaleX(2 * visible.height / far->getContentSize().width);
+    far->setScaleY(2 * visible.height / far->getContentSize().height);
+    far->setRotation(20);
     scene->addChild(far);
     return scene;
   });
@@ -616,15 +612,13 @@ TEST(Pictures, APictureFarIntoASheetStretchedOverALargeFrameShowsItsColours) {
   ASSERT_TRUE(shot);
   ASSERT_TRUE(pictures.back()->sheet());
   EXPECT_GT(pictures.back()->sheetX() + pictures.back()->sheetY(), 1000) << "far into its sheet";
-  auto at = [&](int x, int y) {
-    const auto* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
-    return std::array<int, 3>{p[0], p[1], p[2]};
-  };
-  const int w = shot->w, h = shot->h;
-  EXPECT_EQ(at(w / 4, h / 4), (std::array<int, 3>{255, 0, 0}));
-  EXPECT_EQ(at(3 * w / 4, h / 4), (std::array<int, 3>{0, 255, 0}));
-  EXPECT_EQ(at(w / 4, 3 * h / 4), (std::array<int, 3>{0, 0, 255}));
-  EXPECT_EQ(at(3 * w / 4, 3 * h / 4), (std::array<int, 3>{255, 255, 0}));
+  int wrong = 0;
+  for (int y = shot->h / 8; y < shot->h * 7 / 8; y += shot->h / 16)
+    for (int x = shot->w / 8; x < shot->w * 7 / 8; x += shot->w / 16) {
+      const auto* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+      wrong += std::abs(p[0] - 250) > 2 || std::abs(p[1] - 130) > 2 || std::abs(p[2] - 20) > 2;
+    }
+  EXPECT_EQ(wrong, 0) << "points of the screen not in the picture's colour";
   TextureCache::shared().removeAll();
 }
 
@@ -705,6 +699,49 @@ TEST(Pictures, ATurnedPictureHalfOffTheScreenShowsWhatItShowsWhollyOnIt) {
       for (int dy : {-reach / 2, reach / 2})
         EXPECT_EQ(at(*cut, dx, mid + dy), at(*whole, centre + dx, mid + dy)) << "at " << dx << ", " << dy;
   }
+  TextureCache::shared().removeAll();
+}
+
+TEST(Pictures, AFullScreenPictureDrawnLargerKeepsEveryColumnInPlace) {
+  // Wider than the game's 640, the story's full-screen pictures are magnified; each column of
+  // texels must land where the scale puts it over the whole picture, not drift in one of the
+  // two triangles that make its quad (it drifted by hundreds of texels there).
+  TextureCache::shared().removeAll();
+  constexpr int kBands = 16, kWidth = 640, kHeight = 1136;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  auto bandColour = [](int band) { return std::array<int, 3>{band * 16, 255 - band * 16, band % 2 ? 255 : 0}; };
+  for (int band = 0; band < kBands; ++band) {
+    const SDL_Rect r{band * kWidth / kBands, 0, kWidth / kBands, kHeight};
+    const auto c = bandColour(band);
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), 255));
+  }
+  auto picture = std::make_shared<Texture>("bands", s);
+  constexpr float kMagnified = 1.0f;
+  jbtest::SceneApp app([&] {
+    auto scene = Scene::create();
+    auto sprite = Sprite::createWithTexture(picture);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(0, 0);
+    sprite->setScale(kMagnified);
+    scene->addChild(sprite);
+    return scene;
+  });
+  jbtest::BootOptions options;
+  options.width = 720;
+  options.height = 1278;
+  jbtest::Headless game(app, options);
+  ASSERT_TRUE(game.started());
+  game.frames(1);
+  jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(shot);
+  const float texel = kMagnified * View::shared().scaleX() / View::shared().contentScaleFactor();  // screen px
+  const float bandWidth = texel * kWidth / kBands;
+  for (int band = 0; (band + 1) * bandWidth <= float(shot->w); ++band)
+    for (const int y : {4, shot->h / 4, shot->h / 2, shot->h - 5}) {
+      const int x = int((band + 0.5f) * bandWidth);
+      const auto* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+      EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), bandColour(band)) << "band " << band << " at " << x << ", " << y;
+    }
   TextureCache::shared().removeAll();
 }
 
