@@ -26,6 +26,7 @@
 #include "game/town/TownLayer.h"
 #include "game/widgets/ScrollBarView.h"
 #include "game/workshop/CreateCanOverview.h"
+#include "game/text/TableTexts.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::gameLabel;
@@ -202,7 +203,7 @@ jb::TableViewCellPtr RoomLayer::tableCellAtIndex(jb::TableView*, ssize_t idx) {
   badge->setPosition(at.x + 30, at.y - 5);
   cell->addChild(badge);
 
-  auto name = gameLabel(girlsname[size_t(type)], 20, jb::Color3B::black());
+  auto name = gameLabel(jarbloom::shown::girlName(type, girlsname[size_t(type)]), 20, jb::Color3B::black());
   name->setScale(0.5f);
   name->setPosition(at.x, at.y - 23);
   cell->addChild(name);
