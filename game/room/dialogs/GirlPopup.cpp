@@ -31,6 +31,7 @@
 #include "game/room/RoomPieces.h"
 #include "game/widgets/DialogPlacement.h"
 #include "game/text/Strings.h"
+#include "game/text/TableTexts.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::gameLabel;
@@ -74,14 +75,14 @@ constexpr int kConfirmZ = 3010;
 struct ItemLook {
   const char* picture;
   const char* name;
-  const char* caption;
+  int kind;  // its row of the item table, whose name is its caption
 };
 ItemLook itemFor(int level) {
   switch (level) {
-    case 1: return {"canopener.png", "canopener", "开罐器"};
-    case 2: return {"handcream.png", "handcream", "护手霜"};
-    case 3: return {"pancake.png", "pancake", "化妆品"};
-    default: return {"preservative.png", "preservative", "防腐剂"};
+    case 1: return {"canopener.png", "canopener", 1};
+    case 2: return {"handcream.png", "handcream", 2};
+    case 3: return {"pancake.png", "pancake", 3};
+    default: return {"preservative.png", "preservative", 4};
   }
 }
 
@@ -243,7 +244,7 @@ void RoomLayer::pointTutorialAtItem() {
 void RoomLayer::addItemStock(const PopupPlace& place, const jb::Button& itemButton) {
   const int level = place.level;
   const ItemLook item = itemFor(level);
-  addPopupLabel(*this, item.caption, 12, 0,
+  addPopupLabel(*this, jarbloom::shown::itemName(item.kind), 12, 0,
                 {itemButton.getPositionX() + (level == 2 && !progress.tutorial5 ? 15 : 0), itemButton.getPositionY() - 30});
   auto badge = jb::Sprite::create("tag_number3.png");
   badge->setPosition(itemButton.getPositionX() + 20, itemButton.getPositionY() - 10);
