@@ -7,9 +7,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/data/SaveKeys.h"
 #include "game/room/RoomLayer.h"
+#include "tests/support/BusyRoomSave.h"
 
 using namespace jb;
-namespace K = jarbloom::keys;
 
 namespace jbbench {
 
@@ -19,25 +19,7 @@ BusyRoom::BusyRoom() {
   std::filesystem::create_directories(dir_);
   const RunnerOptions ro = launchOptions(dir_.string());
   // The first launch seeds the saved state; then the room is written over it.
-  const bool prepared = prepareSave(app_, ro, [](KeyValueStore& s) {
-    s.setInt(K::key(K::stagelevel), 4);
-    for (int slot = 1; slot <= RoomLayer::kSlots; ++slot) {
-      const int column = (slot - 1) % 8, row = (slot - 1) / 8;
-      s.setBool(K::key(K::emptyCan, slot), true);
-      s.setInt(K::key(K::putCanLevel, slot), 4);
-      s.setInt(K::key(K::putcantype, slot), (slot - 1) % 29 + 1);
-      s.setFloat(K::key(K::canPositionX, slot), float(640 + column * 150 + (row % 2) * 60));
-      s.setFloat(K::key(K::canPositionY, slot), float(260 + row * 210));
-    }
-    s.setBool(K::key(K::putTurtle, 3), true);
-    s.setBool(K::key(K::turtleSwich), true);
-    s.setBool(K::key(K::putRunba, 5), true);
-    s.setBool(K::key(K::runbaSwich), true);
-    s.setInt(K::key(K::amountPutCan), 40);
-    s.setFloat(K::key(K::myScale), 0.28f);
-    s.setFloat(K::key(K::myPositonX), -42);
-    s.setFloat(K::key(K::myPositionY), 0);
-  });
+  const bool prepared = prepareSave(app_, ro, jbtest::writeBusyRoom);
   if (!prepared) return;
   runner_ = std::make_unique<Runner>(ro);
   ok_ = runner_->start(app_);

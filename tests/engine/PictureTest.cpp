@@ -105,6 +105,17 @@ jbtest::SurfacePtr shotOf(const std::function<ScenePtr()>& make, int* drawCalls 
   return shot;
 }
 
+// The first frame of `app` booted headless on a frame of `width` x `height` pixels.
+jbtest::SurfacePtr firstFrameAt(jbtest::SceneApp& app, int width, int height) {
+  jbtest::BootOptions options;
+  options.width = width;
+  options.height = height;
+  jbtest::Headless game(app, options);
+  EXPECT_TRUE(game.started());
+  game.frames(1);
+  return jbtest::screenshotPixels(game);
+}
+
 // The largest difference of one channel between two frames, and how many pixels differ at all.
 std::pair<int, int> compare(const SDL_Surface& a, const SDL_Surface& b) {
   int worst = 0, differing = 0;
@@ -602,13 +613,7 @@ TEST(Pictures, ATurnedPictureFarIntoASheetStretchedOverALargeFrameShowsItsColour
     scene->addChild(far);
     return scene;
   });
-  jbtest::BootOptions options;
-  options.width = 1280;
-  options.height = 2272;
-  jbtest::Headless game(app, options);
-  ASSERT_TRUE(game.started());
-  game.frames(1);
-  jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
+  jbtest::SurfacePtr shot = firstFrameAt(app, 1280, 2272);
   ASSERT_TRUE(shot);
   ASSERT_TRUE(pictures.back()->sheet());
   EXPECT_GT(pictures.back()->sheetX() + pictures.back()->sheetY(), 1000) << "far into its sheet";
@@ -726,13 +731,7 @@ TEST(Pictures, AFullScreenPictureDrawnLargerKeepsEveryColumnInPlace) {
     scene->addChild(sprite);
     return scene;
   });
-  jbtest::BootOptions options;
-  options.width = 720;
-  options.height = 1278;
-  jbtest::Headless game(app, options);
-  ASSERT_TRUE(game.started());
-  game.frames(1);
-  jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
+  jbtest::SurfacePtr shot = firstFrameAt(app, 720, 1278);
   ASSERT_TRUE(shot);
   const float texel = kMagnified * View::shared().scaleX() / View::shared().contentScaleFactor();  // screen px
   const float bandWidth = texel * kWidth / kBands;

@@ -1,7 +1,6 @@
 // The busiest room as a player leaves it (level 4, 40 grown girls, the turtle and the robot
 // cleaner, the whole room in view), drawn on SDL's software renderer: solid colour drawn from the
-// sheets' white blocks must look as it did drawn without a texture, in no more calls, and the
-// pictures the launch decodes side by side must be the pixels each file decodes to on its own.
+// sheets' white blocks must look as it did drawn without a texture, in no more calls.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -11,15 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/graphics/PictureLoader.h"
 #include "engine/graphics/SdlRenderBackend.h"
 #include "engine/graphics/Sprite.h"
-#include "engine/graphics/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "game/app/GameApp.h"
 #include "game/data/SaveKeys.h"
 #include "game/room/RoomLayer.h"
+#include "tests/support/BusyRoomSave.h"
 #include "tests/support/GameLaunch.h"
 #include "tests/support/Harness.h"
 
@@ -27,28 +25,12 @@ namespace {
 
 namespace K = jarbloom::keys;
 
-void writeBusyRoom(jb::KeyValueStore& s) {
+void writeBusyRoomAfterTheTutorials(jb::KeyValueStore& s) {
   s.setBool(K::key(K::endstory), true);
   for (const auto* t : {&K::tutorial2, &K::tutorial3, &K::tutorial4, &K::tutorial5, &K::tutorial6})
     s.setBool(K::key(*t), true);
   s.setInt(K::key(K::gametimer), int(jbtest::kTestEpoch));
-  s.setInt(K::key(K::stagelevel), 4);
-  for (int slot = 1; slot <= RoomLayer::kSlots; ++slot) {
-    const int column = (slot - 1) % 8, row = (slot - 1) / 8;
-    s.setBool(K::key(K::emptyCan, slot), true);
-    s.setInt(K::key(K::putCanLevel, slot), 4);
-    s.setInt(K::key(K::putcantype, slot), (slot - 1) % 29 + 1);
-    s.setFloat(K::key(K::canPositionX, slot), float(640 + column * 150 + (row % 2) * 60));
-    s.setFloat(K::key(K::canPositionY, slot), float(260 + row * 210));
-  }
-  s.setBool(K::key(K::putTurtle, 3), true);
-  s.setBool(K::key(K::turtleSwich), true);
-  s.setBool(K::key(K::putRunba, 5), true);
-  s.setBool(K::key(K::runbaSwich), true);
-  s.setInt(K::key(K::amountPutCan), 40);
-  s.setFloat(K::key(K::myScale), 0.28f);
-  s.setFloat(K::key(K::myPositonX), -42);
-  s.setFloat(K::key(K::myPositionY), 0);
+  jbtest::writeBusyRoom(s);
 }
 
 struct Frame {
@@ -94,7 +76,7 @@ class RoomPictures : public ::testing::Test {
   void SetUp() override {
     jbtest::BootOptions o;
     o.saveDir = dir_.str();
-    jbtest::prepareSave(app_, o, writeBusyRoom);
+    jbtest::prepareSave(app_, o, writeBusyRoomAfterTheTutorials);
     game_ = jbtest::launchRoom(app_, o, room_, 2);
     ASSERT_TRUE(room_);
     ASSERT_EQ(room_->sprites.eyeSprites.size(), 40u);
