@@ -370,6 +370,11 @@ void PictureLoader::drain() {
 
 void PictureLoader::dispose(SDL_Surface* pixels) {
   if (!pixels) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A page without threads has no workers (request decodes in place): freed here.
+  SDL_FreeSurface(pixels);
+  return;
+#endif
   {
     std::lock_guard lock(mutex_);
     if (started_ && workers_ > 0) {
@@ -378,7 +383,7 @@ void PictureLoader::dispose(SDL_Surface* pixels) {
     }
   }
   if (pixels)
-    SDL_FreeSurface(pixels);  // no workers (a page without threads): here
+    SDL_FreeSurface(pixels);  // no worker started yet: here
   else
     wake_.notify_one();
 }
