@@ -87,11 +87,23 @@ struct Decompressor {
 };
 
 // Kept from one decode to the next on a thread: a launch decodes a hundred pictures on each
-// worker, and fresh memory for each would be faulted in page by page (and given back).
+// worker, and fresh memory for each would be faulted in page by page (and given back). A buffer
+// grown for a large picture (a room tile) goes when that decode ends: held on every worker, they
+// would raise the process's peak by tens of megabytes.
 struct Buffers {
   std::vector<uint8_t> file, joined, pixels, rgba;
+  void trim() {
+    constexpr size_t kKept = size_t(1) << 20;
+    for (auto* b : {&file, &joined, &pixels, &rgba})
+      if (b->capacity() > kKept) std::vector<uint8_t>().swap(*b);
+  }
 };
 thread_local Buffers tBuffers;
+
+// Trims the buffers however the decode ends.
+struct TrimWhenDone {
+  ~TrimWhenDone() { tBuffers.trim(); }
+};
 
 }  // namespace
 
@@ -101,6 +113,7 @@ void releaseBuffers() { tBuffers = Buffers{}; }
 
 bool decodeRows(const std::string& path, const std::function<bool(int, int)>& begin,
                 const std::function<void(const uint8_t*)>& row) {
+  const TrimWhenDone trim;
   std::vector<uint8_t>& file = tBuffers.file;
   if (!readWhole(path, file) || file.size() < 8 + 25 ||
       std::memcmp(file.data(), "\x89PNG\r\n\x1a\n", 8) != 0)
