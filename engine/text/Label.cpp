@@ -8,17 +8,15 @@
 
 #include "engine/graphics/RenderQueue.h"
 #include "engine/platform/View.h"
+#include "engine/text/Composite.h"
+#include "engine/text/Utf8.h"
 
 namespace jb {
 namespace {
 
-size_t utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;  // a stray continuation byte counts as one character, so we never stall on bad input
-}
+using utf8::decodeAt;
+
+size_t utf8Length(unsigned char lead) { return utf8::length(lead); }
 
 // Byte length of the first `count` characters of `text` (stops at the end).
 size_t bytesOfCharacters(const std::string& text, size_t from, int count) {
@@ -34,15 +32,6 @@ size_t previousCharacter(const std::string& text, size_t from, size_t pos) {
   return p;
 }
 
-char32_t decodeAt(const std::string& text, size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  const size_t n = utf8Length(lead);
-  if (n == 1 || pos + n > text.size()) return lead;
-  char32_t cp = lead & (0xFF >> (n + 1));
-  for (size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
-  return cp;
-}
-
 // Latin letters, digits and signs stick together; a break inside them falls back to a space.
 bool isWordCharacter(char32_t c) { return c < 0x80 && c != ' ' && c != '\t'; }
 
@@ -54,43 +43,11 @@ bool cannotStartLine(char32_t c) {
   return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
 }
 
-int textWidth(TTF_Font* font, const std::string& text) {
-  if (text.empty()) return 0;
-  int w = 0, h = 0;
-  return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
-}
-
-// Source-over of a straight-alpha RGBA picture onto another: SDL's blit would darken the soft
-// glyph edges against the transparent canvas.
-void composite(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
-  for (int sy = 0; sy < src->h; ++sy) {
-    const int dy = y + sy;
-    if (dy < 0 || dy >= dst->h) continue;
-    const auto* s = static_cast<const uint8_t*>(src->pixels) + sy * src->pitch;
-    auto* d = static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch;
-    for (int sx = 0; sx < src->w; ++sx) {
-      const int dx = x + sx;
-      if (dx < 0 || dx >= dst->w) continue;
-      const uint8_t* sp = s + sx * 4;
-      uint8_t* dp = d + dx * 4;
-      const float sa = sp[3] / 255.0f;
-      if (sa <= 0) continue;
-      const float da = dp[3] / 255.0f;
-      const float oa = sa + da * (1 - sa);
-      for (int k = 0; k < 3; ++k) dp[k] = uint8_t(std::lround((sp[k] * sa + dp[k] * da * (1 - sa)) / oa));
-      dp[3] = uint8_t(std::lround(oa * 255.0f));
-    }
-  }
-}
-
-void drawText(SDL_Surface* canvas, TTF_Font* font, const std::string& text, Color4B colour, int x, int y) {
-  if (text.empty() || !font) return;
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, colour.a});
-  if (!glyphs) return;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(glyphs);
+void drawText(SDL_Surface* canvas, const FontSet& fonts, const std::string& text, Color4B colour, int x, int y) {
+  if (text.empty() || fonts.empty()) return;
+  SDL_Surface* rgba = fonts.render(text, SDL_Color{colour.r, colour.g, colour.b, colour.a});
   if (!rgba) return;
-  composite(canvas, rgba, x, y);
+  compositeOver(canvas, rgba, x, y);
   SDL_FreeSurface(rgba);
 }
 
@@ -177,8 +134,8 @@ void Label::setLineSpacing(float spacing) {
 }
 
 float Label::getLineHeight() const {
-  if (!font_) return 0;
-  return float(TTF_FontLineSkip(font_.get()) + scaledPx(lineSpacing_)) / View::shared().contentScaleFactor();
+  if (fonts_.empty()) return 0;
+  return float(fonts_.lineSkip() + scaledPx(lineSpacing_)) / View::shared().contentScaleFactor();
 }
 
 std::vector<std::string> Label::getLines() const {
@@ -214,20 +171,18 @@ void Label::disableEffects() {
 }
 
 void Label::wrapParagraph(const std::string& text, int wrapPx) {
-  TTF_Font* font = font_.get();
   if (text.empty() || wrapPx <= 0) {
-    lines_.push_back({text, textWidth(font, text)});
+    lines_.push_back({text, fonts_.width(text)});
     return;
   }
   size_t pos = 0;
   while (pos < text.size()) {
-    int extent = 0, count = 0;
-    if (TTF_MeasureUTF8(font, text.c_str() + pos, wrapPx, &extent, &count) != 0) count = int(text.size());
+    const int count = fonts_.fit(text.substr(pos), wrapPx);
     size_t cut = bytesOfCharacters(text, pos, count);
     if (pos + cut < text.size()) {
       if (cut == 0) cut = utf8Length(static_cast<unsigned char>(text[pos]));  // one glyph wider than the box
       // The measured fit and the rendered width can differ by a pixel or two.
-      while (cut > utf8Length(static_cast<unsigned char>(text[pos])) && textWidth(font, text.substr(pos, cut)) > wrapPx)
+      while (cut > utf8Length(static_cast<unsigned char>(text[pos])) && fonts_.width(text.substr(pos, cut)) > wrapPx)
         cut = previousCharacter(text, pos, pos + cut) - pos;
       size_t end = pos + cut;
       if (end < text.size()) {
@@ -244,7 +199,7 @@ void Label::wrapParagraph(const std::string& text, int wrapPx) {
     }
     std::string line = text.substr(pos, cut);
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines_.push_back({line, textWidth(font, line)});
+    lines_.push_back({line, fonts_.width(line)});
     pos += cut;
     while (pos < text.size() && text[pos] == ' ') ++pos;
   }
@@ -254,16 +209,16 @@ void Label::relayout() {
   textureDirty_ = true;
   if (fontDirty_) {
     const int px = scaledPx(fontSize_);
-    font_ = FontCache::shared().font(fontFile_, std::max(1, px));
-    outlineFont_ = outline_ ? FontCache::shared().font(fontFile_, std::max(1, px), std::max(1, scaledPx(outlineSize_)))
-                            : nullptr;
+    fonts_ = FontCache::shared().fontSet(fontFile_, std::max(1, px));
+    outlineFonts_ = outline_ ? FontCache::shared().fontSet(fontFile_, std::max(1, px), std::max(1, scaledPx(outlineSize_)))
+                             : FontSet();
     fontDirty_ = false;
   }
   lines_.clear();
   blockWidthPx_ = blockHeightPx_ = 0;
   textWidth_ = 0;
   const float scale = View::shared().contentScaleFactor();
-  if (!font_ || text_.empty()) {
+  if (fonts_.empty() || text_.empty()) {
     setContentSize(dimensions_);
     return;
   }
@@ -278,10 +233,10 @@ void Label::relayout() {
   int widest = 0;
   for (const Line& line : lines_) widest = std::max(widest, line.widthPx);
   const int n = int(lines_.size());
-  const int advance = TTF_FontLineSkip(font_.get()) + scaledPx(lineSpacing_);
-  const int textHeight = std::max(0, (n - 1) * advance + TTF_FontHeight(font_.get()));
+  const int advance = fonts_.lineSkip() + scaledPx(lineSpacing_);
+  const int textHeight = std::max(0, (n - 1) * advance + fonts_.height());
   const int innerWidth = std::max(widest, wrapPx);
-  const int o = outlineFont_ ? scaledPx(outlineSize_) : 0;
+  const int o = !outlineFonts_.empty() ? scaledPx(outlineSize_) : 0;
   const int sx = shadow_ ? scaledPx(shadowOffset_.width) : 0, sy = shadow_ ? -scaledPx(shadowOffset_.height) : 0;
   blockWidthPx_ = innerWidth + 2 * o + std::abs(sx);
   blockHeightPx_ = textHeight + 2 * o + std::abs(sy);
@@ -294,16 +249,16 @@ void Label::relayout() {
 void Label::render() {
   textureDirty_ = false;
   texture_.reset();
-  if (!font_ || blockWidthPx_ <= 0 || blockHeightPx_ <= 0) return;
+  if (fonts_.empty() || blockWidthPx_ <= 0 || blockHeightPx_ <= 0) return;
   if (std::all_of(lines_.begin(), lines_.end(), [](const Line& l) { return l.text.empty(); })) return;
   SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, blockWidthPx_, blockHeightPx_, 32, SDL_PIXELFORMAT_RGBA32);
   if (!canvas) return;
   SDL_FillRect(canvas, nullptr, 0);
-  const int o = outlineFont_ ? scaledPx(outlineSize_) : 0;
+  const int o = !outlineFonts_.empty() ? scaledPx(outlineSize_) : 0;
   const int sx = shadow_ ? scaledPx(shadowOffset_.width) : 0, sy = shadow_ ? -scaledPx(shadowOffset_.height) : 0;
   const int left = o + std::max(0, -sx), top = o + std::max(0, -sy);
   const int innerWidth = blockWidthPx_ - 2 * o - std::abs(sx);
-  const int advance = TTF_FontLineSkip(font_.get()) + scaledPx(lineSpacing_);
+  const int advance = fonts_.lineSkip() + scaledPx(lineSpacing_);
   const Color4B fill{textColour_.r, textColour_.g, textColour_.b, 255};
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
@@ -311,9 +266,9 @@ void Label::render() {
     if (hAlign_ == TextHAlignment::Center) x += (innerWidth - line.widthPx) / 2;
     if (hAlign_ == TextHAlignment::Right) x += innerWidth - line.widthPx;
     const int y = top + int(i) * advance;
-    if (shadow_) drawText(canvas, font_.get(), line.text, shadowColour_, x + sx, y + sy);
-    if (outlineFont_) drawText(canvas, outlineFont_.get(), line.text, outlineColour_, x - o, y - o);
-    drawText(canvas, font_.get(), line.text, fill, x, y);
+    if (shadow_) drawText(canvas, fonts_, line.text, shadowColour_, x + sx, y + sy);
+    if (!outlineFonts_.empty()) drawText(canvas, outlineFonts_, line.text, outlineColour_, x - o, y - o);
+    drawText(canvas, fonts_, line.text, fill, x, y);
   }
   texture_ = std::make_shared<Texture>("<label>", canvas);
 }
@@ -331,7 +286,7 @@ void Label::draw(RenderQueue& queue, const Affine& world, float opacity) {
   const Size content = getContentSize();
   const float w = texture->pixelWidth() / scale, h = texture->pixelHeight() / scale;
   // The text block's inner rectangle (without outline and shadow) is what aligns in the box.
-  const float o = outlineFont_ ? scaledPx(outlineSize_) / scale : 0;
+  const float o = !outlineFonts_.empty() ? scaledPx(outlineSize_) / scale : 0;
   const float sx = shadow_ ? scaledPx(shadowOffset_.width) / scale : 0, sy = shadow_ ? scaledPx(shadowOffset_.height) / scale : 0;
   const float padLeft = o + std::max(0.0f, -sx), padBottom = o + std::max(0.0f, -sy);
   const float innerW = w - 2 * o - std::abs(sx), innerH = h - 2 * o - std::abs(sy);

@@ -19,6 +19,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/text/FontCache.h"
+#include "engine/text/FontSet.h"
 
 namespace jb {
 
@@ -112,7 +113,7 @@ class Label : public Node {
   Color4B shadowColour_{0, 0, 0, 128};
   Size shadowOffset_;
 
-  FontPtr font_, outlineFont_;
+  FontSet fonts_, outlineFonts_;
   bool fontDirty_ = true;
   std::vector<Line> lines_;
   // The text block in pixels (lines, outline and shadow included).

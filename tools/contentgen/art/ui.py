@@ -3,6 +3,7 @@ import math
 
 from PIL import Image, ImageFilter, ImageChops
 
+import kit
 import icons
 from kit import (Pic, blur, C, INK, WHITE, light, dark, mix, alpha, star_pts, heart_pts, circle_pts,
                  bezier, rot_pts, pressed, desaturate, outlined, CSF)
@@ -117,8 +118,8 @@ def title_text(w, h, s, col, size=None):
     tw, th = p.text_size(s, size)
     if tw > w - 12:
         size *= (w - 12) / tw
-    p.text(w / 2 + 0.8, h / 2 + 1.2, s, size, fill=dark(col, 0.55), stroke=dark(col, 0.55), sw=size * 0.22)
-    p.text(w / 2, h / 2, s, size, fill="#ffffff", stroke=dark(col, 0.2), sw=size * 0.16)
+    p.text(w / 2 + 0.8, h / 2 + 1.2, s, size, fill=dark(col, 0.55), stroke=dark(col, 0.55), sw=size * 0.22, fitted=True)
+    p.text(w / 2, h / 2, s, size, fill="#ffffff", stroke=dark(col, 0.2), sw=size * 0.16, fitted=True)
     p.poly(star_pts(6, h * 0.3, 4, 0.45), fill=YELLOW, line=dark(YELLOW, 0.4), lw=0.6)
     p.poly(star_pts(w - 6, h * 0.7, 3.2, 0.45), fill=YELLOW, line=dark(YELLOW, 0.4), lw=0.6)
     return p.result()
@@ -518,8 +519,11 @@ def job_room_ui():
     p = Pic(56, 120, ss=3)
     panel(p, 2, 2, 54, 118, ORANGE, r=16)
     p.poly([(16, 22), (40, 34), (16, 46)], fill=WHITE, line=dark(ORANGE, 0.45), lw=1.3)
-    for i, ch in enumerate("扩建"):
-        label(p, 28, 66 + i * 22, ch, 18, ORANGE)
+    if kit.english():
+        label(p, 28, 77, "扩建", 18, ORANGE, maxw=48)  # one line across: a Latin word does not stack
+    else:
+        for i, ch in enumerate("扩建"):
+            label(p, 28, 66 + i * 22, ch, 18, ORANGE)
     out.update(variants("expand_room_wide.png", p.result(), "expand_room_wide_tap.png"))
     p = Pic(150, 52, ss=3)
     panel(p, 2, 2, 148, 50, ORANGE, r=16)
