@@ -82,6 +82,7 @@ int FontSet::fit(const std::string& text, int maxPx) const {
   }
   int used = 0, fitted = 0;
   for (const Run& r : runs(text)) {
+    if (used >= maxPx) return fitted;
     const std::string part = text.substr(r.begin, r.end - r.begin);
     if (TTF_MeasureUTF8(faces_[r.face].get(), part.c_str(), maxPx - used, &extent, &count) != 0) return fitted;
     fitted += count;
@@ -102,7 +103,8 @@ SDL_Surface* FontSet::render(const std::string& text, SDL_Color colour) const {
     SDL_FreeSurface(glyphs);
     return rgba;
   }
-  const int w = width(text), h = height() + 2 * outline_;
+  // An outlined face's metrics already hold its outline.
+  const int w = width(text), h = height();
   if (w <= 0 || h <= 0) return nullptr;
   SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!line) return nullptr;
