@@ -13,21 +13,13 @@ FontSet::FontSet(std::vector<FontPtr> faces) {
   for (FontPtr& f : faces)
     if (f) faces_.push_back(std::move(f));
   if (faces_.empty()) return;
-  outline_ = TTF_GetFontOutline(faces_[0].get());
-  ascent_ = TTF_FontAscent(faces_[0].get());
-  descent_ = TTF_FontDescent(faces_[0].get());
-  lineSkip_ = TTF_FontLineSkip(faces_[0].get());
-  if (faces_.size() == 1) {
-    // As the face gives it (its height may differ from ascent - descent by a rounding).
-    descent_ = ascent_ - TTF_FontHeight(faces_[0].get());
-    return;
-  }
-  for (const FontPtr& f : faces_) {
-    ascent_ = std::max(ascent_, TTF_FontAscent(f.get()));
-    descent_ = std::min(descent_, TTF_FontDescent(f.get()));
-    lineSkip_ = std::max(lineSkip_, TTF_FontLineSkip(f.get()));
-  }
-  lineSkip_ = std::max(lineSkip_, ascent_ - descent_);
+  // The line box is the label's own font's, so a line is as tall in English as in Chinese; the
+  // Latin face sits on the same baseline (its letters fit inside the box of a CJK face).
+  TTF_Font* own = faces_.back().get();
+  outline_ = TTF_GetFontOutline(own);
+  ascent_ = TTF_FontAscent(own);
+  descent_ = ascent_ - TTF_FontHeight(own);
+  lineSkip_ = TTF_FontLineSkip(own);
 }
 
 std::vector<FontSet::Run> FontSet::runs(std::string_view text) const {
@@ -103,8 +95,8 @@ SDL_Surface* FontSet::render(const std::string& text, SDL_Color colour) const {
     SDL_FreeSurface(glyphs);
     return rgba;
   }
-  // An outlined face's metrics already hold its outline.
-  const int w = width(text), h = height();
+  // An outlined face draws its glyphs `outline` pixels in from each edge, as SDL_ttf does.
+  const int w = width(text), h = height() + 2 * outline_;
   if (w <= 0 || h <= 0) return nullptr;
   SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!line) return nullptr;

@@ -40,7 +40,7 @@ class FontSet {
   int width(const std::string& text) const;
   // How many whole characters from the start of `text` fit in `maxPx`.
   int fit(const std::string& text, int maxPx) const;
-  // Pixel metrics of a line: the tallest face's, so that every line of a label has one height.
+  // Pixel metrics of a line: the last face's (the label's own font), whatever faces it holds.
   int height() const { return ascent_ - descent_; }
   int lineSkip() const { return lineSkip_; }
 

@@ -78,8 +78,8 @@ TEST_F(FontSetTest, AMixedLineIsTheRunsOfEachFaceSideBySide) {
   const FontSet set({latin_, cjk_});
   const std::string text = "Hi 你好";
   EXPECT_EQ(set.width(text), width(latin_, "Hi ") + width(cjk_, "你好"));
-  EXPECT_EQ(set.height(), std::max(TTF_FontAscent(latin_.get()), TTF_FontAscent(cjk_.get())) -
-                              std::min(TTF_FontDescent(latin_.get()), TTF_FontDescent(cjk_.get())));
+  EXPECT_EQ(set.height(), TTF_FontHeight(cjk_.get())) << "lines as tall as in the game font alone";
+  EXPECT_EQ(set.lineSkip(), TTF_FontLineSkip(cjk_.get()));
 
   SDL_Surface* line = set.render(text, {255, 255, 255, 255});
   ASSERT_TRUE(line);
@@ -105,8 +105,7 @@ TEST_F(FontSetTest, AMixedLineIsTheRunsOfEachFaceSideBySide) {
   SDL_Surface* ring = outlined.render(text, {0, 0, 0, 255});
   ASSERT_TRUE(ring);
   EXPECT_EQ(ring->w, set.width(text) + 8);
-  EXPECT_EQ(ring->h, outlined.height());
-  EXPECT_GE(outlined.height(), set.height() + 8);
+  EXPECT_EQ(ring->h, set.height() + 8);
   SDL_FreeSurface(ring);
 }
 
