@@ -7,7 +7,8 @@
 // by a label's width and height as soon as it sets the text. The texture itself is made lazily,
 // once per change, when the label is first drawn (or asked for it); nothing is rendered per frame.
 //
-// Text is UTF-8; "\n" breaks a line. With a wrap width, lines break at spaces between Latin words
+// Text is UTF-8; "\n" breaks a line. It is set in the label's font, behind the Latin face when the
+// font cache has one (each character from the first face that has it: FontSet). With a wrap width, lines break at spaces between Latin words
 // and between any two Chinese or Japanese characters, never before closing punctuation.
 //
 // Colours: the text colour is baked into the texture; the node colour (Node::setColor) and the
