@@ -528,7 +528,10 @@ def job_room_ui():
     p = Pic(150, 52, ss=3)
     panel(p, 2, 2, 148, 50, ORANGE, r=16)
     p.poly([(18, 16), (38, 16), (28, 34)], fill=WHITE, line=dark(ORANGE, 0.45), lw=1.3)
-    label(p, 88, 24, "扩建房间", 18, ORANGE)
+    if kit.english():  # a longer word: kept clear of the arrow
+        label(p, 92, 24, "扩建房间", 18, ORANGE, maxw=100)
+    else:
+        label(p, 88, 24, "扩建房间", 18, ORANGE)
     out.update(variants("expand_room_vertical.png", p.result(), "expand_room_vertical_tap.png"))
     # can list panel
     out["popoverbg_canlist.png"] = _list_panel(320, 60, C("#ffe6ef"), PINK)
@@ -537,7 +540,10 @@ def job_room_ui():
     p.rect(2, 6, 62, 44, fill=dark(PINK, 0.45), r=12)
     p.rect(3.5, 7.5, 60.5, 44, fill=PINK, r=11)
     p.rect(6, 9, 58, 18, fill=(255, 255, 255, 100), r=5)
-    label(p, 26, 25, "关闭", 13, PINK)
+    if kit.english():  # a longer word: kept clear of the arrow
+        label(p, 24, 25, "关闭", 13, PINK, maxw=33)
+    else:
+        label(p, 26, 25, "关闭", 13, PINK)
     p.poly([(44, 21), (54, 21), (49, 29)], fill=WHITE, line=dark(PINK, 0.45), lw=1.0)
     out.update(variants("close_canlist.png", p.result(), "close_canlist_tap.png"))
     p = Pic(110, 36, ss=3)
