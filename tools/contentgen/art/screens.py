@@ -3,6 +3,7 @@ import math
 
 from PIL import Image, ImageFilter
 
+import kit
 import icons
 import ui
 from kit import (Pic, blur, C, INK, WHITE, light, dark, mix, alpha, star_pts, heart_pts, circle_pts,
