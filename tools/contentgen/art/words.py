@@ -3,6 +3,9 @@ of the Chinese ones. Every Chinese text a picture draws must be here (the genera
 otherwise), so no English screen shows a Chinese word by oversight.
 """
 
+import csv
+import os
+
 ENGLISH = {
     # titles and buttons
     "选择地区": "Areas",
@@ -66,24 +69,19 @@ ENGLISH = {
     "乌龟的家": "Turtle's Home",
     "舞台": "Stage",
     "变美机": "Beautifier",
-    # the towns
-    "青春街": "Youth Street",
-    "港湾观光区": "Harbour View",
-    "香水小巷": "Perfume Lane",
-    "田园镇": "Meadow Town",
-    "运动公园": "Sports Park",
-    "不夜城": "Night City",
-    "偶像大道": "Idol Avenue",
-    "中央广场": "Central Plaza",
-    # the genes
-    "笑容": "Smile",
-    "秀发": "Hair",
-    "美肌": "Skin",
-    "金发": "Blonde",
-    "魅惑": "Allure",
-    "温柔": "Kindness",
-    "活力": "Energy",
-    "节奏": "Rhythm",
-    "可爱": "Cuteness",
-    "神秘": "Mystery",
 }
+
+
+def _table_names(table):
+    """Chinese name -> English name, row by row, from a data table and its English sibling."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "content", "CSV")
+    def column(name):
+        with open(os.path.join(folder, name), encoding="utf-8", newline="") as f:
+            return [row[0] for row in list(csv.reader(f))[1:] if row]
+    return dict(zip(column(table + ".csv"), column(table + "_en.csv")))
+
+
+# The towns and the genes are named as their tables name them, so a picture says what the screen's
+# labels say.
+ENGLISH.update(_table_names("townsname"))
+ENGLISH.update(_table_names("dnaname"))
