@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 
 #include "engine/graphics/NinePatchSprite.h"
@@ -103,6 +104,13 @@ jbtest::SurfacePtr shotOf(const std::function<ScenePtr()>& make, int* drawCalls 
   jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
   if (drawCalls) *drawCalls = game.runner().lastDrawCalls();
   return shot;
+}
+
+// `app` booted headless with `content` as its content folder.
+std::unique_ptr<jbtest::Headless> bootOnContent(jbtest::SceneApp& app, const jbtest::TempDir& content) {
+  jbtest::BootOptions options;
+  options.contentDir = content.str();
+  return std::make_unique<jbtest::Headless>(app, options);
 }
 
 // The first frame of `app` booted headless on a frame of `width` x `height` pixels.
@@ -361,9 +369,8 @@ TEST(Pictures, APictureWhoseHeaderReadsButWhosePixelsDoNotShowsThePlaceholderCar
     scene->addChild(sprite);
     return scene;
   });
-  jbtest::BootOptions options;
-  options.contentDir = content.str();
-  jbtest::Headless game(app, options);
+  auto booted = bootOnContent(app, content);
+  jbtest::Headless& game = *booted;
   ASSERT_TRUE(game.started());
   TexturePtr broken = TextureCache::shared().find("broken.png");
   ASSERT_TRUE(broken);
@@ -416,9 +423,8 @@ TEST(Pictures, TheLaunchDecodesTheFirstFrameOnWorkersAsAloneAndABrokenOrMissingP
     }
     return scene;
   });
-  jbtest::BootOptions options;
-  options.contentDir = content.str();
-  jbtest::Headless game(app, options);
+  auto booted = bootOnContent(app, content);
+  jbtest::Headless& game = *booted;
   ASSERT_TRUE(game.started());
   for (const std::string& name : good) {
     TexturePtr t = TextureCache::shared().find(name);
