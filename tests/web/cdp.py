@@ -28,6 +28,8 @@ def chromium_flags(profile):
         # A hidden test browser must still run the page's frames and timers at full speed.
         "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
         "--disable-backgrounding-occluded-windows",
+        # As a phone's browser: no sound until the player first touches the page.
+        "--autoplay-policy=document-user-activation-required",
     ]
     if os.geteuid() == 0:
         flags.append("--no-sandbox")
@@ -205,6 +207,13 @@ class Page:
         self.pump(0.08)
         self.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", clickCount=1)
         self.pump(0.08)
+
+    def key(self, key, code, key_code):
+        """A key pressed and released (a desktop browser's keyboard)."""
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=key_code,
+                      nativeVirtualKeyCode=key_code, text=key if kind == "keyDown" else "")
+        self.pump(0.1)
 
     def screenshot(self, path, clip=None):
         params = {"format": "png"}
