@@ -378,6 +378,18 @@ def first_launch(game, native=None, folder=None):
     return save
 
 
+def check_compressed(page):
+    """The game's program and its font came gzipped (the server's copies made at build time)."""
+    sizes = page.evaluate("performance.getEntriesByType('resource').filter(function (e) {"
+                          "return /jarbloom\\.(wasm|js)$|\\.ttf$/.test(e.name); }).map(function (e) {"
+                          "return [e.name.split('/').pop(), e.encodedBodySize, e.decodedBodySize]; })")
+    names = sorted(name for name, _, _ in sizes)
+    check(names == ["jarbloom.js", "jarbloom.wasm", "rounded-mplus-1c-heavy.ttf"],
+          "the page did not fetch its program and font once each: %r" % names)
+    for name, sent, read in sizes:
+        check(0 < sent < read * 0.9, "%s came uncompressed: %d bytes sent for %d" % (name, sent, read))
+
+
 def later_launch(game, before):
     game.started()
     # The story is not shown again: the room comes (behind the launch advert).
@@ -416,6 +428,7 @@ def main():
         page.navigate(server.url)
         game = Game(page)
         save = first_launch(game, args.native, args.shots or work)
+        check_compressed(page)
         if args.shots:
             os.makedirs(args.shots, exist_ok=True)
             page.screenshot(os.path.join(args.shots, "room.png"))

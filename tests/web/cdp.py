@@ -85,6 +85,7 @@ class Page:
                                               suppress_origin=True)
         self.next_id = 0
         self.console = []
+        self.trace_events, self.trace_done = None, False
         self.width, self.height = width, height
         self.call("Runtime.enable")
         self.call("Page.enable")
@@ -111,6 +112,10 @@ class Page:
         if method == "Runtime.consoleAPICalled":
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
             self.console.append(text)
+        elif method == "Tracing.dataCollected" and self.trace_events is not None:
+            self.trace_events.extend(params.get("value", []))
+        elif method == "Tracing.tracingComplete":
+            self.trace_done = True
         elif method == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             self.console.append("exception: " + details.get("exception", {}).get("description", details.get("text", "")))
@@ -139,6 +144,18 @@ class Page:
                     pass
         finally:
             self.ws.settimeout(60)
+
+    def trace(self, seconds, categories):
+        """Chrome's trace of every process for `seconds` (the events as Tracing sends them)."""
+        self.trace_events, self.trace_done = [], False
+        self.call("Tracing.start", categories=",".join(categories), transferMode="ReportEvents")
+        self.pump(seconds)
+        self.call("Tracing.end")
+        end = time.time() + 60
+        while not self.trace_done and time.time() < end:
+            self.pump(0.1)
+        events, self.trace_events = self.trace_events, None
+        return events
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)

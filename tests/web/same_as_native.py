@@ -10,7 +10,6 @@ import os
 import shutil
 import sqlite3
 import subprocess
-import tempfile
 
 import stepped_script
 
