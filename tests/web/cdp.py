@@ -19,9 +19,12 @@ class BrowserError(RuntimeError):
     pass
 
 
-def chromium_flags(profile):
+def chromium_flags(profile, software_compositing=False):
+    # WebGL on SwiftShader, and the page composited with it as a phone's GPU composites: with
+    # --disable-gpu the compositor is software and every frame of the game's canvas is read back
+    # on the page's thread (about 14 ms a frame at 720 x 1278; measure.py --software-compositing).
     flags = [
-        "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+        "--headless=new", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
         "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
         "--remote-debugging-port=0", "--user-data-dir=" + profile, "--window-size=360,640",
@@ -31,19 +34,21 @@ def chromium_flags(profile):
         # As a phone's browser: no sound until the player first touches the page.
         "--autoplay-policy=document-user-activation-required",
     ]
+    if software_compositing:
+        flags.append("--disable-gpu")
     if os.geteuid() == 0:
         flags.append("--no-sandbox")
     return flags
 
 
 class Browser:
-    def __init__(self, executable="/usr/bin/chromium", profile=None):
+    def __init__(self, executable="/usr/bin/chromium", profile=None, software_compositing=False):
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="jb-chromium-")
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         if os.path.exists(port_file):
             os.remove(port_file)  # a killed browser's, on a profile used again
-        self.process = subprocess.Popen([executable] + chromium_flags(self.profile) + ["about:blank"],
+        self.process = subprocess.Popen([executable] + chromium_flags(self.profile, software_compositing) + ["about:blank"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 30
         while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:

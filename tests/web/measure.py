@@ -49,6 +49,20 @@ def cold_start(server):
 FRAME_INTERVALS = ("new Promise(function (done) { var times = [];"
                    "function f(t) { times.push(t); if (times.length <= 240) requestAnimationFrame(f); else done(times); }"
                    "requestAnimationFrame(f); })")
+# WebGL calls a frame, counted on the context's prototype while the room runs.
+GL_CALLS = ("new Promise(function (done) {"
+            "var names = ['drawArrays', 'drawElements', 'texImage2D', 'texSubImage2D', 'bufferData', 'bufferSubData',"
+            "'clear', 'bindTexture', 'useProgram', 'readPixels', 'finish', 'flush'], counts = {}, saved = {};"
+            "var protos = [WebGLRenderingContext.prototype].concat(window.WebGL2RenderingContext ?"
+            "  [WebGL2RenderingContext.prototype] : []);"
+            "names.forEach(function (n) { counts[n] = 0; saved[n] = protos.map(function (p) { return p[n]; });"
+            "  protos.forEach(function (p, i) { var own = saved[n][i];"
+            "    p[n] = function () { counts[n]++; return own.apply(this, arguments); }; }); });"
+            "var f0 = Module._jb_web_frames();"
+            "setTimeout(function () { names.forEach(function (n) {"
+            "  protos.forEach(function (p, i) { p[n] = saved[n][i]; }); });"
+            "  var frames = Math.max(1, Module._jb_web_frames() - f0), out = {};"
+            "  names.forEach(function (n) { out[n] = counts[n] / frames; }); done(out); }, 2000); })")
 TRACE_CATEGORIES = ["devtools.timeline", "disabled-by-default-devtools.timeline", "viz", "gpu", "cc", "blink", "toplevel"]
 
 
@@ -67,15 +81,15 @@ def summarise_trace(events, frames):
         spent[thread][e["name"]] += e["dur"] / 1000.0
     lines = []
     for thread in sorted(spent, key=lambda t: -max(spent[t].values())):
-        top = sorted(spent[thread].items(), key=lambda kv: -kv[1])[:5]
+        top = sorted(spent[thread].items(), key=lambda kv: -kv[1])[:8]
         if top[0][1] / frames < 0.5:
             continue
         lines.append("  %-24s %s" % (thread, ", ".join("%s %.2f" % (n, ms / frames) for n, ms in top)))
     return lines
 
 
-def busy_room(server, save_dir, shot=None, scale=2, trace=False):
-    browser = cdp.Browser()
+def busy_room(server, save_dir, shot=None, scale=2, trace=False, software_compositing=False):
+    browser = cdp.Browser(software_compositing=software_compositing)
     try:
         page = browser.new_page(scale=scale)
         same_as_native.put_save(page, server, save_dir)
@@ -91,6 +105,7 @@ def busy_room(server, save_dir, shot=None, scale=2, trace=False):
         result = {"work": work, "mean": (times[-1] - times[0]) / (len(times) - 1),
                   "median": intervals[len(intervals) // 2], "p90": intervals[int(len(intervals) * 0.9)],
                   "canvas": page.evaluate("(function(){var c = document.getElementById('canvas'); return [c.width, c.height];})()")}
+        result["gl"] = page.evaluate(GL_CALLS)
         if trace:
             before = page.evaluate("Module._jb_web_frames()")
             events = page.trace(3, TRACE_CATEGORIES)
@@ -112,6 +127,8 @@ def main():
     parser.add_argument("--shot", help="a picture of the busy room")
     parser.add_argument("--scale", type=float, default=2, help="the device pixel ratio of the busy room's page")
     parser.add_argument("--trace", action="store_true", help="where the busy room's frames go, by Chrome's tracing")
+    parser.add_argument("--software-compositing", action="store_true",
+                        help="the busy room in a browser that composites without WebGL (--disable-gpu)")
     args = parser.parse_args()
     server = browser_test.Server(args.site)
     try:
@@ -124,11 +141,13 @@ def main():
             print("first frame at %7.0f ms after navigation; %d requests before it, %d bytes transferred "
                   "(bodies %d as sent, %d as read)" % (first, count, transferred, sent, read))
         if args.busy_save:
-            room = busy_room(server, args.busy_save, args.shot, args.scale, args.trace)
+            room = busy_room(server, args.busy_save, args.shot, args.scale, args.trace,
+                             args.software_compositing)
             print("busy room (canvas %dx%d): %.2f ms of the page's work per frame; between animation frames "
                   "%.2f ms on average, median %.2f, 90th percentile %.2f"
                   % tuple(room["canvas"] + [room["work"], room["mean"], room["median"], room["p90"]]))
             print("busy room: wasm heap %.1f MiB, JS heap %.1f MiB" % (room["heap"] / 2**20, room["js_heap"] / 2**20))
+            print("busy room: WebGL calls a frame: %s" % ", ".join("%s %.1f" % kv for kv in sorted(room["gl"].items())))
             if "trace" in room:
                 print("busy room: ms a frame by thread (Chrome's trace):")
                 print("\n".join(room["trace"]))
