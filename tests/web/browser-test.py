@@ -6,11 +6,15 @@ Usage: browser-test.py SITE_DIR [--shots DIR] [--native BUILD/desktop/jarbloom]
 Starts the page's server and a fresh browser with a 360 x 640 portrait touch screen, then plays a
 new player's first launch: the story skipped, the launch advert closed, the room with its
 tutorial's welcome. It checks what the screen shows (the game tells where each picture is, as the
-headless scripts' tap-picture uses it) and what the save in the browser's storage holds; reloads
+headless scripts' tap-picture uses it), what the save in the browser's storage holds, that the
+sound waits for the first touch and follows the mute, and that the program came gzipped; reloads
 the page and checks that the story is not shown again and the save is still there; opens a second
 tab, which must be refused; kills the browser right after a commit, then checks the save in a new
-browser on the same profile; plays where IndexedDB refuses to open, which must be said; plays a
-wide desktop page with the mouse; and starts again from the service worker's offline copy with
+browser on the same profile; plays where IndexedDB refuses to open, which must be said; with
+--native, plays example scripts against the native run (the whole new player's game frame by
+frame to the same save and pictures, a purchase and a can made with the browser killed after
+their commits, a stirring killed half-way); plays a wide desktop page with the mouse, after a
+refused ?clock; and starts again from the service worker's offline copy with
 the server gone. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
 browser can be started here."""
 import argparse
@@ -429,6 +433,8 @@ def main():
         game = Game(page)
         save = first_launch(game, args.native, args.shots or work)
         check_compressed(page)
+        print("browser-test: the sound waited for the first touch and followed the mute; "
+              "the program and its font came gzipped")
         if args.shots:
             os.makedirs(args.shots, exist_ok=True)
             page.screenshot(os.path.join(args.shots, "room.png"))
@@ -508,6 +514,12 @@ def main():
         browser.close()
         browser = cdp.Browser()
         page = browser.new_page(width=1280, height=800, scale=1, touch=False)
+        # A test's clock that cannot be read stops the game before it starts, and says so.
+        page.navigate(server.url + "&clock=soon")
+        page.wait_for("document.getElementById('jarbloom-message').textContent.indexOf('游戏无法启动 (2)') >= 0",
+                      30, "the refusal of ?clock=soon")
+        check(any("--clock" in line for line in page.console), "the refused ?clock is not named: %s" % page.console[-5:])
+        print("browser-test: a ?clock that cannot be read stopped the game and said so")
         page.navigate(server.url)
         game = Game(page)
         game.started()
