@@ -22,6 +22,7 @@
 #include "game/data/GameRanges.h"
 #include "game/data/SaveTransaction.h"
 #include "game/app/ScreenLifecycle.h"
+#include "game/text/ScriptTexts.h"
 #include "game/text/Strings.h"
 
 using namespace jarbloom;
@@ -125,6 +126,14 @@ std::string GameApp::chooseLanguage(const std::string& chosen, const std::vector
   const auto language = languageFromCode(chosen);
   Strings::use(language ? *language : languageFromLocales(systemLocales));
   return std::string(languageCode(Strings::language()));
+}
+
+std::vector<std::string> GameApp::textsInLanguage(const std::string& text) const {
+  return scriptTextInLanguage(text);
+}
+
+bool GameApp::isForeignText(const std::string& text) const {
+  return Strings::language() != Language::Chinese && hasChineseCharacters(text);
 }
 
 bool GameApp::applicationDidFinishLaunching() {
