@@ -383,13 +383,14 @@ def first_launch(game, native=None, folder=None):
 
 
 def check_compressed(page):
-    """The game's program and its font came gzipped (the server's copies made at build time)."""
+    """The game's program and its fonts came gzipped (the server's copies made at build time)."""
     sizes = page.evaluate("performance.getEntriesByType('resource').filter(function (e) {"
                           "return /jarbloom\\.(wasm|js)$|\\.ttf$/.test(e.name); }).map(function (e) {"
                           "return [e.name.split('/').pop(), e.encodedBodySize, e.decodedBodySize]; })")
     names = sorted(name for name, _, _ in sizes)
-    check(names == ["jarbloom.js", "jarbloom.wasm", "rounded-mplus-1c-heavy.ttf"],
-          "the page did not fetch its program and font once each: %r" % names)
+    check(names.count("jarbloom.js") == 1 and names.count("jarbloom.wasm") == 1 and len(set(names)) == len(names)
+          and any(name.endswith(".ttf") for name in names),
+          "the page did not fetch its program and a font, each once: %r" % names)
     for name, sent, read in sizes:
         check(0 < sent < read * 0.9, "%s came uncompressed: %d bytes sent for %d" % (name, sent, read))
 
@@ -434,7 +435,7 @@ def main():
         save = first_launch(game, args.native, args.shots or work)
         check_compressed(page)
         print("browser-test: the sound waited for the first touch and followed the mute; "
-              "the program and its font came gzipped")
+              "the program and its fonts came gzipped")
         if args.shots:
             os.makedirs(args.shots, exist_ok=True)
             page.screenshot(os.path.join(args.shots, "room.png"))
