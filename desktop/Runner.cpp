@@ -149,14 +149,39 @@ void Runner::chooseLanguage(Application& app) {
 
 fs::path Runner::desktopSettingsPath() const { return FileUtils::shared().writablePath() / DesktopSettings::kFileName; }
 
-void Runner::toggleMute() {
-  desktop_.muted = !desktop_.muted;
-  Audio::shared().setMuted(desktop_.muted);
-  desktop_.save(desktopSettingsPath());
+void Runner::toggleMute() { setMuted(!desktop_.muted); }
+
+void Runner::setMuted(bool muted) {
+  desktop_.muted = muted;
+  Audio::shared().setMuted(muted);
+  remember();
 }
 
+void Runner::setLanguage(const std::string& code) {
+  desktop_.language = code;
+  remember();
+}
+
+void Runner::setMusicVolume(float volume) {
+  Audio::shared().setMusicVolume(volume);
+  desktop_.musicVolume = Audio::shared().musicVolume();  // as the audio clamped it
+}
+
+void Runner::setSoundVolume(float volume) {
+  Audio::shared().setEffectsVolume(volume);
+  desktop_.soundVolume = Audio::shared().effectsVolume();
+}
+
+bool Runner::canFullscreen() const { return window_ && !options_.headless && options_.fullscreenOffered; }
+
+void Runner::setFullscreen(bool on) {
+  if (on != desktop_.fullscreen && canFullscreen()) toggleFullscreen();
+}
+
+void Runner::remember() { desktop_.save(desktopSettingsPath()); }
+
 void Runner::toggleFullscreen() {
-  if (!window_ || options_.headless) return;
+  if (!canFullscreen()) return;
   const bool full = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN);
   if (full) rememberWindowPlace();
   if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -199,6 +224,7 @@ void Runner::catchUpRecordedClock() {
 }
 
 Runner::~Runner() {
+  if (PlatformSettings::isInstalled(this)) PlatformSettings::install(nullptr);
   Screen::setCapturer(nullptr);
   Director::shared().reset();
   View::shared().setKeepAspect(false);
@@ -376,6 +402,7 @@ bool Runner::start(Application& app) {
   Audio::shared().setMuted(desktop_.muted);
   Audio::shared().setMusicVolume(desktop_.musicVolume);
   Audio::shared().setEffectsVolume(desktop_.soundVolume);
+  PlatformSettings::install(this);
   Screen::setCapturer([this](const std::string& path, int w, int h) {
     const bool written = screenshot(path, w, h);
     if (!written) logWarning("cannot write the picture " + quote(path) + ": " + screenshotFailure_);

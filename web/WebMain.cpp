@@ -148,6 +148,8 @@ int main() {
   jb::RunnerOptions options;
   options.contentDir = kContentDir;
   options.saveDir = kSaveDir;
+  // The page sizes the canvas (and the browser has its own full screen).
+  options.fullscreenOffered = false;
   // Never destroyed: the browser keeps the page's objects after main returns.
   static GameApp game;
   jb::installWebHost();
