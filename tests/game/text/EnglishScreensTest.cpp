@@ -15,6 +15,7 @@
 #include "game/text/Strings.h"
 #include "game/workshop/CreateCanOverview.h"
 #include "tests/game/town/TownTestSupport.h"
+#include "tests/support/ScreenTexts.h"
 
 namespace {
 
@@ -22,23 +23,7 @@ namespace K = jarbloom::keys;
 using jarbloom::Language;
 using jarbloom::Strings;
 
-// Han characters, kana and the full-width forms (（）！) that only a Chinese text uses.
-bool hasCjk(const std::string& s) {
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
-    for (size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    if ((cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
-    i += len;
-  }
-  return false;
-}
-
-void collectTexts(const jb::Node& node, std::vector<std::string>& out) {
-  if (!node.displayedText().empty()) out.push_back(node.displayedText());
-  for (const auto& child : node.getChildren()) collectTexts(*child, out);
-}
+using jbtest::collectTexts;
 
 class EnglishScreensTest : public towntest::TownFixture {
  protected:
@@ -47,31 +32,10 @@ class EnglishScreensTest : public towntest::TownFixture {
     Strings::use(Language::Chinese);
   }
 
-  // The names the data tables hold, which stay as they are for now.
-  static std::vector<std::string> tableNames() {
-    std::vector<std::string> names;
-    for (int t = 1; t <= jarbloom::kTowns; ++t) names.push_back(GetCSVdata::townsname(t, "TOWNSNAME"));
-    for (int g = 1; g <= jarbloom::kGenes; ++g) names.push_back(GetCSVdata::dnaName(g, "DNANAME"));
-    for (int i = 1; i <= jarbloom::kItemKinds; ++i) names.push_back(GetCSVdata::itemName(i, "ITEMNAMES"));
-    for (int g = 1; g <= jarbloom::kGirlTypes; ++g) names.push_back(GetCSVdata::girlsname(g, "GIRLSNAME"));
-    // The longest first: a gene's name may be part of a girl's.
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    return names;
-  }
-
-  // Every text of the running scene, shown or hidden, with the table names taken out, that still
-  // holds a Chinese character.
+  // Every text of the running scene, shown or hidden, that holds Chinese other than the names the
+  // data tables give.
   static std::string chineseLeft(const std::string& screen) {
-    std::vector<std::string> texts;
-    collectTexts(*jb::Director::shared().getRunningScene(), texts);
-    EXPECT_FALSE(texts.empty()) << screen << " shows no text at all";
-    std::string left;
-    for (std::string text : texts) {
-      for (const auto& name : tableNames())
-        for (size_t at; !name.empty() && (at = text.find(name)) != std::string::npos;) text.erase(at, name.size());
-      if (hasCjk(text)) left += screen + ": \"" + text + "\"\n";
-    }
-    return left;
+    return jbtest::chineseLeft(*jb::Director::shared().getRunningScene(), screen, jbtest::tableNames());
   }
 };
 
