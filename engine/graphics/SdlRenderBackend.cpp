@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "engine/graphics/PictureBudget.h"
@@ -61,10 +62,14 @@ bool hasDetailLevels(const Texture& picture) {
          int64_t(picture.pixelWidth()) * picture.pixelHeight() > TextureSheet::kMaxPixels;
 }
 
-// Cuts the quads of `batch` that reach outside `bounds` down to the part inside it, moving their
-// texture coordinates with them. Only quads as the draw list makes them (four corners, two
-// triangles) lying square to the screen are cut; anything else is left as it is.
-void clipQuads(std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, const RenderBatch& batch,
+// Readies the quads of `batch` for SDL's software renderer. Quads reaching outside `bounds` are cut
+// down to the part inside it, their texture coordinates moving with them. Every quad is laid out
+// top-left, top-right, bottom-right, bottom-left, so that both triangles share the top-left to
+// bottom-right diagonal: only then does SDL take the pair for a rectangle and copy it. Otherwise it
+// rasterises two triangles, whose texture mapping drifts by many texels on a large magnified
+// picture (the story's full-screen pictures above 640 wide). Only quads as the draw list makes
+// them (four corners, two triangles) lying square to the screen are touched.
+void prepareQuadsForSoftware(std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices, const RenderBatch& batch,
                const SDL_Rect& bounds) {
   const float left = float(bounds.x), top = float(bounds.y), right = float(bounds.x + bounds.w),
               bottom = float(bounds.y + bounds.h);
@@ -81,7 +86,7 @@ void clipQuads(std::vector<SDL_Vertex>& vertices, const std::vector<int>& indice
     bool square = x1 > x0 && y1 > y0;
     for (int i = 0; i < 4 && square; ++i)
       square = (q[i].position.x == x0 || q[i].position.x == x1) && (q[i].position.y == y0 || q[i].position.y == y1);
-    if (!square || (x0 >= left && x1 <= right && y0 >= top && y1 <= bottom)) continue;
+    if (!square) continue;
     // Texture coordinates at the quad's left/right and top/bottom edges, from the corners there.
     const SDL_Vertex *atLeftTop = nullptr, *atRightBottom = nullptr;
     for (int i = 0; i < 4; ++i) {
@@ -92,12 +97,20 @@ void clipQuads(std::vector<SDL_Vertex>& vertices, const std::vector<int>& indice
     const SDL_FPoint uv0 = atLeftTop->tex_coord, uv1 = atRightBottom->tex_coord;
     const float cx0 = std::clamp(x0, left, right), cx1 = std::clamp(x1, left, right);
     const float cy0 = std::clamp(y0, top, bottom), cy1 = std::clamp(y1, top, bottom);
-    for (int i = 0; i < 4; ++i) {
-      SDL_Vertex& v = q[i];
-      const float x = v.position.x == x0 ? cx0 : cx1, y = v.position.y == y0 ? cy0 : cy1;
-      v.tex_coord = {uv0.x + (x - x0) / (x1 - x0) * (uv1.x - uv0.x), uv0.y + (y - y0) / (y1 - y0) * (uv1.y - uv0.y)};
-      v.position = {x, y};
+    auto at = [&](float x, float y, SDL_Color color) {
+      return SDL_Vertex{{x, y}, color, {uv0.x + (x - x0) / (x1 - x0) * (uv1.x - uv0.x), uv0.y + (y - y0) / (y1 - y0) * (uv1.y - uv0.y)}};
+    };
+    const SDL_Color color = q[0].color;
+    bool uniform = true;
+    for (int i = 1; i < 4; ++i) uniform = uniform && std::memcmp(&q[i].color, &color, sizeof color) == 0;
+    if (uniform) {
+      const SDL_Vertex laidOut[4] = {at(cx0, cy0, color), at(cx1, cy0, color), at(cx1, cy1, color), at(cx0, cy1, color)};
+      std::copy(laidOut, laidOut + 4, q);
+      continue;
     }
+    // Corners of different colours make SDL draw triangles whatever the layout: each corner keeps
+    // its place in the list, and with it its colour.
+    for (int i = 0; i < 4; ++i) q[i] = at(q[i].position.x == x0 ? cx0 : cx1, q[i].position.y == y0 ? cy0 : cy1, q[i].color);
   }
 }
 
@@ -266,7 +279,7 @@ void SdlRenderBackend::submit(const RenderQueue& queue) {
       if (batch.indexCount == 0 || !batch.texture) continue;
       SDL_Rect bounds = frame;
       if (batch.clipIndex >= 0 && !SDL_IntersectRect(&frame, &queue.clips()[size_t(batch.clipIndex)], &bounds)) continue;
-      clipQuads(vertices_, indices, batch, bounds);
+      prepareQuadsForSoftware(vertices_, indices, batch, bounds);
     }
   }
   int currentClip = -2;

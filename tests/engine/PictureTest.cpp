@@ -487,6 +487,49 @@ TEST(Pictures, ATurnedPictureHalfOffTheScreenShowsWhatItShowsWhollyOnIt) {
   TextureCache::shared().removeAll();
 }
 
+TEST(Pictures, AFullScreenPictureDrawnLargerKeepsEveryColumnInPlace) {
+  // Wider than the game's 640, the story's full-screen pictures are magnified; each column of
+  // texels must land where the scale puts it over the whole picture, not drift in one of the
+  // two triangles that make its quad (it drifted by hundreds of texels there).
+  TextureCache::shared().removeAll();
+  constexpr int kBands = 16, kWidth = 640, kHeight = 1136;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  auto bandColour = [](int band) { return std::array<int, 3>{band * 16, 255 - band * 16, band % 2 ? 255 : 0}; };
+  for (int band = 0; band < kBands; ++band) {
+    const SDL_Rect r{band * kWidth / kBands, 0, kWidth / kBands, kHeight};
+    const auto c = bandColour(band);
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), 255));
+  }
+  auto picture = std::make_shared<Texture>("bands", s);
+  constexpr float kMagnified = 1.0f;
+  jbtest::SceneApp app([&] {
+    auto scene = Scene::create();
+    auto sprite = Sprite::createWithTexture(picture);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(0, 0);
+    sprite->setScale(kMagnified);
+    scene->addChild(sprite);
+    return scene;
+  });
+  jbtest::BootOptions options;
+  options.width = 720;
+  options.height = 1278;
+  jbtest::Headless game(app, options);
+  ASSERT_TRUE(game.started());
+  game.frames(1);
+  jbtest::SurfacePtr shot = jbtest::screenshotPixels(game);
+  ASSERT_TRUE(shot);
+  const float texel = kMagnified * View::shared().scaleX() / View::shared().contentScaleFactor();  // screen px
+  const float bandWidth = texel * kWidth / kBands;
+  for (int band = 0; (band + 1) * bandWidth <= float(shot->w); ++band)
+    for (const int y : {4, shot->h / 4, shot->h / 2, shot->h - 5}) {
+      const int x = int((band + 0.5f) * bandWidth);
+      const auto* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+      EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), bandColour(band)) << "band " << band << " at " << x << ", " << y;
+    }
+  TextureCache::shared().removeAll();
+}
+
 namespace {
 
 // The girls over a room tile (a picture too large for a sheet, drawn at a detail level).
