@@ -227,8 +227,6 @@ void SettingsPanel::showChosen(Choice& choice) {
                              choice.shown ? "choice_on_tap.png" : "choice_off_tap.png");
   choice.second->loadTextures(choice.shown ? "choice_off.png" : "choice_on.png",
                               choice.shown ? "choice_off_tap.png" : "choice_on_tap.png");
-  choice.first->setTitleColor(choice.shown ? jb::Color3B::white() : kDialogBrown);
-  choice.second->setTitleColor(choice.shown ? kDialogBrown : jb::Color3B::white());
 }
 
 void SettingsPanel::addChoice(float y, const std::string& first, const std::string& second,
@@ -243,6 +241,7 @@ void SettingsPanel::addChoice(float y, const std::string& first, const std::stri
     (*button)->setPosition(x, y);
     (*button)->setTitleText(isFirst ? first : second);
     (*button)->setTitleFontSize(14);
+    (*button)->setTitleColor(kDialogBrown);
     if (auto* title = (*button)->getTitleLabel()) fitWidth(*title, (*button)->getContentSize().width - 8);
     auto chosen = choice.firstChosen;
     (*button)->addTouchEventListener([this, isFirst, chosen, pick](jb::Button*, jb::TouchEventType type) {
