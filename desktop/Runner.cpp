@@ -143,7 +143,7 @@ void Runner::chooseLanguage(Application& app) {
   const std::string language = app.chooseLanguage(chosen, locales);
   if (language != desktop_.language && !language.empty() && (!options_.headless || !chosen.empty())) {
     desktop_.language = language;
-    desktop_.save(desktopSettingsPath());
+    remember();
   }
 }
 
@@ -178,7 +178,9 @@ void Runner::setFullscreen(bool on) {
   if (on != desktop_.fullscreen && canFullscreen()) toggleFullscreen();
 }
 
-void Runner::remember() { desktop_.save(desktopSettingsPath()); }
+void Runner::remember() {
+  if (desktop_.save(desktopSettingsPath()) && settingsWritten_) settingsWritten_();
+}
 
 void Runner::toggleFullscreen() {
   if (!canFullscreen()) return;
@@ -194,7 +196,7 @@ void Runner::toggleFullscreen() {
     SDL_SetWindowSize(window_, desktop_.window->width, desktop_.window->height);
     SDL_SetWindowPosition(window_, desktop_.window->x, desktop_.window->y);
   }
-  desktop_.save(desktopSettingsPath());
+  remember();
   syncFrameSize();
 }
 
@@ -849,7 +851,7 @@ int Runner::run() {
       if (spent < interval - 0.002) SDL_Delay(Uint32((interval - spent) * 1000));
     }
     rememberWindowPlace();
-    desktop_.save(desktopSettingsPath());
+    remember();
     // Closing the window (or a stop signal): the background steps first, so the clocks and
     // timers are saved.
     if (app_ && !inBackground_) background();

@@ -135,6 +135,9 @@ class Runner : public PlatformSettings {
   bool isFullscreen() const override { return desktop_.fullscreen; }
   void setFullscreen(bool on) override;
   void remember() override;
+  // Called after each write of desktop.json (the web page copies it to the browser's storage,
+  // as it does the save's commits).
+  void setSettingsObserver(std::function<void()> written) { settingsWritten_ = std::move(written); }
 
  private:
   void chooseLanguage(Application& app);
@@ -172,6 +175,7 @@ class Runner : public PlatformSettings {
   SDL_FingerID finger_ = 0;
   bool sdlStarted_ = false;
   DesktopSettings desktop_;
+  std::function<void()> settingsWritten_;
   SessionRecorder recorder_;
   Uint64 recordStartCounter_ = 0;
   double recordedClockMoves_ = 0;  // seconds the recorded clock was moved besides game time

@@ -163,6 +163,8 @@ int main() {
   // Each finished commit of the save is copied to the browser's storage before the next input.
   const auto stored = [] { EM_ASM({ if (Module.saveCommitted) Module.saveCommitted(); }); };
   jb::KeyValueStore::shared().setCommitObserver(stored);
+  // And so is each write of the settings (desktop.json, beside the save).
+  runner.setSettingsObserver(stored);
   stored();  // the launch's own commits (a first run's seeding) came before the observer
   gLastFrame = emscripten_get_now();
   EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });

@@ -127,6 +127,11 @@ TEST_F(SettingsPanelTest, TheGearOpensItInTheRoomAndTheTownItTakesEveryTouchAndE
   seconds(1);
   EXPECT_TRUE(towntest::settled<TopScroll>()) << "a tap under the panel left the room";
   EXPECT_TRUE(SettingsPanel::showing());
+  // Nor does the wheel zoom the room.
+  const float zoom = room->getScale();
+  runner().zoom({160, 300}, 1.3f);
+  frames(2);
+  EXPECT_FLOAT_EQ(room->getScale(), zoom) << "the room zoomed under the panel";
 
   ASSERT_TRUE(runner().closeTopDialog()) << "Escape found no close button on the panel";
   seconds(0.6);
