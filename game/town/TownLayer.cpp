@@ -242,6 +242,11 @@ void TownLayer::buildSettingsGear() {
     return town && !town->popupOpen && !town->feverActive && !townDontBackGround && !town->tutorialNoTap &&
            !town->popupDim->isVisible() && !town->tutorialDim->isVisible();
   };
+  // The banner goes while the panel is open, as it does under the town's own popups.
+  hooks.opened = [] { Multi::destroyNazimaseAD(); };
+  hooks.closed = [weak] {
+    if (weak.lock()) Multi::showNazimaseAD(false);
+  };
   jarbloom::SettingsPanel::addGear(*this, {visibleSize.width - 24, visibleSize.height - 24}, std::move(hooks));
 }
 

@@ -38,8 +38,21 @@ using jarbloom::Strings;
 // The mixer's music volume at full, under the effects (engine/audio/Audio.h).
 constexpr int kFullMusic = MIX_MAX_VOLUME * 6 / 10;
 
+// Also writes down whether the banner is shown.
+class BannerHost : public towntest::RecordingHost {
+ public:
+  void showHeaderAd(bool show, int) override { bannerShown = show; }
+  bool bannerShown = false;
+};
+
 class SettingsPanelTest : public towntest::TownFixture {
  protected:
+  void SetUp() override {
+    TownFixture::SetUp();
+    banner_ = std::make_shared<BannerHost>();
+    host_ = banner_;
+    jarbloom::HostBridge::install(host_);
+  }
   void TearDown() override {
     TownFixture::TearDown();
     Strings::use(Language::Chinese);
@@ -68,6 +81,8 @@ class SettingsPanelTest : public towntest::TownFixture {
       if (extra) extra(s);
     });
   }
+
+  std::shared_ptr<BannerHost> banner_;
 
   std::filesystem::path settingsFile() const { return dir_.path() / jb::DesktopSettings::kFileName; }
 
@@ -119,6 +134,7 @@ TEST_F(SettingsPanelTest, TheGearOpensItInTheRoomAndTheTownItTakesEveryTouchAndE
   auto room = RoomLayer::roomlayernode.lock();
   ASSERT_TRUE(room);
   EXPECT_TRUE(room->cover.dialogOpen) << "the room goes on taking touches under the panel";
+  EXPECT_FALSE(banner_->bannerShown) << "the banner stays over the panel";
 
   // The town button under the dim takes nothing: the room stays.
   auto townButton = game().byPicture("homemenu3.png");
@@ -137,12 +153,14 @@ TEST_F(SettingsPanelTest, TheGearOpensItInTheRoomAndTheTownItTakesEveryTouchAndE
   seconds(0.6);
   EXPECT_FALSE(SettingsPanel::showing());
   EXPECT_FALSE(room->cover.dialogOpen) << "the room still thinks a dialog is open";
+  EXPECT_TRUE(banner_->bannerShown) << "the banner did not come back";
   runner().tap(jb::Runner::centreOf(*townButton));
   seconds(1);
   EXPECT_TRUE(towntest::settled<TownLayer>()) << "the room took no touches after the panel closed";
 
   ASSERT_TRUE(openTown());
   ASSERT_TRUE(openPanel());
+  EXPECT_FALSE(banner_->bannerShown);
   // A woman under the panel is not caught.
   const int before = store().getInt(K::key(K::amountGene, 1), 0);
   town_->girlscreate(true, false);
@@ -154,6 +172,7 @@ TEST_F(SettingsPanelTest, TheGearOpensItInTheRoomAndTheTownItTakesEveryTouchAndE
   ASSERT_TRUE(runner().closeTopDialog());
   seconds(0.6);
   EXPECT_FALSE(SettingsPanel::showing());
+  EXPECT_TRUE(banner_->bannerShown);
 }
 
 TEST_F(SettingsPanelTest, TheSlidersReachTheMixerAtOnceAndAreRememberedWhenLetGo) {
