@@ -546,11 +546,11 @@ void RoomLayer::createHeader(jb::Node& screen) {
   createSettingsGear(screen);
 }
 
-// The settings' gear, at the header's right-hand end (the counters grow to the left), once the
-// tutorial is over. The panel opens only while nothing else has the room: no dialog, no popup, no
-// can waiting to be put, no video pending (the rebuild of a language switch would lose them).
+// The settings' gear, at the header's right-hand end (the counters grow to the left), shown once
+// the tutorial is over (the tips' end shows it). The panel opens only while nothing else has the
+// room: no dialog, no popup, no can waiting to be put, no video pending (the rebuild of a language
+// switch would lose them).
 void RoomLayer::createSettingsGear(jb::Node& screen) {
-  if (!progress.tutorialDoneThrough(5) || !progress.tutorial6) return;
   const jb::Size size = geometry.visibleSize;
   std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
   jarbloom::SettingsPanel::Hooks hooks;
@@ -572,7 +572,8 @@ void RoomLayer::createSettingsGear(jb::Node& screen) {
     room->cover.dialogOpen = false;
     room->createNazimaseAD(0);
   };
-  jarbloom::SettingsPanel::addGear(screen, {size.width - 24, size.height - 27}, std::move(hooks));
+  menus.settingsGear = jarbloom::SettingsPanel::addGear(screen, {size.width - 24, size.height - 27}, std::move(hooks));
+  menus.settingsGear->setVisible(progress.tutorialDoneThrough(5) && progress.tutorial6);
 }
 
 // The can list's background, out of sight below the screen, and its close button.

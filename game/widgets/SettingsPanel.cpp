@@ -79,9 +79,11 @@ std::shared_ptr<jb::Button> SettingsPanel::addGear(jb::Node& screen, jb::Vec2 ce
     reopen_.reset();
     std::weak_ptr<jb::Node> weakGear = gear;
     gear->scheduleOnce(
-        [weakScreen, hooks, page](float) {
+        [weakScreen, weakGear, hooks, page](float) {
           auto target = weakScreen.lock();
-          if (!target || showing() || (hooks.mayOpen && !hooks.mayOpen())) return;
+          auto shownGear = weakGear.lock();
+          if (!target || !shownGear || !shownGear->isVisible() || showing() || (hooks.mayOpen && !hooks.mayOpen()))
+            return;
           if (auto panel = open(*target, hooks)) panel->showPage(page);
         },
         0.2f, "settings.reopen");

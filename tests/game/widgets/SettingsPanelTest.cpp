@@ -175,6 +175,19 @@ TEST_F(SettingsPanelTest, TheGearOpensItInTheRoomAndTheTownItTakesEveryTouchAndE
   EXPECT_TRUE(banner_->bannerShown);
 }
 
+TEST_F(SettingsPanelTest, TheRoomShowsTheGearOnlyOnceTheTutorialsTipsAreClosed) {
+  prepareWithGirl([](jb::KeyValueStore& s) { s.setBool(K::key(K::tutorial6), false); });
+  launch();
+  seconds(1);
+  EXPECT_FALSE(game().byPicture("settings.png")) << "the gear is offered in the middle of the tutorial";
+  for (int page = 0; page < 10 && game().byPicture("next.png"); ++page) {
+    ASSERT_TRUE(game().tapPicture("next.png"));
+    seconds(0.8);
+  }
+  ASSERT_FALSE(game().byPicture("next.png")) << "the tips did not close";
+  EXPECT_TRUE(openPanel()) << "no gear once the tips are over";
+}
+
 TEST_F(SettingsPanelTest, TheSlidersReachTheMixerAtOnceAndAreRememberedWhenLetGo) {
   prepare();
   launch();
