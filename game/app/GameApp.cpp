@@ -191,7 +191,7 @@ void GameApp::storeClocks() {
   s.setInt(key(gametimer), time);
 }
 
-void GameApp::rebuildShowingScreen() {
+void GameApp::bringBackShowingScreen() {
   // Only the first screen whose switch is on rebuilds: a town on screen before the room.
   for (ScreenLifecycle* screen : screens()) {
     if (!screen->isOn()) continue;
@@ -204,11 +204,11 @@ void GameApp::rebuildRunningScreen() {
   // Exactly a trip to the background and back, without the pause: what the rebuilt screen reads
   // back (the view, the clocks, the time away) is stored first, so no time counts twice.
   storeClocks();
-  rebuildShowingScreen();
+  bringBackShowingScreen();
 }
 
 void GameApp::applicationWillEnterForeground() {
   jb::Director::shared().startAnimation();
-  rebuildShowingScreen();
+  bringBackShowingScreen();
   jb::Audio::shared().resumeBackgroundMusic();
 }

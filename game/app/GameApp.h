@@ -31,5 +31,6 @@ class GameApp : public jb::Application {
   // What the background stores: the room's view, the town's leave time, every aging timer and the
   // time they were stored, in one commit.
   static void storeClocks();
-  static void rebuildShowingScreen();
+  // Asks the first screen whose switch is on to build itself again, as on coming back.
+  static void bringBackShowingScreen();
 };
