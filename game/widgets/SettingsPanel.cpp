@@ -35,6 +35,8 @@ constexpr float kSliderX = 122;
 constexpr float kChoiceGap = 8;
 constexpr float kListWidth = 240, kListHeight = 186, kCellHeight = 42;
 constexpr jb::Color3B kLicenceGrey{110, 100, 120};
+// Room kept between the panel (its close button on the corner too) and the screen's edges.
+constexpr float kScreenMargin = 16;
 
 void playEffect(const char* file) { jb::Audio::shared().playEffect(file); }
 
@@ -123,9 +125,16 @@ bool SettingsPanel::init() {
   addTouchListener(listener);
 
   frame_ = jb::Sprite::create("popupbg_settings.png");
-  frame_->setPosition(screen.width / 2, screen.height / 2);
   frame_->setScale(0.1f);
-  addChild(frame_);
+  // A screen lower than the panel (a landscape frame) gets it smaller, whole; the frame's own
+  // scale is the popup's opening.
+  auto holder = jb::Node::create();
+  holder->setPosition(screen.width / 2, screen.height / 2);
+  const jb::Size fs = frame_->getContentSize();
+  holder->setScale(std::min({1.0f, (screen.height - 2 * kScreenMargin) / fs.height,
+                             (screen.width - 2 * kScreenMargin) / fs.width}));
+  holder->addChild(frame_);
+  addChild(holder);
   jb::layout::markFrame(*frame_);
 
   const jb::Size f = frame_->getContentSize();
