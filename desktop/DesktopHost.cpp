@@ -17,6 +17,7 @@
 #include "engine/system/MainThreadQueue.h"
 #include "engine/text/Label.h"
 #include "game/host/HostCallbacks.h"
+#include "game/text/Strings.h"
 
 namespace jb {
 namespace {
@@ -77,7 +78,7 @@ void addCloseButton(const NodePtr& card, std::function<void()> onClose) {
   auto button = LayerColor::create({255, 255, 255, 235}, 72, 36);
   button->setName(DesktopHost::kCloseButton);
   button->setPosition(screen.width - 72 - 10, screen.height - 36 - 10);
-  auto label = caption("关闭", 16, {36, 18});
+  auto label = caption(jarbloom::tr("message.advert.close"), 16, {36, 18});
   label->setTextColor(Color4B{40, 40, 40, 255});
   button->addChild(label);
 
@@ -169,7 +170,7 @@ bool DesktopHost::isVideoPlaying() const {
   return false;
 }
 
-void DesktopHost::showADgene() { openAdvertCard("启动广告"); }
+void DesktopHost::showADgene() { openAdvertCard(jarbloom::tr("message.advert.launch")); }
 
 void DesktopHost::showHeaderAd(bool show, int position) {
   NodePtr root = overlay();
@@ -181,7 +182,7 @@ void DesktopHost::showHeaderAd(bool show, int position) {
   if (!strip) {
     const Rect place = bannerRect(position);
     auto layer = LayerColor::create({235, 225, 190, 235}, place.size.width, place.size.height);
-    auto text = caption("广告", 18, {place.size.width / 2, place.size.height / 2});
+    auto text = caption(jarbloom::tr("message.advert"), 18, {place.size.width / 2, place.size.height / 2});
     text->setTextColor(Color4B{90, 70, 30, 255});
     layer->addChild(text);
     strip = layer;
@@ -192,7 +193,7 @@ void DesktopHost::showHeaderAd(bool show, int position) {
   strip->setVisible(true);
 }
 
-void DesktopHost::showInterAD() { openAdvertCard("广告"); }
+void DesktopHost::showInterAD() { openAdvertCard(jarbloom::tr("message.advert")); }
 
 void DesktopHost::openAdvertCard(const std::string& title) {
   NodePtr root = overlay();
@@ -211,8 +212,8 @@ void DesktopHost::showVideo(int placement) {
   auto card = fullScreenCard(kVideoCard, {0, 0, 0, 245});
   card->setTag(placement);
   const Size screen = card->getContentSize();
-  card->addChild(caption("广告视频", 24, {screen.width / 2, screen.height / 2 + 40}));
-  card->addChild(caption("看完即可获得奖励", 14, {screen.width / 2, screen.height / 2 - 80}));
+  card->addChild(caption(jarbloom::tr("message.video"), 24, {screen.width / 2, screen.height / 2 + 40}));
+  card->addChild(caption(jarbloom::tr("message.video.reward"), 14, {screen.width / 2, screen.height / 2 - 80}));
   const float seconds = std::max(0.0f, settings_.videoSeconds);
   auto countdown = caption(std::to_string(int(std::ceil(seconds))), 48, {screen.width / 2, screen.height / 2 - 20});
   countdown->setName(kCountdown);

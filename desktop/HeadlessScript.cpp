@@ -161,6 +161,19 @@ int Runner::runScript(const std::string& path) {
                    f.describe().c_str());
     }
   };
+  // Each text is told once per screen, at the first line that shows it.
+  std::set<std::string> foreignTexts;
+  auto checkLanguage = [&](int line) {
+    ScenePtr scene = Director::shared().getRunningScene();
+    if (!scene || !app_ || std::dynamic_pointer_cast<TransitionScene>(scene)) return;
+    const std::string screen = screenName(scene);
+    forEachVisibleNode([&](const NodePtr& node) {
+      const std::string& text = node->displayedText();
+      if (text.empty() || !app_->isForeignText(text) || !foreignTexts.insert(screen + "|" + text).second) return;
+      std::fprintf(stderr, "jarbloom: %s:%d: language: %s: %s is not in the language in use\n", path.c_str(), line,
+                   screen.c_str(), quote(text).c_str());
+    });
+  };
   int result = 0;
 
   for (const Step& step : steps) {
@@ -236,7 +249,13 @@ int Runner::runScript(const std::string& path) {
       if (command == "tap-text") tap(centreOf(*node));
     }
     if (options_.checkLayout) checkLayout(step.line);
+    if (options_.checkLanguage) checkLanguage(step.line);
     if (Director::shared().isEnding()) break;
+  }
+  if (!foreignTexts.empty()) {
+    std::fprintf(stderr, "jarbloom: %s: the language check found texts of another language on the screens above\n",
+                 path.c_str());
+    result = kExitExpectation;
   }
   if (!layoutFaults.empty()) {
     std::fprintf(stderr, "jarbloom: %s: the layout check found faults on the screens above\n", path.c_str());

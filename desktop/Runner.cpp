@@ -622,7 +622,10 @@ NodePtr Runner::findVisibleByPicture(const std::string& picture) const {
 }
 
 NodePtr Runner::findVisibleByText(const std::string& text) const {
-  return findTopmost([&](const Node& n) { return !n.displayedText().empty() && n.displayedText() == text; });
+  const std::vector<std::string> texts = app_ ? app_->textsInLanguage(text) : std::vector<std::string>{text};
+  return findTopmost([&](const Node& n) {
+    return !n.displayedText().empty() && std::find(texts.begin(), texts.end(), n.displayedText()) != texts.end();
+  });
 }
 
 Rect Runner::shownRectOf(const Node& node) { return shownOnScreen(node); }

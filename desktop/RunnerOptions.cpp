@@ -31,6 +31,9 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
                                       "MiB of memory the pictures may hold (default 32); the least recently drawn give way");
   auto* layoutOption = app.add_flag("--check-layout", out.checkLayout,
                                     "headless script: after every line, report text on text and pieces off screen or out of their dialog");
+  auto* languageCheckOption = app.add_flag(
+      "--check-language", out.checkLanguage,
+      "headless script: after every line, report a shown text that is not in the language in use");
   app.add_option("--lang", out.language, "the game's language, remembered for later launches")
       ->check(CLI::IsMember({"zh", "en"}));
   try {
@@ -90,10 +93,12 @@ bool parseRunnerOptions(int argc, char** argv, RunnerOptions& out, int& exitCode
     exitCode = 2;
     return false;
   }
-  if (*layoutOption && !*scriptOption) {
-    std::fprintf(stderr, "jarbloom: --check-layout reads the screens a --script reaches\n");
-    exitCode = 2;
-    return false;
+  for (auto [option, name] : {std::pair{layoutOption, "--check-layout"}, std::pair{languageCheckOption, "--check-language"}}) {
+    if (*option && !*scriptOption) {
+      std::fprintf(stderr, "jarbloom: %s reads the screens a --script reaches\n", name);
+      exitCode = 2;
+      return false;
+    }
   }
   if (!out.headless && (*scriptOption || *secondsOption || *screenshotOption)) {
     std::fprintf(stderr, "jarbloom: --script, --seconds and --screenshot need --headless\n");

@@ -24,6 +24,7 @@ struct RunnerOptions {
   // MiB the pictures may hold (PictureBudget); unset: its default.
   std::optional<long> pictureBudgetMiB;
   bool checkLayout = false;  // headless script: read every screen for text on text and dialogs off screen
+  bool checkLanguage = false;  // headless script: read every screen for text not in the language in use
   std::string language;  // --lang: "zh" or "en"; empty: as remembered, else from the system
   // Whether the window may go full screen (F11, the settings panel): a browser page's canvas is
   // the page's to size, so the web build says no.

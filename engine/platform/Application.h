@@ -20,6 +20,14 @@ class Application {
     (void)systemLocales;
     return chosen;
   }
+  // For scripts and checks that read the screen. The texts a script names are written in the
+  // program's own language: what `text` reads as in the language in use, `text` itself first.
+  virtual std::vector<std::string> textsInLanguage(const std::string& text) const { return {text}; }
+  // True when a text on the screen is not in the language in use.
+  virtual bool isForeignText(const std::string& text) const {
+    (void)text;
+    return false;
+  }
   // Returns false when the program cannot start (the runner then exits).
   virtual bool applicationDidFinishLaunching() = 0;
   virtual void applicationDidEnterBackground() = 0;

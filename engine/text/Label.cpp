@@ -135,6 +135,13 @@ void Label::setFontSize(float size) {
   relayout();
 }
 
+void Label::setShrinkToFit(float width) {
+  width = std::max(0.0f, width);
+  if (width == shrinkWidth_) return;
+  shrinkWidth_ = width;
+  relayout();
+}
+
 void Label::setTextColor(Color4B colour) {
   if (colour == textColour_) return;
   textColour_ = colour;
@@ -213,8 +220,7 @@ void Label::disableEffects() {
   relayout();
 }
 
-void Label::wrapParagraph(const std::string& text, int wrapPx) {
-  TTF_Font* font = font_.get();
+void Label::wrapParagraph(TTF_Font* font, const std::string& text, int wrapPx) {
   if (text.empty() || wrapPx <= 0) {
     lines_.push_back({text, textWidth(font, text)});
     return;
@@ -250,15 +256,37 @@ void Label::wrapParagraph(const std::string& text, int wrapPx) {
   }
 }
 
+bool Label::layoutLines(TTF_Font* font, int outlinePx) {
+  lines_.clear();
+  const int wrapPx = scaledPx(dimensions_.width);
+  size_t start = 0;
+  while (true) {
+    size_t newline = text_.find('\n', start);
+    wrapParagraph(font, text_.substr(start, newline == std::string::npos ? std::string::npos : newline - start), wrapPx);
+    if (newline == std::string::npos) break;
+    start = newline + 1;
+  }
+  if (shrinkWidth_ <= 0) return true;
+  int widest = 0;
+  for (const Line& line : lines_) widest = std::max(widest, line.widthPx);
+  const int n = int(lines_.size());
+  const int height = (n - 1) * (TTF_FontLineSkip(font) + scaledPx(lineSpacing_)) + TTF_FontHeight(font);
+  return widest + 2 * outlinePx <= scaledPx(shrinkWidth_) &&
+         (dimensions_.height <= 0 || height + 2 * outlinePx <= scaledPx(dimensions_.height));
+}
+
 void Label::relayout() {
   textureDirty_ = true;
-  if (fontDirty_) {
-    const int px = scaledPx(fontSize_);
-    font_ = FontCache::shared().font(fontFile_, std::max(1, px));
-    outlineFont_ = outline_ ? FontCache::shared().font(fontFile_, std::max(1, px), std::max(1, scaledPx(outlineSize_)))
-                            : nullptr;
-    fontDirty_ = false;
-  }
+  const int px = std::max(1, scaledPx(fontSize_));
+  const int outlinePx = outline_ ? std::max(1, scaledPx(outlineSize_)) : 0;
+  auto openFonts = [&](int size) {
+    font_ = FontCache::shared().font(fontFile_, size);
+    outlineFont_ = outline_ ? FontCache::shared().font(fontFile_, size, outlinePx) : nullptr;
+  };
+  // A shrunk label holds the smaller font: start again from the real size.
+  if (fontDirty_ || displayedSize_ != fontSize_) openFonts(px);
+  fontDirty_ = false;
+  displayedSize_ = fontSize_;
   lines_.clear();
   blockWidthPx_ = blockHeightPx_ = 0;
   textWidth_ = 0;
@@ -267,21 +295,35 @@ void Label::relayout() {
     setContentSize(dimensions_);
     return;
   }
-  const int wrapPx = scaledPx(dimensions_.width);
-  size_t start = 0;
-  while (true) {
-    size_t newline = text_.find('\n', start);
-    wrapParagraph(text_.substr(start, newline == std::string::npos ? std::string::npos : newline - start), wrapPx);
-    if (newline == std::string::npos) break;
-    start = newline + 1;
+  const int o = outlineFont_ ? scaledPx(outlineSize_) : 0;
+  if (!layoutLines(font_.get(), o) && px > 1) {
+    // The largest size that fits; fonts come from the cache, so the search costs only measuring.
+    int lo = std::max(1, px / 2), hi = px - 1, best = lo;
+    while (lo <= hi) {
+      const int mid = (lo + hi) / 2;
+      FontPtr trial = FontCache::shared().font(fontFile_, mid);
+      if (trial && layoutLines(trial.get(), o)) {
+        best = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    openFonts(best);
+    if (!font_) {
+      openFonts(px);
+      best = px;
+    }
+    layoutLines(font_.get(), o);
+    displayedSize_ = float(best) / scale;
   }
+  const int wrapPx = scaledPx(dimensions_.width);
   int widest = 0;
   for (const Line& line : lines_) widest = std::max(widest, line.widthPx);
   const int n = int(lines_.size());
   const int advance = TTF_FontLineSkip(font_.get()) + scaledPx(lineSpacing_);
   const int textHeight = std::max(0, (n - 1) * advance + TTF_FontHeight(font_.get()));
   const int innerWidth = std::max(widest, wrapPx);
-  const int o = outlineFont_ ? scaledPx(outlineSize_) : 0;
   const int sx = shadow_ ? scaledPx(shadowOffset_.width) : 0, sy = shadow_ ? -scaledPx(shadowOffset_.height) : 0;
   blockWidthPx_ = innerWidth + 2 * o + std::abs(sx);
   blockHeightPx_ = textHeight + 2 * o + std::abs(sy);

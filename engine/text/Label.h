@@ -42,6 +42,15 @@ class Label : public Node {
   void setFontSize(float size);
   float getFontSize() const { return fontSize_; }
 
+  // Text that must fit a piece (a button, a dialog's line) whatever the language: when it is wider
+  // than `width` design units (or, with a box height, taller than the box), it is set in the
+  // largest smaller size that fits, down to half the font size; 0 turns it off. With a wrap width
+  // the text wraps first and shrinks only when its lines still do not fit.
+  void setShrinkToFit(float width);
+  float getShrinkToFit() const { return shrinkWidth_; }
+  // The size the text is set in: the font size, or less when it was shrunk to fit.
+  float getDisplayedFontSize() const { return displayedSize_; }
+
   // The glyph colour; its alpha multiplies the opacity when drawn.
   void setTextColor(Color4B colour);
   void setTextColor(Color3B colour) { setTextColor(Color4B{colour.r, colour.g, colour.b, 255}); }
@@ -94,12 +103,17 @@ class Label : public Node {
   // Breaks the text into lines and sets the content size; the texture is made again on next use.
   void relayout();
   void render();
-  void wrapParagraph(const std::string& paragraph, int wrapPx);
+  void wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrapPx);
+  // Lays the text out in `font`; true when it fits the shrink width and the box height (always,
+  // when shrinking is off).
+  bool layoutLines(TTF_Font* font, int outlinePx);
   int scaledPx(float designUnits) const;
 
   std::string text_;
   std::string fontFile_;
   float fontSize_ = 12;
+  float shrinkWidth_ = 0;
+  float displayedSize_ = 12;
   Color4B textColour_{255, 255, 255, 255};
   TextHAlignment hAlign_ = TextHAlignment::Left;
   TextVAlignment vAlign_ = TextVAlignment::Top;

@@ -22,6 +22,7 @@
 #include "game/data/GameRanges.h"
 #include "game/data/SaveTransaction.h"
 #include "game/app/ScreenLifecycle.h"
+#include "game/text/ScriptTexts.h"
 #include "game/text/Strings.h"
 
 using namespace jarbloom;
@@ -125,6 +126,16 @@ std::string GameApp::chooseLanguage(const std::string& chosen, const std::vector
   const auto language = languageFromCode(chosen);
   Strings::use(language ? *language : languageFromLocales(systemLocales));
   return std::string(languageCode(Strings::language()));
+}
+
+std::vector<std::string> GameApp::textsInLanguage(const std::string& text) const {
+  return scriptTextInLanguage(text);
+}
+
+bool GameApp::isForeignText(const std::string& text) const {
+  // The settings offer each language in its own words ("中文" on an English screen too), so that
+  // a player who reads only that language finds it.
+  return Strings::language() != Language::Chinese && hasChineseCharacters(text) && text != tr("settings.language.zh");
 }
 
 bool GameApp::applicationDidFinishLaunching() {

@@ -10,6 +10,9 @@ class GameApp : public jb::Application {
  public:
   jb::SurfaceAttributes surfaceAttributes() const override;
   std::string chooseLanguage(const std::string& chosen, const std::vector<std::string>& systemLocales) override;
+  std::vector<std::string> textsInLanguage(const std::string& text) const override;
+  // A Chinese character on an English screen.
+  bool isForeignText(const std::string& text) const override;
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;

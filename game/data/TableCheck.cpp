@@ -109,6 +109,19 @@ std::vector<Layout> layouts() {
   return all;
 }
 
+// What another language's sibling of a table must hold: the table's text columns over the same
+// rows, under the same limits.
+std::vector<Layout> siblingLayouts(Language language) {
+  std::vector<Layout> siblings;
+  for (const Layout& layout : layouts()) {
+    Layout sibling{Strings::siblingTable(layout.file, language), {}};
+    for (const Column& c : layout.columns)
+      if (c.kind == Kind::Name) sibling.columns.push_back(c);
+    if (!sibling.columns.empty()) siblings.push_back(std::move(sibling));
+  }
+  return siblings;
+}
+
 struct Loaded {
   std::vector<std::vector<std::string>> rows;
   std::map<std::string, size_t> columns;  // the later of two equal names, as the game reads it
@@ -271,6 +284,23 @@ class Checker {
             add(layout.file, row, c.name, v + " is outside " + rangeText(c.lo, c.hi));
           }
         }
+      }
+    }
+  }
+
+  // A sibling's texts take the values its table's do: the same printf conversions in each cell.
+  void checkSiblingPlaceholders(const std::filesystem::path& dir, const Layout& sibling, const std::string& file) {
+    Loaded base, other;
+    std::vector<Problem> ignored;  // both tables are checked, and reported, on their own
+    Checker quiet(ignored);
+    if (!quiet.load(dir, file, base) || !quiet.load(dir, sibling.file, other)) return;
+    for (const Column& c : sibling.columns) {
+      for (int row = c.firstRow; row <= c.lastRow; ++row) {
+        const std::string* want = quiet.cell(file, base, row, c.name);
+        const std::string* got = quiet.cell(sibling.file, other, row, c.name);
+        if (!want || !got) continue;
+        if (Strings::placeholders(*want) != Strings::placeholders(*got))
+          add(sibling.file, row, c.name, "the text's placeholders differ from those of " + file);
       }
     }
   }
@@ -441,6 +471,12 @@ std::vector<Problem> checkTables(const std::filesystem::path& contentDir) {
     } else {
       checker.checkLayout(contentDir, layout);
     }
+  }
+  for (const Layout& sibling : siblingLayouts(Language::English)) {
+    checker.checkLayout(contentDir, sibling);
+    for (const Layout& layout : layouts())
+      if (Strings::siblingTable(layout.file, Language::English) == sibling.file)
+        checker.checkSiblingPlaceholders(contentDir, sibling, layout.file);
   }
   checker.checkStrings(contentDir);
   return problems;

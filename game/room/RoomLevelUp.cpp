@@ -30,6 +30,7 @@
 #include "game/room/TopScroll.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/room/RoomPieces.h"
+#include "game/text/Strings.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::openCanPicture;
@@ -423,7 +424,7 @@ void RoomLayer::showNoItemMessage() {
   noItem.background->setScale(0.1f);
   screen->addChild(noItem.background, 1);
   const jb::Size size = noItem.background->getContentSize();
-  noItem.text = jb::Label::createWithTTF("没有道具。\n去商店里买吧！", jarbloom::kGameFont, 15, {}, jb::TextHAlignment::Center);
+  noItem.text = jb::Label::createWithTTF(jarbloom::tr("room.noitem"), jarbloom::kGameFont, 15, {}, jb::TextHAlignment::Center);
   // Dark brown on the popup's light card.
   noItem.text->setTextColor(jb::Color3B{90, 60, 40});
   noItem.text->setPosition(W / 2, H / 2 + size.height / 6);

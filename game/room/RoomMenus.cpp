@@ -11,6 +11,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
+#include "engine/scene/LayoutIntent.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TableView.h"
@@ -26,6 +27,7 @@
 #include "game/town/TownLayer.h"
 #include "game/widgets/ScrollBarView.h"
 #include "game/workshop/CreateCanOverview.h"
+#include "game/text/TableTexts.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::gameLabel;
@@ -202,9 +204,13 @@ jb::TableViewCellPtr RoomLayer::tableCellAtIndex(jb::TableView*, ssize_t idx) {
   badge->setPosition(at.x + 30, at.y - 5);
   cell->addChild(badge);
 
-  auto name = gameLabel(girlsname[size_t(type)], 20, jb::Color3B::black());
+  auto name = gameLabel(jarbloom::shown::girlName(type, girlsname[size_t(type)]), 20, jb::Color3B::black());
   name->setScale(0.5f);
+  // A long name stays inside its cell, clear of the next can's.
+  name->setShrinkToFit((kCellWidth - 4) / name->getScaleX());
   name->setPosition(at.x, at.y - 23);
+  // The name stands on the foot of its can, as the list has always drawn it.
+  jb::layout::liesOn(*name, button);
   cell->addChild(name);
 
   auto count = gameLabel(std::to_string(amountCan[size_t(type)]), 20, jb::Color3B::black());

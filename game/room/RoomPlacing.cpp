@@ -20,6 +20,7 @@
 #include "game/room/TopScroll.h"
 #include "game/room/dialogs/RoomTutorial.h"
 #include "game/room/dialogs/TutorialPieces.h"
+#include "game/text/Strings.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::canPicture;
@@ -200,8 +201,8 @@ void RoomLayer::putcanimmyde(float) {
   if (!progress.tutorial4) {
     auto screen = TopScroll::selfnode.lock();
     if (screen) {
-      for (auto [text, y] : {std::pair{"触摸罐头后不要松手，", 160.0f}, std::pair{"将罐头移动到桌上吧。", 130.0f}}) {
-        auto label = jarbloom::gameLabel(text, 20, jb::Color3B{255, 255, 255}, jb::TextHAlignment::Left);
+      for (auto [text, y] : {std::pair{"room.place.hold", 160.0f}, std::pair{"room.place.table", 130.0f}}) {
+        auto label = jarbloom::gameLabel(jarbloom::tr(text), 20, jb::Color3B{255, 255, 255}, jb::TextHAlignment::Left);
         label->setScale(0.8f);
         label->setPosition(W / 2, y);
         screen->addChild(label, 1);

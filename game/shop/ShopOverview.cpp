@@ -29,6 +29,7 @@
 #include "game/widgets/RectForSprite.h"
 #include "game/widgets/ScrollBarView.h"
 #include "game/text/Strings.h"
+#include "game/text/TableTexts.h"
 
 using jarbloom::gameLabel;
 
@@ -296,7 +297,7 @@ void ShopOverview::cellForItem(jb::TableViewCell& cell, int kind) {
   look.buttonDisabled = "buy_disable.png";
   look.picture = kItems[kind].picture;
   look.pictureAt = {20, 17.5f};
-  look.nameLine = jarbloom::trf("name.count", GetCSVdata::itemName(kind, "ITEMNAMES"), RoomLayer::amountItem[size_t(kind)]);
+  look.nameLine = jarbloom::trf("name.count", jarbloom::shown::itemName(kind), RoomLayer::amountItem[size_t(kind)]);
   look.nameTop = 76;
   look.description = jarbloom::tr(kItems[kind].description);
   fillCell(cell, look);
@@ -314,7 +315,7 @@ void ShopOverview::cellForCan(jb::TableViewCell& cell, int type) {
   look.picture = canPictureOf(type, unlockcans[size_t(type)]);
   look.pictureAt = {10, 10};
   look.pictureScale = 1.2f;
-  look.nameLine = jarbloom::trf("name.count", RoomLayer::girlsname[size_t(type)], stock);
+  look.nameLine = jarbloom::trf("name.count", jarbloom::shown::girlName(type, RoomLayer::girlsname[size_t(type)]), stock);
   look.nameTop = 66;  // 10 lower than an item's: the can picture is taller
   fillCell(cell, look);
 }

@@ -77,7 +77,7 @@ bool StoryLayer::init() {
   typingTimer_ = 0;
   line_ = lineAt(row_);
   // A chapter that opens with a marker has no text to show on its first label.
-  displayed_ = currentIsText() ? line_.substr(0, jarbloom::prefixBytes(line_, typedCount_)) : std::string();
+  displayed_ = currentIsText() ? line_.substr(0, jarbloom::typedBytes(line_, typedCount_)) : std::string();
 
   const jb::Size visible = jb::Director::shared().getVisibleSize();
 
@@ -143,7 +143,7 @@ void StoryLayer::updateWait(float) {
 }
 
 void StoryLayer::showTyped() {
-  displayed_ = line_.substr(0, jarbloom::prefixBytes(line_, typedCount_));
+  displayed_ = line_.substr(0, jarbloom::typedBytes(line_, typedCount_));
   if (!labels_.empty()) labels_.back()->setString(displayed_);
 }
 
@@ -193,7 +193,7 @@ void StoryLayer::advanceRow() {
     displayed_.clear();
     return;
   }
-  displayed_ = line_.substr(0, jarbloom::prefixBytes(line_, typedCount_));
+  displayed_ = line_.substr(0, jarbloom::typedBytes(line_, typedCount_));
   addLineLabel(displayed_);
 }
 
@@ -239,7 +239,7 @@ void StoryLayer::onTouchEnded(jb::Touch& touch) {
   const jb::Vec2 p = touch.getLocation();
 
   if (currentIsText()) {
-    typedCount_ = jarbloom::characterCount(line_);
+    typedCount_ = line_.size();  // more steps than the line has characters
     displayed_ = line_;
     if (!labels_.empty()) labels_.back()->setString(displayed_);
   }

@@ -105,4 +105,17 @@ size_t prefixBytes(std::string_view text, size_t count) {
   return pos;
 }
 
+size_t typedBytes(std::string_view text, size_t steps) {
+  constexpr size_t kBytesPerStep = 3;
+  const size_t budget = steps > text.size() ? text.size() : steps * kBytesPerStep;
+  size_t pos = 0, count = 0;
+  while (pos < text.size()) {
+    const size_t end = characterEnd(text, pos);
+    if (end > budget && count >= steps) break;
+    pos = end;
+    ++count;
+  }
+  return pos;
+}
+
 }  // namespace jarbloom

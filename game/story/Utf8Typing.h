@@ -18,4 +18,9 @@ size_t characterCount(std::string_view text);
 // Bytes taken by the first `count` characters (the whole text when it has fewer).
 size_t prefixBytes(std::string_view text, size_t count);
 
+// Bytes of the text shown after `steps` steps of typing. A step types three bytes' worth of whole
+// characters, and never less than one character: a Chinese character a step (each is three
+// bytes), three Latin letters, so a page of English types out in about the time its Chinese takes.
+size_t typedBytes(std::string_view text, size_t steps);
+
 }  // namespace jarbloom

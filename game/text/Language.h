@@ -22,4 +22,8 @@ std::optional<Language> languageFromLocale(std::string_view locale);
 // own language, when none does.
 Language languageFromLocales(const std::vector<std::string>& locales);
 
+// True when `text` holds a character only a Chinese (or Japanese) text uses: Han characters, kana,
+// CJK punctuation and the full-width forms (（）！). An English screen shows none.
+bool hasChineseCharacters(std::string_view text);
+
 }  // namespace jarbloom

@@ -38,9 +38,14 @@ std::string unescape(std::string_view cell) {
 
 std::string Strings::fileName(Language language) { return "strings/" + std::string(languageCode(language)) + ".csv"; }
 
-std::string Strings::storyTable(Language language) {
-  return language == Language::Chinese ? "text.csv" : "text_" + std::string(languageCode(language)) + ".csv";
+std::string Strings::siblingTable(std::string_view file, Language language) {
+  if (language == Language::Chinese) return std::string(file);
+  const size_t dot = file.rfind('.');
+  return std::string(file.substr(0, dot)) + "_" + std::string(languageCode(language)) +
+         std::string(dot == std::string_view::npos ? "" : file.substr(dot));
 }
+
+std::string Strings::storyTable(Language language) { return siblingTable("text.csv", language); }
 
 std::vector<Strings::Line> Strings::parse(std::string_view text) {
   if (text.starts_with(GetCSVdata::kByteOrderMark)) text.remove_prefix(GetCSVdata::kByteOrderMark.size());

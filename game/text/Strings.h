@@ -30,6 +30,9 @@ class Strings {
   static constexpr std::string_view kHeader = "KEY,TEXT";
   // "strings/en.csv", relative to the content folder.
   static std::string fileName(Language language);
+  // A data table's sibling in `language`, beside it in "CSV/": "girlssystem.csv" gives
+  // "girlssystem_en.csv" for English and itself for Chinese, the tables' own language.
+  static std::string siblingTable(std::string_view file, Language language);
   // The opening story keeps its own table per language, laid out as text.csv is (a column per
   // chapter, a line per row, its markers): a language's story may need other lines and pages,
   // which keys in a strings table could not say. "text.csv" for Chinese, "text_en.csv".

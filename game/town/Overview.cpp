@@ -18,6 +18,7 @@
 #include "game/town/TownLayer.h"
 #include "game/widgets/ScrollBarView.h"
 #include "game/text/Strings.h"
+#include "game/text/TableTexts.h"
 
 namespace keys = jarbloom::keys;
 
@@ -113,7 +114,7 @@ void Overview::fillRow(jb::TableViewCell& cell, int town) {
   picture->setPosition(20, 7.5f);
   cell.addChild(picture);
 
-  auto name = jb::Label::createWithTTF(locked[size_t(town)] ? "?????" : GetCSVdata::townsname(town, "TOWNSNAME"),
+  auto name = jb::Label::createWithTTF(locked[size_t(town)] ? "?????" : jarbloom::shown::townName(town),
                                        jarbloom::kGameFont, 18);
   name->setTextColor(jb::Color3B::black());
   name->setAnchorPoint({0, 0.5f});

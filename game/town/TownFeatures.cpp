@@ -12,7 +12,6 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/app/ScreenLifecycle.h"
-#include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
 #include "game/data/SaveTransaction.h"
 #include "game/host/Analytics.h"
@@ -26,6 +25,7 @@
 #include "game/widgets/TextColours.h"
 #include "game/widgets/TutorialPointer.h"
 #include "game/text/Strings.h"
+#include "game/text/TableTexts.h"
 
 using jarbloom::gameLabel;
 
@@ -515,9 +515,9 @@ void TownLayer::sharePosted(const char* service) {
   if (which == "Twitter")
     Multi::tweet(picture, tr("town.share.post"), 0, true);
   else if (which == "Facebook")
-    Multi::facebook(picture, GetCSVdata::tweet(1), 0, true);
+    Multi::facebook(picture, jarbloom::shown::shareText(), 0, true);
   else
-    Multi::line(picture, GetCSVdata::tweet(1), 0, true);
+    Multi::line(picture, jarbloom::shown::shareText(), 0, true);
   closeShareDialog();
   Analytics::SendEvent("街画面", "SNS分享", which, 1);
 }

@@ -30,6 +30,7 @@
 #include "game/town/Overview.h"
 #include "game/workshop/CreateCanOverview.h"
 #include "game/workshop/GeneOverview.h"
+#include "game/text/TableTexts.h"
 #include "game/widgets/SettingsPanel.h"
 
 namespace keys = jarbloom::keys;
@@ -156,7 +157,7 @@ void TownLayer::startVisit() {
     keys::writeBool(keys::secondlunchstage, {n}, true);
     keys::writeInt(keys::saveTime, {n}, storedNow());
   }
-  for (int g = 1; g <= jarbloom::kGenes; ++g) geneNames[g] = GetCSVdata::dnaName(g, "DNANAME");
+  for (int g = 1; g <= jarbloom::kGenes; ++g) geneNames[g] = jarbloom::shown::geneName(g);
   townswich = true;
   CreateCanOverview::room = false;
   sprayTaps = 0;

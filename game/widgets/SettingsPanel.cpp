@@ -412,8 +412,11 @@ void SettingsPanel::chooseLanguage(Language language) {
   if (language == Strings::language() || closing_) return;
   Strings::use(language);
   jb::PlatformSettings::current().setLanguage(std::string(languageCode(language)));
-  // Nothing more is taken until the new screen is up; there the panel opens again.
+  // Nothing more is taken until the new screen is up (the town's comes a few frames later); the
+  // old words go at once, and the panel opens again there in the new ones.
   settled_ = false;
+  if (content_) content_->setVisible(false);
+  close_->setVisible(false);
   reopen_ = Page::Main;
   GameApp::rebuildRunningScreen();
 }

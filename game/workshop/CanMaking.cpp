@@ -14,7 +14,6 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/data/Amountdata.h"
-#include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
 #include "game/data/SavedCount.h"
 #include "game/data/SaveTransaction.h"
@@ -32,6 +31,7 @@
 #include "game/widgets/Formatted.h"
 #include "game/widgets/TutorialPointer.h"
 #include "game/text/Strings.h"
+#include "game/text/TableTexts.h"
 
 using jarbloom::gameLabel;
 using namespace workshop;
@@ -171,7 +171,7 @@ void CreateCanOverview::showMadeCan(int type) {
   girl->setScale(2);
   girl->setRotation(-45);
   appear(girl, MadeCan::kGirl, made.pieces);
-  auto name = gameLabel(type >= 1 && type <= kTypes ? RoomLayer::girlsname[size_t(type)] : "", 40, jb::Color3B::white());
+  auto name = gameLabel(type >= 1 && type <= kTypes ? jarbloom::shown::girlName(type, RoomLayer::girlsname[size_t(type)]) : "", 40, jb::Color3B::white());
   name->setPosition(W / 2, H / 2 - 60);
   appear(name, -1, made.labels);
   auto done = gameLabel(jarbloom::tr("workshop.done"), 30, jb::Color3B::white());

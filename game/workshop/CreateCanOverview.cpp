@@ -13,7 +13,6 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/data/Amountdata.h"
-#include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
 #include "game/data/SaveTransaction.h"
 #include "game/room/RoomLayer.h"
@@ -31,6 +30,7 @@
 #include "game/widgets/Formatted.h"
 #include "game/widgets/TutorialPointer.h"
 #include "game/text/Strings.h"
+#include "game/text/TableTexts.h"
 
 using jarbloom::gameLabel;
 
@@ -443,13 +443,13 @@ void CreateCanOverview::onTapGirlsButton(int type) {
   addChild(frame, kPopupZ);
   detail.pieces.add(frame);
 
-  auto name = gameLabel(GetCSVdata::girlsname(type, "GIRLSNAME"), 15, jb::Color3B::black());
+  auto name = gameLabel(jarbloom::shown::girlName(type), 15, jb::Color3B::black());
   name->setAnchorPoint({0, 0.5f});
   name->setPosition(W / 2 - 70, H / 2 - 90);
   name->setVisible(false);
   addChild(name, kPopupZ + 1);
   detail.labels.add(name);
-  auto explain = jb::Label::createWithTTF(GetCSVdata::girlsexplain(type, "GIRLSEXPLAIN"), jarbloom::kGameFont, 15,
+  auto explain = jb::Label::createWithTTF(jarbloom::shown::girlExplain(type), jarbloom::kGameFont, 15,
                                           {fs.width / 2 + 70, 0});
   explain->setTextColor(jb::Color3B::black());
   explain->setAnchorPoint({0, 1});

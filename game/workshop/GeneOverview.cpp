@@ -7,9 +7,9 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/data/Amountdata.h"
-#include "game/data/GetCSVdata.h"
 #include "game/room/RoomPieces.h"
 #include "game/widgets/ScrollBarView.h"
+#include "game/text/TableTexts.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::shared_ptr<GeneOverview> GeneOverview::create() { return jb::createNode<Gen
 bool GeneOverview::init() {
   for (int g = 1; g <= jarbloom::kGenes; ++g) {
     geneCounts[size_t(g)] = Amountdata::amountGene(g);
-    geneNames[size_t(g)] = GetCSVdata::dnaName(g, "DNANAME");
+    geneNames[size_t(g)] = jarbloom::shown::geneName(g);
   }
   const jb::Size win = jb::Director::shared().getVisibleSize();
   auto background = jb::Sprite::create("footer_selectdna_bg.png");

@@ -8,6 +8,7 @@
 #include "game/room/RoomLayer.h"
 #include "game/workshop/CreateCanOverview.h"
 #include "game/text/Strings.h"
+#include "game/text/TableTexts.h"
 
 namespace workshop {
 
@@ -31,7 +32,7 @@ inline constexpr int kHintBlinks = 1000;
 inline std::string girlPicture(int type, const char* suffix) { return RoomLayer::girlPrefix(type) + suffix; }
 
 inline std::string nameWithStock(int type) {
-  return jarbloom::trf("name.count", RoomLayer::girlsname[size_t(type)], RoomLayer::amountCan[size_t(type)]);
+  return jarbloom::trf("name.count", jarbloom::shown::girlName(type, RoomLayer::girlsname[size_t(type)]), RoomLayer::amountCan[size_t(type)]);
 }
 
 inline void playSelect() { jb::Audio::shared().playEffect("select.mp3"); }

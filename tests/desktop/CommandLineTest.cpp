@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "tests/desktop/RunGame.h"
+#include "tests/support/DataFixtures.h"
 #include "tests/support/Harness.h"
 #include "tests/support/RunTool.h"
 
@@ -308,6 +309,32 @@ TEST_F(CommandLine, AWriteThatFailsIsAFailureNamedWithItsExitCode) {
       {{}, "wait 0.1\nscreenshot /dev/full\nwait 1\n", 5, {"play.script:2: cannot write the picture \"/dev/full\"" + full}},
       {{}, "screenshot {dir}/full.jpg\n", 5, {"play.script:1: cannot write the picture \"{dir}/full.jpg\"" + full}},
       {{"--record", "/dev/full"}, "", 5, {"--record cannot write \"/dev/full\"" + full}, "", false},
+  });
+}
+
+TEST_F(CommandLine, TheLanguageCheckFailsARunWhoseScreensShowAnotherLanguage) {
+  // The story seen, so the launch opens in the room under the launch advert and its close button.
+  ASSERT_EQ(run({{"--seconds", "0"}, "", 0, {}}).code, 0);
+  ASSERT_EQ(jbtest::runTool({"save", "set", expand("{save}"), "endstory", "bool", "true"}).code, 0);
+  // An English table with one text left in Chinese, as a forgotten translation would be.
+  jbtest::ContentCopy content;
+  const fs::path english = content.strings("en.csv");
+  std::string table = jbtest::readFile(english);
+  const std::string line = "message.advert.close,Close\n";
+  ASSERT_NE(table.find(line), std::string::npos);
+  table.replace(table.find(line), line.size(), "message.advert.close,关闭\n");
+  jbtest::writeFile(english, table);
+  const std::string closing = "wait 0.5\ntap-text 关闭\nwait 0.5\n";
+  check({
+      {{"--lang", "en", "--check-language", "--content", content.path().string()}, closing, 4,
+       {"play.script:1: language: TopScroll: \"关闭\" is not in the language in use",
+        "the language check found texts of another language on the screens above"}},
+      // Chinese is the language of the Chinese screens; the shipped English has none left.
+      {{"--lang", "zh", "--check-language", "--content", content.path().string()}, closing, 0, {}},
+      {{"--lang", "en", "--check-language"}, closing, 0, {}},
+      // Without it nothing is read, and it reads only what a script reaches.
+      {{"--lang", "en", "--content", content.path().string()}, closing, 0, {}},
+      {{"--check-language", "--seconds", "0"}, "", 2, {"--check-language reads the screens a --script reaches"}},
   });
 }
 

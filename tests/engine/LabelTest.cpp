@@ -135,6 +135,64 @@ TEST_F(LabelTest, LatinTextBreaksBetweenWords) {
   }
 }
 
+TEST_F(LabelTest, ShrinkToFitSetsTooLongTextSmallerUntilItFits) {
+  const std::string text = "Not enough money to extend the room";
+  const float full = width(text, 20);
+  {
+    SCOPED_TRACE("a line that fits keeps its size");
+    auto label = make("Sell", 20);
+    label->setShrinkToFit(full);
+    EXPECT_EQ(label->getDisplayedFontSize(), 20);
+    EXPECT_NEAR(label->getContentSize().width, width("Sell"), 0.01f);
+  }
+  {
+    SCOPED_TRACE("one line, too wide");
+    auto label = make(text, 20);
+    label->setShrinkToFit(full * 0.7f);
+    EXPECT_LE(label->getContentSize().width, full * 0.7f);
+    EXPECT_GT(label->getContentSize().width, full * 0.6f) << "the largest size that fits, not any smaller one";
+    EXPECT_LT(label->getDisplayedFontSize(), 20);
+    EXPECT_EQ(label->getLines(), std::vector<std::string>{text});
+    // Off again: the full size and width come back.
+    label->setShrinkToFit(0);
+    EXPECT_EQ(label->getDisplayedFontSize(), 20);
+    EXPECT_NEAR(label->getContentSize().width, full, 0.01f);
+  }
+  {
+    SCOPED_TRACE("never below half the size: the text then overflows instead of becoming unreadable");
+    auto label = make(text, 20);
+    label->setShrinkToFit(full * 0.2f);
+    EXPECT_EQ(label->getDisplayedFontSize(), 10);
+    EXPECT_NEAR(label->getContentSize().width, width(text, 10), 1.0f);
+  }
+  {
+    SCOPED_TRACE("wrapped text in a box shrinks only when its lines are taller than the box");
+    const float box = full * 0.6f;
+    auto label = make(text, 20, {box, 0});
+    const float twoLines = label->getContentSize().height;
+    ASSERT_EQ(label->getStringNumLines(), 2);
+    label->setShrinkToFit(box);
+    EXPECT_EQ(label->getDisplayedFontSize(), 20) << "wrapping already fits the width";
+    label->setDimensions(box, twoLines * 0.75f);
+    EXPECT_LT(label->getDisplayedFontSize(), 20);
+    const auto lines = label->getLines();
+    float height = (lines.size() - 1) * label->getLineHeight() + make("x", label->getDisplayedFontSize())->getContentSize().height;
+    EXPECT_LE(height, twoLines * 0.75f + 0.51f);
+    std::string joined;
+    for (const auto& line : lines) joined += (joined.empty() ? "" : " ") + line;
+    EXPECT_EQ(joined, text) << "no text lost";
+  }
+  {
+    SCOPED_TRACE("a longer text set later shrinks from the real size, a shorter one grows back");
+    auto label = make("Sell", 20);
+    label->setShrinkToFit(width("Sell") + 1);
+    label->setString(text);
+    EXPECT_LT(label->getDisplayedFontSize(), 20);
+    label->setString("Sell");
+    EXPECT_EQ(label->getDisplayedFontSize(), 20);
+  }
+}
+
 TEST_F(LabelTest, AlignmentPlacesTheTextInsideTheBox) {
   const Size box{200, 100};
   auto label = Label::createWithTTF("点击", kFont, 20, box, TextHAlignment::Left, TextVAlignment::Top);

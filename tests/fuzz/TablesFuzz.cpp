@@ -17,11 +17,13 @@
 
 namespace {
 
-constexpr std::array kTables = {"CSV/girlssystem.csv", "CSV/townsystem.csv", "CSV/towngirlssystem.csv",
-                                "CSV/townsname.csv",   "CSV/dnaname.csv",    "CSV/itemsystem.csv",
-                                "CSV/gamesystem.csv",  "CSV/soundsystem.csv", "CSV/text.csv",
-                                "CSV/text_en.csv",     "CSV/twitter.csv",    "strings/zh.csv",
-                                "strings/en.csv"};
+// A seed's first byte is its table's place here (tests/fuzz/corpus/tables): add tables at the end.
+constexpr std::array kTables = {"CSV/girlssystem.csv",    "CSV/townsystem.csv",   "CSV/towngirlssystem.csv",
+                                "CSV/townsname.csv",      "CSV/dnaname.csv",      "CSV/itemsystem.csv",
+                                "CSV/gamesystem.csv",     "CSV/soundsystem.csv",  "CSV/text.csv",
+                                "CSV/text_en.csv",        "CSV/twitter.csv",      "strings/zh.csv",
+                                "strings/en.csv",         "CSV/girlssystem_en.csv", "CSV/townsname_en.csv",
+                                "CSV/dnaname_en.csv",     "CSV/itemsystem_en.csv", "CSV/twitter_en.csv"};
 constexpr std::string_view kDataFolder = "CSV/";
 
 // A content folder holding the shipped tables, made once.
@@ -70,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Lookups the game makes, over rows and columns that exist and that do not.
   for (int row : {-1, 0, 1, 2, 9, 29, 30, 200}) {
     for (const char* column : {"GIRLSNAME", "NEEDMONEY", "GIRLSCAPA", "TOWN3", "PROBABILLY1", "INITIALMONEY",
-                               "STAGE1", "twitter", "ITEMPLICE1", "", "\r"}) {
+                               "STAGE1", "twitter", "ITEMPLICE1", "ITEMNAMES", "GIRLSEXPLAIN", "", "\r"}) {
       try {
         (void)GetCSVdata::intCell(table, row, column);
         (void)GetCSVdata::textCell(table, row, column);

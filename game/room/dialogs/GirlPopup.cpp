@@ -30,6 +30,8 @@
 #include "game/room/TopScroll.h"
 #include "game/room/RoomPieces.h"
 #include "game/widgets/DialogPlacement.h"
+#include "game/text/Strings.h"
+#include "game/text/TableTexts.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::gameLabel;
@@ -73,14 +75,14 @@ constexpr int kConfirmZ = 3010;
 struct ItemLook {
   const char* picture;
   const char* name;
-  const char* caption;
+  int kind;  // its row of the item table, whose name is its caption
 };
 ItemLook itemFor(int level) {
   switch (level) {
-    case 1: return {"canopener.png", "canopener", "开罐器"};
-    case 2: return {"handcream.png", "handcream", "护手霜"};
-    case 3: return {"pancake.png", "pancake", "化妆品"};
-    default: return {"preservative.png", "preservative", "防腐剂"};
+    case 1: return {"canopener.png", "canopener", 1};
+    case 2: return {"handcream.png", "handcream", 2};
+    case 3: return {"pancake.png", "pancake", 3};
+    default: return {"preservative.png", "preservative", 4};
   }
 }
 
@@ -220,20 +222,20 @@ void RoomLayer::addSaleAndClose(const PopupPlace& place) {
     sale->setPositionX(sale->getPositionX() + 30);
     auto video = addPopupButton(*this, jb::Button::create("movie2_normal.png", "movie2_tap.png"), 100,
                                 {at.x - 80, place.rowY}, &RoomLayer::touchEventRestoreVideo);
-    addPopupLabel(*this, "看动画变年轻", 12, 100, {video->getPositionX(), video->getPositionY() - 38});
+    addPopupLabel(*this, jarbloom::tr("room.popup.restore"), 12, 100, {video->getPositionX(), video->getPositionY() - 38});
   }
   addPopupButton(*this, jb::Button::create("close_yellow.png", "close_yellow_tap.png"), 3,
                  {at.x + place.size.width / 2 - (place.oneBlock ? 20 : 0),
                   at.y + place.size.height / 2 - (place.below ? 10 : 0)},
                  &RoomLayer::touchEventGirlsFrame);
-  addPopupLabel(*this, "卖掉罐头", 12, 1, {sale->getPositionX(), sale->getPositionY() - 30});
+  addPopupLabel(*this, jarbloom::tr("room.popup.sell"), 12, 1, {sale->getPositionX(), sale->getPositionY() - 30});
 }
 
 // During the item step the popup holds only the item: the tutorial's line says to tap it.
 void RoomLayer::pointTutorialAtItem() {
   for (auto& label : tutorialPieces->labels) {
     if (label->getTag() != 2) continue;
-    if (auto text = std::dynamic_pointer_cast<jb::Label>(label)) text->setString("点击道具！");
+    if (auto text = std::dynamic_pointer_cast<jb::Label>(label)) text->setString(jarbloom::tr("room.tutorial.tap.item"));
     label->setPositionX(label->getPositionX() + 20);
   }
 }
@@ -242,7 +244,7 @@ void RoomLayer::pointTutorialAtItem() {
 void RoomLayer::addItemStock(const PopupPlace& place, const jb::Button& itemButton) {
   const int level = place.level;
   const ItemLook item = itemFor(level);
-  addPopupLabel(*this, item.caption, 12, 0,
+  addPopupLabel(*this, jarbloom::shown::itemName(item.kind), 12, 0,
                 {itemButton.getPositionX() + (level == 2 && !progress.tutorial5 ? 15 : 0), itemButton.getPositionY() - 30});
   auto badge = jb::Sprite::create("tag_number3.png");
   badge->setPosition(itemButton.getPositionX() + 20, itemButton.getPositionY() - 10);
@@ -502,10 +504,10 @@ void RoomLayer::openSaleConfirmation() {
     girlPopup->confirmButtons.push_back(button);
   }
 
-  auto question = gameLabel("真的要卖掉罐头吗？", 15, jb::Color3B::black());
+  auto question = gameLabel(jarbloom::tr("room.sale.question"), 15, jb::Color3B::black());
   question->setTag(0);
   question->setPosition(b.x, b.y + bs.height / 2 - 20);
-  auto price = gameLabel(std::to_string(salePrice(canTouch.selectedSlot)) + "円", 20, jb::Color3B::black());
+  auto price = gameLabel(jarbloom::trf("money.yen", salePrice(canTouch.selectedSlot)), 20, jb::Color3B::black());
   price->setTag(1);
   price->setPosition(b.x, b.y + 15);
   for (auto& label : {question, price}) {

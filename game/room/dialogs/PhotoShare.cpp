@@ -19,7 +19,6 @@
 #include "engine/ui/Button.h"
 #include "game/app/ScreenLifecycle.h"
 #include "game/data/Amountdata.h"
-#include "game/data/GetCSVdata.h"
 #include "game/data/SaveKeys.h"
 #include "game/data/SavedCount.h"
 #include "game/data/SaveTransaction.h"
@@ -32,6 +31,8 @@
 #include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
+#include "game/text/Strings.h"
+#include "game/text/TableTexts.h"
 
 using jarbloom::gameLabel;
 
@@ -85,9 +86,9 @@ std::string PhotoShare::picturePath() { return (jb::FileUtils::shared().writable
 
 std::string PhotoShare::postText(int shareKind) {
   switch (shareKind) {
-    case kCameraPhoto: return "被可爱的女孩子包围的生活♡\u3000护士！女仆！萝莉！你要与谁谈恋爱呢!? #星瓶";
-    case kNewGirlPhoto: return "要和这个女孩子一起生活吗♡！?\u3000单身也能变现充的奇迹游戏♡ #星瓶";
-    default: return GetCSVdata::tweet(1);
+    case kCameraPhoto: return jarbloom::tr("share.room.post");
+    case kNewGirlPhoto: return jarbloom::tr("share.girl.post");
+    default: return jarbloom::shown::shareText();
   }
 }
 
@@ -204,7 +205,7 @@ void RoomLayer::getScreenShot(float) {
   blank->setVisible(shown);
   screen->addChild(blank, 2);
   photo->photoSprites.push_back(blank);
-  auto note = gameLabel("照片无法显示", 15, jarbloom::kDialogBrown);
+  auto note = gameLabel(jarbloom::tr("room.photo.missing"), 15, jarbloom::kDialogBrown);
   note->setRotation(-5);
   note->setPosition(at);
   note->setVisible(shown);
@@ -232,17 +233,17 @@ void RoomLayer::spriteMoveFinished(bool camera, bool rewardDay) {
   auto screen = TopScroll::selfnode.lock();
   if (!screen) return;
   const float W = geometry.visibleSize.width, H = geometry.visibleSize.height;
-  std::string text = "给朋友看看这个房间吧！";
+  std::string text = jarbloom::tr("room.photo.show");
   float scale = 1;
   if (rewardDay) {
     const bool available = keys::readBool(keys::daysns);
     if (available && camera) {
       scale = 0.8f;
-      text = "分享可获得\n\n！";
+      text = jarbloom::tr("room.photo.reward.money");
       createMoneyLabel2(true);
     } else if (!camera) {
       scale = 0.8f;
-      text = "分享可获得\n3个防腐剂！";
+      text = jarbloom::tr("room.photo.reward.preservative");
       photo->shareKind = PhotoShare::kNewGirlPhoto;
     }
   }
@@ -407,9 +408,9 @@ void RoomLayer::createDirectSNS(float) {
   screen->addChild(picture, 1);
   photo->promptSprites.push_back(picture);
 
-  auto title = gameLabel("拍摄美女的照片吧！", 15, jarbloom::kDialogBrown);
+  auto title = gameLabel(jarbloom::tr("room.photo.prompt.title"), 15, jarbloom::kDialogBrown);
   title->setPosition(W / 2, at.y + size.height / 2 - 30);
-  auto body = gameLabel("拍摄分享可得\n\n奖励！", 15, jarbloom::kDialogBrown);
+  auto body = gameLabel(jarbloom::tr("room.photo.prompt.text"), 15, jarbloom::kDialogBrown);
   body->setPosition(W / 2, at.y - 90);
   for (auto& label : {title, body}) {
     label->setVisible(false);
@@ -500,7 +501,7 @@ void RoomLayer::openNewTownNotice() {
   auto background = jarbloom::addPopupBackground(*screen, "popupbg_227-127.png", {W / 2, H / 2}, photo->noticeSprites);
   const jb::Vec2 at = background->getPosition();
   const jb::Size size = background->getContentSize();
-  auto text = gameLabel("追加了新的城镇！", 15, jb::Color3B::black());
+  auto text = gameLabel(jarbloom::tr("room.newtown"), 15, jb::Color3B::black());
   text->setPosition(at);
   text->setVisible(false);
   screen->addChild(text, 1);

@@ -28,6 +28,7 @@
 #include "game/widgets/PopupAnimation.h"
 #include "game/room/RoomPieces.h"
 #include "game/widgets/TextColours.h"
+#include "game/text/Strings.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::emptyGroup;
@@ -65,10 +66,10 @@ void RoomLayer::openRestoreConfirmation() {
     restore->buttons.push_back(button);
   }
 
-  auto question = jb::Label::createWithTTF("看动画可将老太婆\n变回美女。要看动画吗？", jarbloom::kGameFont, 12, {}, jb::TextHAlignment::Center);
+  auto question = jb::Label::createWithTTF(jarbloom::tr("room.restore.question"), jarbloom::kGameFont, 12, {}, jb::TextHAlignment::Center);
   question->setTextColor(jb::Color3B::black());
   question->setPosition(W / 2, H / 2 + 30);
-  auto warning = jb::Label::createWithTTF("※美女的价值会降低。", jarbloom::kGameFont, 10, {}, jb::TextHAlignment::Center);
+  auto warning = jb::Label::createWithTTF(jarbloom::tr("room.restore.warning"), jarbloom::kGameFont, 10, {}, jb::TextHAlignment::Center);
   warning->setTextColor(jarbloom::kAlertRed);
   warning->setPosition(W / 2, H / 2 + 5);
   for (auto& label : {question, warning}) {

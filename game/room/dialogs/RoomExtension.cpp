@@ -4,7 +4,6 @@
 #include "game/room/dialogs/RoomExtension.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -23,6 +22,7 @@
 #include "game/room/TopScroll.h"
 #include "game/widgets/DialogPlacement.h"
 #include "game/widgets/PopupAnimation.h"
+#include "game/text/Strings.h"
 
 using jarbloom::gameLabel;
 using jarbloom::emptyGroup;
@@ -39,11 +39,7 @@ void playSound(const char* file) { jb::Audio::shared().playEffect(file, false, 1
 // Row 4 + n of the item table is the extension that follows room level n.
 int extensionPrice() { return GetCSVdata::itemPlice(TopScroll::roomlevel + 4, "ITEMPLICE1"); }
 
-std::string priceLine(int price) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%d円可扩建", price);
-  return text;
-}
+std::string priceLine(int price) { return jarbloom::trf("room.extend.price", price); }
 
 }  // namespace
 
@@ -84,7 +80,7 @@ void RoomLayer::createRoomFrame() {
   auto price = gameLabel(priceLine(extensionPrice()), 15, jb::Color3B::black());
   price->setPosition(at.x, H / 2 + 30);
   price->setTag(0);
-  auto question = gameLabel("房间，扩建吗？", 15, jb::Color3B::black());
+  auto question = gameLabel(jarbloom::tr("room.extend.question"), 15, jb::Color3B::black());
   question->setPosition(at.x, H / 2 + 10);
   question->setTag(1);
   for (auto& label : {price, question}) {
@@ -125,7 +121,7 @@ void RoomLayer::touchEventCreateRoomYesNo(jb::Button* sender, jb::TouchEventType
       for (auto& node : extension->labels) {
         auto label = std::dynamic_pointer_cast<jb::Label>(node);
         if (!label) continue;
-        if (label->getTag() == 0) label->setString("钱不够");
+        if (label->getTag() == 0) label->setString(jarbloom::tr("room.extend.short"));
         else label->setVisible(false);
       }
       return;

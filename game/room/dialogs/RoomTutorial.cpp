@@ -27,6 +27,7 @@
 #include "game/widgets/PopupAnimation.h"
 #include "game/widgets/TextColours.h"
 #include "game/widgets/TutorialPointer.h"
+#include "game/text/Strings.h"
 
 using jarbloom::gameLabel;
 
@@ -52,10 +53,9 @@ struct TipsPage {
 };
 
 constexpr TipsPage kTips[] = {
-    {"img_keep_beauty.png", "维持美女的美貌吧。",
-     "培育的美女放置太久，会变成丑老太婆。在那之前使用定期使用防腐剂，保持美貌吧。", 1.0f},
-    {"img_stock_money.png", "攒钱吧！", "培育的美女可以卖出。\n卖掉美女赚钱吧！", 1.0f},
-    {"img_continue_makelady.png", "就这样培育美女吧！", "首先完成3个美女吧。\n开启了新城市，\n可以培育出更多的美女！", 0.9f},
+    {"img_keep_beauty.png", "room.tips.looks.title", "room.tips.looks.text", 1.0f},
+    {"img_stock_money.png", "room.tips.money.title", "room.tips.money.text", 1.0f},
+    {"img_continue_makelady.png", "room.tips.more.title", "room.tips.more.text", 0.9f},
 };
 constexpr int kTipsPages = int(sizeof kTips / sizeof kTips[0]);
 
@@ -134,9 +134,10 @@ void RoomLayer::tutorialM2(float) {
     float y, scale;
   };
   std::vector<std::shared_ptr<jb::Node>> pieces{picture, next};
-  for (const Line& line : {Line{"欢迎来到”星瓶。”", y + h / 2 - 30, 1.0f}, Line{"从罐头中培育美女，", y - h / 2 + 60, 0.7f},
-                           Line{"建造全是美女的房间吧。", y - h / 2 + 40, 0.7f}}) {
-    auto label = gameLabel(line.text, 20, jarbloom::kDialogBrown);
+  for (const Line& line : {Line{"room.tutorial.welcome", y + h / 2 - 30, 1.0f},
+                           Line{"room.tutorial.welcome.raise", y - h / 2 + 60, 0.7f},
+                           Line{"room.tutorial.welcome.room", y - h / 2 + 40, 0.7f}}) {
+    auto label = gameLabel(jarbloom::tr(line.text), 20, jarbloom::kDialogBrown);
     label->setPosition(W / 2, line.y);
     label->setScale(line.scale);
     tutorialPieces->labels.push_back(label);
@@ -169,7 +170,7 @@ void RoomLayer::tutorialM3(float) {
   const jb::Size size = background->getContentSize();
   auto next = nextButton(*background, W);
   next->addTouchEventListener(buttonHandler(&RoomLayer::touchEventNextbutton2));
-  auto label = gameLabel("我们这就开始培育美女！", 15, jarbloom::kDialogBrown, jb::TextHAlignment::Center, size.width - 20);
+  auto label = gameLabel(jarbloom::tr("room.tutorial.start"), 15, jarbloom::kDialogBrown, jb::TextHAlignment::Center, size.width - 20);
   label->setPosition(W / 2, y + size.height / 2 - 50);
   tutorialPieces->labels.push_back(label);
   tutorialPieces->buttons.push_back(next);
@@ -214,9 +215,9 @@ void RoomLayer::showItemStep(bool fromDrop) {
     float x, y;
     int tag;
   };
-  for (const Line& line : {Line{fromDrop ? "使用道具" : "使用道具，", W / 2, 160, 0},
-                           Line{"让罐头成长为美女吧！", W / 2, 130, 1}, Line{"点击罐头！", W / 2 + 20, H - 200, 2}}) {
-    auto label = gameLabel(line.text, 20, kWhite);
+  for (const Line& line : {Line{fromDrop ? "room.tutorial.use" : "room.tutorial.use.then", W / 2, 160, 0},
+                           Line{"room.tutorial.grow", W / 2, 130, 1}, Line{"room.tutorial.tap.can", W / 2 + 20, H - 200, 2}}) {
+    auto label = gameLabel(jarbloom::tr(line.text), 20, kWhite);
     label->setScale(0.8f);
     label->setPosition(line.x, line.y);
     label->setTag(line.tag);
@@ -272,16 +273,16 @@ void RoomLayer::tutorialM6(float, int page) {
   auto picture = jb::Sprite::create(tips.picture);
   picture->setPosition(W / 2, y + 20);
   tutorialPieces->sprites.push_back(picture);
-  auto title = gameLabel(tips.title, 20, jarbloom::kDialogBrown);
+  auto title = gameLabel(jarbloom::tr(tips.title), 20, jarbloom::kDialogBrown);
   title->setPosition(W / 2, y + size.height / 2 - 30);
   tutorialPieces->labels.push_back(title);
-  auto body = gameLabel(tips.body, 15, jarbloom::kDialogBrown, jb::TextHAlignment::Center, size.width - 20);
+  auto body = gameLabel(jarbloom::tr(tips.body), 15, jarbloom::kDialogBrown, jb::TextHAlignment::Center, size.width - 20);
   body->setPosition(W / 2, y - size.height / 2 + 70);
   body->setScale(tips.bodyScale);
   tutorialPieces->labels.push_back(body);
   std::vector<std::shared_ptr<jb::Node>> pieces{picture, title, body, next};
   if (page == 1) {
-    auto warning = gameLabel("老太婆不能卖出，请注意。", 13, jarbloom::kAlertRed);
+    auto warning = gameLabel(jarbloom::tr("room.tips.money.warning"), 13, jarbloom::kAlertRed);
     warning->setPosition(W / 2, y - size.height / 2 + 40);
     tutorialPieces->labels.push_back(warning);
     pieces.push_back(warning);

@@ -28,6 +28,7 @@
 #include "game/widgets/PopupAnimation.h"
 #include "game/room/RoomPieces.h"
 #include "game/widgets/TextColours.h"
+#include "game/text/Strings.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::emptyGroup;
@@ -78,14 +79,14 @@ void RoomLayer::directMovie(int) {
   };
   // The rows under the first line hang from the heights given (their tops), each under the one
   // above it: hung from their middles, the lines and the buttons would lie on one another.
-  auto first = line("还差一点就能完成美女！", jb::Color3B::black());
+  auto first = line(jarbloom::tr("room.video.almost"), jb::Color3B::black());
   first->setPosition(b.x, b.y - 50);
   const float secondY = b.y - 60 - first->getContentSize().height + 15;
-  auto second = line("看动画可以立刻升级！", jb::Color3B::black());
+  auto second = line(jarbloom::tr("room.video.offer"), jb::Color3B::black());
   second->setPosition(b.x, secondY);
   // The red call to watch has words of its own, not the black line's: laid over it, the two read
   // as one smudge, so it takes the row under it.
-  auto third = line("看动画立刻升级", jarbloom::kAlertRed);
+  auto third = line(jarbloom::tr("room.video.button"), jarbloom::kAlertRed);
   third->setPosition(b.x, secondY - second->getContentSize().height);
   for (auto& label : {second, third}) label->setAnchorPoint({0.5f, 1});
 

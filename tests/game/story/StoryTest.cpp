@@ -254,14 +254,13 @@ TEST_F(StoryTest, TypesOneCharacterAboutEveryTenthOfASecondAndATapCompletesTheLi
   EXPECT_EQ(jarbloom::characterCount(s->displayedPart()), 2u);
 }
 
-TEST_F(StoryTest, MixedTextIsTypedWholeCharacterByWholeCharacter) {
+TEST_F(StoryTest, MixedTextIsTypedInWholeCharactersThreeBytesAStep) {
   // Digits, Latin, ASCII and full-width punctuation, an accent, emoji of 4 bytes and joined ones.
-  const std::string mixed = "第1罐: Abc,很好!😀👍🏽é…Z9";
-  const std::vector<std::string> characters = {"第", "1", "罐", ":", " ", "A", "b", "c", "，", "很", "好",
-                                               "!", "😀", "👍🏽", "é", "…", "Z", "9"};
+  // A step types three bytes' worth: one Chinese character, or three Latin letters, never a part of
+  // a character; a character longer than that waits until the steps have paid for it.
+  const std::vector<std::string> steps = {"第", "1", "罐: ", "Abc", "，", "很", "好", "!", "😀", "👍🏽é", "…", "Z9"};
   std::string line;
-  for (auto& c : characters) line += c;
-  ASSERT_NE(line, mixed);  // the table cannot hold a comma: the line has the full-width one
+  for (auto& c : steps) line += c;
   launch("STAGE1\n" + line + "\nGAME\n");
   StoryLayer* s = story();
   ASSERT_EQ(s->currentLine(), line);
@@ -275,11 +274,30 @@ TEST_F(StoryTest, MixedTextIsTypedWholeCharacterByWholeCharacter) {
     EXPECT_EQ(s->lineLabels().back()->getString(), s->displayedPart());
     if (s->displayedPart() != states.back()) states.push_back(s->displayedPart());
   }
-  ASSERT_EQ(states.size(), characters.size());
+  ASSERT_EQ(states.size(), steps.size());
   std::string expected;
-  for (size_t i = 0; i < characters.size(); ++i) {
-    expected += characters[i];
+  for (size_t i = 0; i < steps.size(); ++i) {
+    expected += steps[i];
     EXPECT_EQ(states[i], expected);
+  }
+}
+
+TEST(StoryText, AStepTypesThreeBytesOfWholeCharactersAndAtLeastOneCharacter) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> afterEachStep;
+  } cases[] = {
+      {"Chinese: a character a step", "星瓶罐", {"星", "星瓶", "星瓶罐"}},
+      {"English: three letters a step", "Walking home", {"Wal", "Walkin", "Walking h", "Walking home"}},
+      {"a character longer than three bytes still comes on the first step", "😀ab", {"😀", "😀ab"}},
+      {"empty", "", {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (size_t n = 1; n <= c.afterEachStep.size(); ++n)
+      EXPECT_EQ(c.text.substr(0, jarbloom::typedBytes(c.text, n)), c.afterEachStep[n - 1]) << n << " steps";
+    EXPECT_EQ(jarbloom::typedBytes(c.text, c.text.size() + 5), c.text.size());
   }
 }
 

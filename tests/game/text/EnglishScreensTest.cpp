@@ -1,12 +1,10 @@
 // The game played in English as a player starts it (--lang en): the story, the town with its
-// perfume popup, the area select, the shop and the workshop show no Chinese but the names that the data tables
-// give (girls, towns, genes, items); the choice is remembered for the next launch, and a damaged
+// perfume popup, the area select, the shop and the workshop show no Chinese, the data tables'
+// names (girls, towns, genes, items) included; the choice is remembered for the next launch, and a damaged
 // settings file falls back to the defaults.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
-#include <set>
 #include <string>
 
 #include "engine/scene/Director.h"
@@ -15,7 +13,6 @@
 #include "game/text/Strings.h"
 #include "game/workshop/CreateCanOverview.h"
 #include "tests/game/town/TownTestSupport.h"
-#include "tests/support/ScreenTexts.h"
 
 namespace {
 
@@ -23,7 +20,10 @@ namespace K = jarbloom::keys;
 using jarbloom::Language;
 using jarbloom::Strings;
 
-using jbtest::collectTexts;
+void collectTexts(const jb::Node& node, std::vector<std::string>& out) {
+  if (!node.displayedText().empty()) out.push_back(node.displayedText());
+  for (const auto& child : node.getChildren()) collectTexts(*child, out);
+}
 
 class EnglishScreensTest : public towntest::TownFixture {
  protected:
@@ -32,14 +32,19 @@ class EnglishScreensTest : public towntest::TownFixture {
     Strings::use(Language::Chinese);
   }
 
-  // Every text of the running scene, shown or hidden, that holds Chinese other than the names the
-  // data tables give.
+  // Every text of the running scene, shown or hidden, that holds a Chinese character.
   static std::string chineseLeft(const std::string& screen) {
-    return jbtest::chineseLeft(*jb::Director::shared().getRunningScene(), screen, jbtest::tableNames());
+    std::vector<std::string> texts;
+    collectTexts(*jb::Director::shared().getRunningScene(), texts);
+    EXPECT_FALSE(texts.empty()) << screen << " shows no text at all";
+    std::string left;
+    for (const std::string& text : texts)
+      if (jarbloom::hasChineseCharacters(text)) left += screen + ": \"" + text + "\"\n";
+    return left;
   }
 };
 
-TEST_F(EnglishScreensTest, TheTownAreaSelectShopAndWorkshopShowNoChineseButTableNames) {
+TEST_F(EnglishScreensTest, TheTownAreaSelectShopAndWorkshopShowNoChinese) {
   prepare([](jb::KeyValueStore& s) {
     s.setInt(K::key(K::dougaamount), 3);
     s.setInt(K::key(K::snsamount), 1);

@@ -51,6 +51,20 @@ TEST(Language, ALocaleChoosesChineseForChineseEnglishForOtherLanguagesAndNothing
   EXPECT_EQ(jarbloom::languageFromCode(""), std::nullopt);
 }
 
+TEST(Language, ChineseCharactersAreFoundWhereverTheyStandAndNothingElseCounts) {
+  struct Case {
+    const char* text;
+    bool chinese;
+  };
+  const Case cases[] = {
+      {"Close", false},          {"¥1800 — 3 left", false}, {"Who will you fall for!? ♡", false},
+      {"Note: é, ü, ñ", false},  {"", false},               {"关闭", true},
+      {"Hand cream（1）", true}, {"Star Cans 。", true},     {"かわいい", true},
+      {"#星瓶", true},           {"\xF0\xA0\x80\x80", true}, {"\xE4\xB8", false},  // cut short: no character
+  };
+  for (const Case& c : cases) EXPECT_EQ(jarbloom::hasChineseCharacters(c.text), c.chinese) << c.text;
+}
+
 TEST(Strings, PlaceholdersAreFoundAndFilledInOrderWhateverTheirLetter) {
   struct Case {
     const char* pattern;

@@ -341,9 +341,7 @@ TEST_F(SettingsPanelTest, EnglishChosenInTheTownRebuildsItWithItsWomenAndCatches
   EXPECT_EQ(back, alive) << "the rebuilt town has other women than it had";
   EXPECT_EQ(after->catchUpCount, 0);
   EXPECT_EQ(genes(), caught);
-  auto allowed = jbtest::tableNames();
-  allowed.push_back(Strings::get("settings.language.zh"));
-  EXPECT_EQ(jbtest::chineseLeft(*after, "town", allowed), "");
+  EXPECT_EQ(jbtest::chineseLeft(*after, "town", {Strings::get("settings.language.zh")}), "");
   auto panel = SettingsPanel::showing();
   ASSERT_TRUE(panel && panel->isSettled());
   EXPECT_EQ(chineseInPanel(*panel), "");
