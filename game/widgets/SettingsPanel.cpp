@@ -60,18 +60,15 @@ std::shared_ptr<jb::Button> SettingsPanel::addGear(jb::Node& screen, jb::Vec2 ce
   gear->setName(kGearName);
   gear->setPosition(centre);
   std::weak_ptr<jb::Node> weakScreen = screen.shared_from_this();
-  auto tryOpen = [weakScreen, hooks](bool tapped) {
+  gear->addTouchEventListener([weakScreen, hooks](jb::Button*, jb::TouchEventType type) {
     auto target = weakScreen.lock();
-    if (!target || showing()) return;
+    if (!released(type) || !target || showing()) return;
     if (hooks.mayOpen && !hooks.mayOpen()) {
-      if (tapped) playEffect("cancel.mp3");
+      playEffect("cancel.mp3");
       return;
     }
-    if (tapped) playEffect("select.mp3");
+    playEffect("select.mp3");
     open(*target, hooks);
-  };
-  gear->addTouchEventListener([tryOpen](jb::Button*, jb::TouchEventType type) {
-    if (released(type)) tryOpen(true);
   });
   screen.addChild(gear);
   if (reopen_) {
@@ -86,7 +83,7 @@ std::shared_ptr<jb::Button> SettingsPanel::addGear(jb::Node& screen, jb::Vec2 ce
           auto shownGear = weakGear.lock();
           if (!target || !shownGear || !shownGear->isVisible() || showing() || (hooks.mayOpen && !hooks.mayOpen()))
             return;
-          if (auto panel = open(*target, hooks)) panel->showPage(page);
+          open(*target, hooks, page);
         },
         0.2f, "settings.reopen");
   }

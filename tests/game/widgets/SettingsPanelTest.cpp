@@ -22,6 +22,7 @@
 #include "game/app/Version.h"
 #include "game/room/RoomLayer.h"
 #include "game/room/TopScroll.h"
+#include "game/room/dialogs/GirlPopup.h"
 #include "game/text/Strings.h"
 #include "game/widgets/SettingsPanel.h"
 #include "game/widgets/VolumeSlider.h"
@@ -173,6 +174,35 @@ TEST_F(SettingsPanelTest, TheGearOpensItInTheRoomAndTheTownItTakesEveryTouchAndE
   seconds(0.6);
   EXPECT_FALSE(SettingsPanel::showing());
   EXPECT_TRUE(banner_->bannerShown);
+}
+
+TEST_F(SettingsPanelTest, TheGearRefusesWhileTheScreenHoldsWhatARebuildWouldLose) {
+  prepareWithGirl();
+  launch();
+  auto room = RoomLayer::roomlayernode.lock();
+  ASSERT_TRUE(room);
+  auto tapGear = [this] {
+    auto gear = game().byPicture("settings.png");
+    ASSERT_TRUE(gear);
+    runner().tap(jb::Runner::centreOf(*gear));
+    seconds(0.6);
+  };
+  // Her popup is open.
+  auto her = room->mainSpriteOf(1);
+  ASSERT_TRUE(her);
+  runner().tap(jb::Runner::centreOf(*her));
+  seconds(0.6);
+  ASSERT_TRUE(room->girlPopup->isOpen());
+  tapGear();
+  EXPECT_FALSE(SettingsPanel::showing()) << "opened over the girl's popup";
+  EXPECT_EQ(jb::Audio::shared().lastEffect(), "cancel.mp3");
+
+  // A fever runs in the town.
+  ASSERT_TRUE(openTown());
+  town_->startFever(false);
+  tapGear();
+  EXPECT_FALSE(SettingsPanel::showing()) << "opened during a fever, which a rebuild would end";
+  EXPECT_EQ(jb::Audio::shared().lastEffect(), "cancel.mp3");
 }
 
 TEST_F(SettingsPanelTest, TheRoomShowsTheGearOnlyOnceTheTutorialsTipsAreClosed) {
