@@ -9,6 +9,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build}"
 out="${2:-$here/docs/screenshots}"
 lang="${3:-zh}"
+# The desktop advert's close button, in the language of the run (the strings tables' message.advert.close).
+close="$(sed -n 's/^message\.advert\.close,//p' "$here/content/strings/$lang.csv")"
 game="$build/desktop/jarbloom"
 work="$(mktemp -d /tmp/jarbloom-screenshots-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
@@ -27,7 +29,7 @@ screenshot $out/story.png"
 
 # The busiest room: forty grown girls; a girl's popup; the town; the workshop.
 "$here/scripts/busy-room-save.sh" "$work/room" "$build" >/dev/null
-run "$work/room" "tap-text 关闭
+run "$work/room" "tap-text $close
 wait 1
 zoom 160 300 1.6
 wait 0.5

@@ -51,7 +51,12 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
   std::error_code ec;
   if (asGiven.is_absolute()) return fs::is_regular_file(asGiven, ec) ? asGiven.string() : std::string{};
   for (const auto& searchPath : searchPaths_) {
-    fs::path base = fs::path(searchPath).is_absolute() ? fs::path(searchPath) : contentRoot_ / searchPath;
+    const bool absolute = fs::path(searchPath).is_absolute();
+    if (!absolute && !localFolder_.empty()) {
+      fs::path local = contentRoot_ / localFolder_ / searchPath / asGiven;
+      if (fs::is_regular_file(local, ec)) return local.lexically_normal().string();
+    }
+    fs::path base = absolute ? fs::path(searchPath) : contentRoot_ / searchPath;
     fs::path candidate = base / asGiven;
     if (fs::is_regular_file(candidate, ec)) return candidate.lexically_normal().string();
   }

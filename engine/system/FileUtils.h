@@ -27,6 +27,12 @@ class FileUtils {
   void setSearchPaths(std::vector<std::string> paths);
   const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
+  // A language's own copies of content files: with a folder set ("en"), each search path under the
+  // content root is looked in as <root>/<folder>/<search path> first, then as itself, so a copy
+  // stands in for the shared file and any file without one is the shared file. Empty: none.
+  void setLocalFolder(std::string folder) { localFolder_ = std::move(folder); }
+  const std::string& localFolder() const { return localFolder_; }
+
   // Full path of a bare or relative name, or empty when no search path holds it.
   std::string fullPathForFilename(std::string_view name) const;
   bool isFileExist(std::string_view name) const;
@@ -48,6 +54,7 @@ class FileUtils {
   FileUtils();
   std::filesystem::path contentRoot_;
   std::vector<std::string> searchPaths_;
+  std::string localFolder_;
   std::filesystem::path writablePath_;
 };
 

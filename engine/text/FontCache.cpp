@@ -49,4 +49,14 @@ FontPtr FontCache::font(const std::string& fileName, int pixelSize, int outlineP
   return fallback;
 }
 
+FontSet FontCache::fontSet(const std::string& fileName, int pixelSize, int outlinePx) {
+  FontPtr own = font(fileName, pixelSize, outlinePx);
+  if (latin_.empty() || !own) return FontSet({own});
+  FontPtr latin;
+  const std::string path = FileUtils::shared().fullPathForFilename(latin_);
+  if (!path.empty()) latin = open(path, pixelSize, outlinePx);
+  if (!latin) logWarningOnce("font:" + latin_, "cannot open the Latin font \"" + latin_ + "\": its text is set in \"" + fileName + "\"");
+  return FontSet({latin, own});
+}
+
 }  // namespace jb

@@ -8,17 +8,15 @@
 
 #include "engine/graphics/RenderQueue.h"
 #include "engine/platform/View.h"
+#include "engine/text/Composite.h"
+#include "engine/text/Utf8.h"
 
 namespace jb {
 namespace {
 
-size_t utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;  // a stray continuation byte counts as one character, so we never stall on bad input
-}
+using utf8::decodeAt;
+
+size_t utf8Length(unsigned char lead) { return utf8::length(lead); }
 
 // Byte length of the first `count` characters of `text` (stops at the end).
 size_t bytesOfCharacters(const std::string& text, size_t from, int count) {
@@ -34,15 +32,6 @@ size_t previousCharacter(const std::string& text, size_t from, size_t pos) {
   return p;
 }
 
-char32_t decodeAt(const std::string& text, size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  const size_t n = utf8Length(lead);
-  if (n == 1 || pos + n > text.size()) return lead;
-  char32_t cp = lead & (0xFF >> (n + 1));
-  for (size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
-  return cp;
-}
-
 // Latin letters, digits and signs stick together; a break inside them falls back to a space.
 bool isWordCharacter(char32_t c) { return c < 0x80 && c != ' ' && c != '\t'; }
 
@@ -54,43 +43,11 @@ bool cannotStartLine(char32_t c) {
   return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
 }
 
-int textWidth(TTF_Font* font, const std::string& text) {
-  if (text.empty()) return 0;
-  int w = 0, h = 0;
-  return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
-}
-
-// Source-over of a straight-alpha RGBA picture onto another: SDL's blit would darken the soft
-// glyph edges against the transparent canvas.
-void composite(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
-  for (int sy = 0; sy < src->h; ++sy) {
-    const int dy = y + sy;
-    if (dy < 0 || dy >= dst->h) continue;
-    const auto* s = static_cast<const uint8_t*>(src->pixels) + sy * src->pitch;
-    auto* d = static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch;
-    for (int sx = 0; sx < src->w; ++sx) {
-      const int dx = x + sx;
-      if (dx < 0 || dx >= dst->w) continue;
-      const uint8_t* sp = s + sx * 4;
-      uint8_t* dp = d + dx * 4;
-      const float sa = sp[3] / 255.0f;
-      if (sa <= 0) continue;
-      const float da = dp[3] / 255.0f;
-      const float oa = sa + da * (1 - sa);
-      for (int k = 0; k < 3; ++k) dp[k] = uint8_t(std::lround((sp[k] * sa + dp[k] * da * (1 - sa)) / oa));
-      dp[3] = uint8_t(std::lround(oa * 255.0f));
-    }
-  }
-}
-
-void drawText(SDL_Surface* canvas, TTF_Font* font, const std::string& text, Color4B colour, int x, int y) {
-  if (text.empty() || !font) return;
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{colour.r, colour.g, colour.b, colour.a});
-  if (!glyphs) return;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(glyphs);
+void drawText(SDL_Surface* canvas, const FontSet& fonts, const std::string& text, Color4B colour, int x, int y) {
+  if (text.empty() || fonts.empty()) return;
+  SDL_Surface* rgba = fonts.render(text, SDL_Color{colour.r, colour.g, colour.b, colour.a});
   if (!rgba) return;
-  composite(canvas, rgba, x, y);
+  compositeOver(canvas, rgba, x, y);
   SDL_FreeSurface(rgba);
 }
 
@@ -184,8 +141,8 @@ void Label::setLineSpacing(float spacing) {
 }
 
 float Label::getLineHeight() const {
-  if (!font_) return 0;
-  return float(TTF_FontLineSkip(font_.get()) + scaledPx(lineSpacing_)) / View::shared().contentScaleFactor();
+  if (fonts_.empty()) return 0;
+  return float(fonts_.lineSkip() + scaledPx(lineSpacing_)) / View::shared().contentScaleFactor();
 }
 
 std::vector<std::string> Label::getLines() const {
@@ -220,20 +177,19 @@ void Label::disableEffects() {
   relayout();
 }
 
-void Label::wrapParagraph(TTF_Font* font, const std::string& text, int wrapPx) {
+void Label::wrapParagraph(const FontSet& fonts, const std::string& text, int wrapPx) {
   if (text.empty() || wrapPx <= 0) {
-    lines_.push_back({text, textWidth(font, text)});
+    lines_.push_back({text, fonts.width(text)});
     return;
   }
   size_t pos = 0;
   while (pos < text.size()) {
-    int extent = 0, count = 0;
-    if (TTF_MeasureUTF8(font, text.c_str() + pos, wrapPx, &extent, &count) != 0) count = int(text.size());
+    const int count = fonts.fit(text.substr(pos), wrapPx);
     size_t cut = bytesOfCharacters(text, pos, count);
     if (pos + cut < text.size()) {
       if (cut == 0) cut = utf8Length(static_cast<unsigned char>(text[pos]));  // one glyph wider than the box
       // The measured fit and the rendered width can differ by a pixel or two.
-      while (cut > utf8Length(static_cast<unsigned char>(text[pos])) && textWidth(font, text.substr(pos, cut)) > wrapPx)
+      while (cut > utf8Length(static_cast<unsigned char>(text[pos])) && fonts.width(text.substr(pos, cut)) > wrapPx)
         cut = previousCharacter(text, pos, pos + cut) - pos;
       size_t end = pos + cut;
       if (end < text.size()) {
@@ -250,19 +206,19 @@ void Label::wrapParagraph(TTF_Font* font, const std::string& text, int wrapPx) {
     }
     std::string line = text.substr(pos, cut);
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines_.push_back({line, textWidth(font, line)});
+    lines_.push_back({line, fonts.width(line)});
     pos += cut;
     while (pos < text.size() && text[pos] == ' ') ++pos;
   }
 }
 
-bool Label::layoutLines(TTF_Font* font, int outlinePx) {
+bool Label::layoutLines(const FontSet& fonts, int outlinePx) {
   lines_.clear();
   const int wrapPx = scaledPx(dimensions_.width);
   size_t start = 0;
   while (true) {
     size_t newline = text_.find('\n', start);
-    wrapParagraph(font, text_.substr(start, newline == std::string::npos ? std::string::npos : newline - start), wrapPx);
+    wrapParagraph(fonts, text_.substr(start, newline == std::string::npos ? std::string::npos : newline - start), wrapPx);
     if (newline == std::string::npos) break;
     start = newline + 1;
   }
@@ -270,7 +226,7 @@ bool Label::layoutLines(TTF_Font* font, int outlinePx) {
   int widest = 0;
   for (const Line& line : lines_) widest = std::max(widest, line.widthPx);
   const int n = int(lines_.size());
-  const int height = (n - 1) * (TTF_FontLineSkip(font) + scaledPx(lineSpacing_)) + TTF_FontHeight(font);
+  const int height = (n - 1) * (fonts.lineSkip() + scaledPx(lineSpacing_)) + fonts.height();
   return widest + 2 * outlinePx <= scaledPx(shrinkWidth_) &&
          (dimensions_.height <= 0 || height + 2 * outlinePx <= scaledPx(dimensions_.height));
 }
@@ -280,10 +236,10 @@ void Label::relayout() {
   const int px = std::max(1, scaledPx(fontSize_));
   const int outlinePx = outline_ ? std::max(1, scaledPx(outlineSize_)) : 0;
   auto openFonts = [&](int size) {
-    font_ = FontCache::shared().font(fontFile_, size);
-    outlineFont_ = outline_ ? FontCache::shared().font(fontFile_, size, outlinePx) : nullptr;
+    fonts_ = FontCache::shared().fontSet(fontFile_, size);
+    outlineFonts_ = outline_ ? FontCache::shared().fontSet(fontFile_, size, outlinePx) : FontSet();
   };
-  // A shrunk label holds the smaller font: start again from the real size.
+  // A shrunk label holds the smaller fonts: start again from the real size.
   if (fontDirty_ || displayedSize_ != fontSize_) openFonts(px);
   fontDirty_ = false;
   displayedSize_ = fontSize_;
@@ -291,18 +247,18 @@ void Label::relayout() {
   blockWidthPx_ = blockHeightPx_ = 0;
   textWidth_ = 0;
   const float scale = View::shared().contentScaleFactor();
-  if (!font_ || text_.empty()) {
+  if (fonts_.empty() || text_.empty()) {
     setContentSize(dimensions_);
     return;
   }
-  const int o = outlineFont_ ? scaledPx(outlineSize_) : 0;
-  if (!layoutLines(font_.get(), o) && px > 1) {
+  const int o = !outlineFonts_.empty() ? scaledPx(outlineSize_) : 0;
+  if (!layoutLines(fonts_, o) && px > 1) {
     // The largest size that fits; fonts come from the cache, so the search costs only measuring.
     int lo = std::max(1, px / 2), hi = px - 1, best = lo;
     while (lo <= hi) {
       const int mid = (lo + hi) / 2;
-      FontPtr trial = FontCache::shared().font(fontFile_, mid);
-      if (trial && layoutLines(trial.get(), o)) {
+      const FontSet trial = FontCache::shared().fontSet(fontFile_, mid);
+      if (!trial.empty() && layoutLines(trial, o)) {
         best = mid;
         lo = mid + 1;
       } else {
@@ -310,19 +266,19 @@ void Label::relayout() {
       }
     }
     openFonts(best);
-    if (!font_) {
+    if (fonts_.empty()) {
       openFonts(px);
       best = px;
     }
-    layoutLines(font_.get(), o);
+    layoutLines(fonts_, o);
     displayedSize_ = float(best) / scale;
   }
   const int wrapPx = scaledPx(dimensions_.width);
   int widest = 0;
   for (const Line& line : lines_) widest = std::max(widest, line.widthPx);
   const int n = int(lines_.size());
-  const int advance = TTF_FontLineSkip(font_.get()) + scaledPx(lineSpacing_);
-  const int textHeight = std::max(0, (n - 1) * advance + TTF_FontHeight(font_.get()));
+  const int advance = fonts_.lineSkip() + scaledPx(lineSpacing_);
+  const int textHeight = std::max(0, (n - 1) * advance + fonts_.height());
   const int innerWidth = std::max(widest, wrapPx);
   const int sx = shadow_ ? scaledPx(shadowOffset_.width) : 0, sy = shadow_ ? -scaledPx(shadowOffset_.height) : 0;
   blockWidthPx_ = innerWidth + 2 * o + std::abs(sx);
@@ -336,16 +292,16 @@ void Label::relayout() {
 void Label::render() {
   textureDirty_ = false;
   texture_.reset();
-  if (!font_ || blockWidthPx_ <= 0 || blockHeightPx_ <= 0) return;
+  if (fonts_.empty() || blockWidthPx_ <= 0 || blockHeightPx_ <= 0) return;
   if (std::all_of(lines_.begin(), lines_.end(), [](const Line& l) { return l.text.empty(); })) return;
   SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, blockWidthPx_, blockHeightPx_, 32, SDL_PIXELFORMAT_RGBA32);
   if (!canvas) return;
   SDL_FillRect(canvas, nullptr, 0);
-  const int o = outlineFont_ ? scaledPx(outlineSize_) : 0;
+  const int o = !outlineFonts_.empty() ? scaledPx(outlineSize_) : 0;
   const int sx = shadow_ ? scaledPx(shadowOffset_.width) : 0, sy = shadow_ ? -scaledPx(shadowOffset_.height) : 0;
   const int left = o + std::max(0, -sx), top = o + std::max(0, -sy);
   const int innerWidth = blockWidthPx_ - 2 * o - std::abs(sx);
-  const int advance = TTF_FontLineSkip(font_.get()) + scaledPx(lineSpacing_);
+  const int advance = fonts_.lineSkip() + scaledPx(lineSpacing_);
   const Color4B fill{textColour_.r, textColour_.g, textColour_.b, 255};
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
@@ -353,9 +309,9 @@ void Label::render() {
     if (hAlign_ == TextHAlignment::Center) x += (innerWidth - line.widthPx) / 2;
     if (hAlign_ == TextHAlignment::Right) x += innerWidth - line.widthPx;
     const int y = top + int(i) * advance;
-    if (shadow_) drawText(canvas, font_.get(), line.text, shadowColour_, x + sx, y + sy);
-    if (outlineFont_) drawText(canvas, outlineFont_.get(), line.text, outlineColour_, x - o, y - o);
-    drawText(canvas, font_.get(), line.text, fill, x, y);
+    if (shadow_) drawText(canvas, fonts_, line.text, shadowColour_, x + sx, y + sy);
+    if (!outlineFonts_.empty()) drawText(canvas, outlineFonts_, line.text, outlineColour_, x - o, y - o);
+    drawText(canvas, fonts_, line.text, fill, x, y);
   }
   texture_ = std::make_shared<Texture>("<label>", canvas);
 }
@@ -373,7 +329,7 @@ void Label::draw(RenderQueue& queue, const Affine& world, float opacity) {
   const Size content = getContentSize();
   const float w = texture->pixelWidth() / scale, h = texture->pixelHeight() / scale;
   // The text block's inner rectangle (without outline and shadow) is what aligns in the box.
-  const float o = outlineFont_ ? scaledPx(outlineSize_) / scale : 0;
+  const float o = !outlineFonts_.empty() ? scaledPx(outlineSize_) / scale : 0;
   const float sx = shadow_ ? scaledPx(shadowOffset_.width) / scale : 0, sy = shadow_ ? scaledPx(shadowOffset_.height) / scale : 0;
   const float padLeft = o + std::max(0.0f, -sx), padBottom = o + std::max(0.0f, -sy);
   const float innerW = w - 2 * o - std::abs(sx), innerH = h - 2 * o - std::abs(sy);

@@ -7,7 +7,8 @@
 // by a label's width and height as soon as it sets the text. The texture itself is made lazily,
 // once per change, when the label is first drawn (or asked for it); nothing is rendered per frame.
 //
-// Text is UTF-8; "\n" breaks a line. With a wrap width, lines break at spaces between Latin words
+// Text is UTF-8; "\n" breaks a line. It is set in the label's font, behind the Latin face when the
+// font cache has one (each character from the first face that has it: FontSet). With a wrap width, lines break at spaces between Latin words
 // and between any two Chinese or Japanese characters, never before closing punctuation.
 //
 // Colours: the text colour is baked into the texture; the node colour (Node::setColor) and the
@@ -19,6 +20,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/text/FontCache.h"
+#include "engine/text/FontSet.h"
 
 namespace jb {
 
@@ -103,10 +105,10 @@ class Label : public Node {
   // Breaks the text into lines and sets the content size; the texture is made again on next use.
   void relayout();
   void render();
-  void wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrapPx);
-  // Lays the text out in `font`; true when it fits the shrink width and the box height (always,
+  void wrapParagraph(const FontSet& fonts, const std::string& paragraph, int wrapPx);
+  // Lays the text out in `fonts`; true when it fits the shrink width and the box height (always,
   // when shrinking is off).
-  bool layoutLines(TTF_Font* font, int outlinePx);
+  bool layoutLines(const FontSet& fonts, int outlinePx);
   int scaledPx(float designUnits) const;
 
   std::string text_;
@@ -126,7 +128,7 @@ class Label : public Node {
   Color4B shadowColour_{0, 0, 0, 128};
   Size shadowOffset_;
 
-  FontPtr font_, outlineFont_;
+  FontSet fonts_, outlineFonts_;
   bool fontDirty_ = true;
   std::vector<Line> lines_;
   // The text block in pixels (lines, outline and shadow included).

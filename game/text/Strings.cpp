@@ -3,6 +3,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "game/data/GetCSVdata.h"
+#include "game/text/LanguageContent.h"
 
 namespace jarbloom {
 
@@ -69,6 +70,7 @@ std::vector<Strings::Line> Strings::parse(std::string_view text) {
 void Strings::use(Language language) {
   State& s = state();
   s.language = language;
+  useLanguageContent(language);
   s.table.clear();
   s.loaded = true;
   const std::string file = fileName(language);

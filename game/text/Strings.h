@@ -39,7 +39,7 @@ class Strings {
   static std::string storyTable(Language language);
 
   // Loads the language's table from the content folder; a missing table warns once and leaves
-  // every text shown as its key.
+  // every text shown as its key. Also sets the language's font and pictures (LanguageContent.h).
   static void use(Language language);
   static Language language();
   static const std::string& get(std::string_view key);

@@ -118,6 +118,8 @@ void Overview::fillRow(jb::TableViewCell& cell, int town) {
                                        jarbloom::kGameFont, 18);
   name->setTextColor(jb::Color3B::black());
   name->setAnchorPoint({0, 0.5f});
+  // A long name (English ones are) keeps clear of the go button beside it.
+  name->setShrinkToFit(go->getPositionX() - go->getContentSize().width / 2 - 90 - 4);
   const float nameHeight = name->getContentSize().height;
   name->setPosition(90, bg.height - nameHeight / 2 - 10);
   cell.addChild(name);

@@ -486,6 +486,7 @@ void TownLayer::touchEventcamera() {
 void TownLayer::PopupAnimetionSNS() {
   const jarbloom::NodeGroup pieces = shareDialog.pieces();
   jarbloom::declareDialog(shareDialog.frame, {&pieces, &dialogs.shareLabels});
+  if (shareDialog.close) jb::layout::onEdgeOf(*shareDialog.close, shareDialog.frame);
   shareDialog.open([this] { spriteMoveFinished(); });
 }
 

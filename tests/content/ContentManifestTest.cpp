@@ -113,6 +113,24 @@ TEST(ContentManifest, TheManifestsListEveryPictureThePackHolds) {
   EXPECT_TRUE(unlisted.empty()) << "pictures in the pack that no manifest names: " << join(unlisted);
 }
 
+TEST(ContentManifest, TheEnglishCopiesAreTheListedPicturesAtTheirSharedSizes) {
+  // An English copy of another size would move every piece laid out by the picture's size.
+  const auto listed = manifest("pictures-en.txt");
+  ASSERT_FALSE(listed.empty());
+  std::set<std::string> inPack;
+  for (const auto& entry : fs::directory_iterator(kPack / "en"))
+    if (entry.is_regular_file()) inPack.insert(entry.path().filename().string());
+  EXPECT_EQ(inPack, std::set<std::string>(listed.begin(), listed.end()));
+  const auto shared = manifest("pictures.txt");
+  for (const auto& n : listed) {
+    EXPECT_NE(std::find(shared.begin(), shared.end(), n), shared.end()) << n << " copies no picture of the pack";
+    EXPECT_EQ(sizeOf("en/" + n), sizeOf(n)) << n;
+  }
+  for (const char* n : {"skip.png", "buy.png", "sale.png", "text_shop.png", "create.png", "text_createcan.png",
+                        "text_areachange.png", "areachange.png", "townfooter0.png", "townfooter2.png", "go.png"})
+    EXPECT_TRUE(inPack.count(n)) << n << " has words but no English copy";
+}
+
 TEST(ContentManifest, TheNamedRangesAreCompleteInBothSpellings) {
   std::vector<std::string> expected;
   auto two = [](int t) { return (t < 10 ? "0" : "") + std::to_string(t); };

@@ -1,6 +1,6 @@
 // The licences packed with the game are the ones of what it is made of, as the build found them:
 // every package the index lists has its copyright text beside it, nothing else lies there, and
-// the libraries and font the game cannot run without are among them.
+// the libraries and fonts the game cannot run without are among them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,7 +32,7 @@ TEST(ShippedLicences, TheIndexAndTheCopyrightTextsMatchAndCoverTheEngineAndTheFo
     if (e.path().filename() == "index.txt") continue;
     EXPECT_TRUE(listed.count(e.path().stem().string())) << e.path() << " is not in the index";
   }
-  for (const char* needed : {"Upstream-Name: SDL\n", "SDL_ttf", "SDL_mixer", "WenQuanYi"})
+  for (const char* needed : {"Upstream-Name: SDL\n", "SDL_ttf", "SDL_mixer", "WenQuanYi", "Quicksand"})
     EXPECT_NE(all.find(needed), std::string::npos) << "no licence mentions " << needed;
 }
 

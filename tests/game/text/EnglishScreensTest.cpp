@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/graphics/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/system/Log.h"
 #include "game/shop/ShopOverview.h"
@@ -83,6 +84,26 @@ TEST_F(EnglishScreensTest, TheOpeningStoryIsToldFromTheEnglishStoryTable) {
   for (const auto& t : texts) all += t + "|";
   EXPECT_NE(all.find(GetCSVdata::textCell("text_en.csv", 1, "STAGE1")), std::string::npos) << all;
   EXPECT_EQ(chineseLeft("story"), "");
+}
+
+TEST_F(EnglishScreensTest, TheStorysButtonsShowTheirWordsInTheLanguagePlayed) {
+  // The skip button has its word drawn into the picture: English reads the English copy, Chinese
+  // the picture as it always was.
+  for (const char* lang : {"en", "zh"}) {
+    SCOPED_TRACE(lang);
+    language_ = lang;
+    launch();  // a new save: the story
+    seconds(0.5);
+    auto skip = std::dynamic_pointer_cast<jb::Sprite>(game().byPicture("skip.png"));
+    ASSERT_TRUE(skip);
+    ASSERT_TRUE(skip->getTexture() && skip->getTexture()->fromFile());
+    const std::string path = skip->getTexture()->path();
+    const bool english = path.ends_with("/en/skip.png");
+    EXPECT_EQ(english, std::string(lang) == "en") << path;
+    h_.reset();
+    std::filesystem::remove_all(dir_.path() / "save.db");
+    std::filesystem::remove(dir_.path() / "desktop.json");
+  }
 }
 
 TEST_F(EnglishScreensTest, TheLanguageIsRememberedBesideTheSaveAndADamagedFileGivesChinese) {

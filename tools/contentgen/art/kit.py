@@ -14,22 +14,65 @@ from PIL import Image, ImageDraw, ImageFont, ImageFilter, ImageChops
 CSF = 2  # pixels per design unit in the saved pictures
 
 _font_path = None
+_latin_path = None
 _fonts = {}
+_english = False
+drew_chinese = False  # set when a picture drawn in Chinese had a Chinese word in it
 
 
-def set_font(path):
-    global _font_path
+def set_font(path, latin=None):
+    global _font_path, _latin_path
     _font_path = path
+    _latin_path = latin
     _fonts.clear()
 
 
-def font(px):
+def set_english(on):
+    """English copies draw words.ENGLISH in place of Chinese words, in the Latin face."""
+    global _english
+    _english = on
+
+
+def english():
+    """True while the English copies are drawn."""
+    return _english
+
+
+def font(px, path=None):
     px = max(4, int(round(px)))
-    f = _fonts.get(px)
+    path = path or _font_path
+    f = _fonts.get((path, px))
     if f is None:
-        f = ImageFont.truetype(_font_path, px, index=0)
-        _fonts[px] = f
+        f = ImageFont.truetype(path, px, index=0)
+        _fonts[(path, px)] = f
     return f
+
+
+def is_chinese(s):
+    return any("\u3000" <= ch <= "\u9fff" or "\uff00" <= ch <= "\uffef" for ch in s)
+
+
+def _covers(f, s):
+    missing = bytes(f.getmask("\U0010FFFD"))
+    return all(ch.isspace() or bytes(f.getmask(ch)) != missing for ch in s)
+
+
+def words(s, px):
+    """The text drawn for s and its font at px pixels: Chinese as it is, or its English."""
+    global drew_chinese
+    if not is_chinese(s):
+        return s, font(px)
+    if not _english:
+        drew_chinese = True
+        return s, font(px)
+    import words as table
+    if s not in table.ENGLISH:
+        raise RuntimeError("no English for the picture text %r (tools/contentgen/art/words.py)" % s)
+    en = table.ENGLISH[s]
+    f = font(px, _latin_path)
+    if not _covers(f, en):
+        raise RuntimeError("the Latin font lacks a character of %r" % en)
+    return en, f
 
 
 def rng(name):
@@ -306,10 +349,20 @@ class Pic:
                         fill=self._fill(fill))
 
     def text(self, x, y, s, size, fill="#ffffff", stroke=None, sw=0, anchor="mm", spacing=0.15,
-             align="center"):
-        """Text centred (by default) on (x, y); size and stroke width in design units."""
+             align="center", fitted=False):
+        """Text centred (by default) on (x, y); size and stroke width in design units. An English
+        word takes no more room than a third more than the Chinese one it stands for (unless the
+        caller fitted it to a width of its own)."""
         k = self.k
-        f = font(size * k)
+        drawn, f = words(s, size * k)
+        if drawn != s and not fitted:
+            zh = self.d.multiline_textbbox((0, 0), s, font=font(size * k))
+            en = self.d.multiline_textbbox((0, 0), drawn, font=f)
+            room = (zh[2] - zh[0]) * 1.34
+            if en[2] - en[0] > room:
+                size *= max(0.5, room / (en[2] - en[0]))
+                drawn, f = words(s, size * k)
+        s = drawn
         kw = {}
         if stroke is not None and sw > 0:
             kw = dict(stroke_width=max(1, int(round(sw * k))), stroke_fill=self._fill(stroke))
@@ -317,7 +370,7 @@ class Pic:
                               spacing=int(size * k * spacing), align=align, **kw)
 
     def text_size(self, s, size, sw=0):
-        f = font(size * self.k)
+        s, f = words(s, size * self.k)
         b = self.d.multiline_textbbox((0, 0), s, font=f, stroke_width=int(round(sw * self.k)))
         return ((b[2] - b[0]) / self.k, (b[3] - b[1]) / self.k)
 
@@ -327,7 +380,7 @@ class Pic:
         tw, _ = self.text_size(s, size, sw)
         if tw > maxw:
             size = size * maxw / tw
-        self.text(x, y, s, size, **kw)
+        self.text(x, y, s, size, fitted=True, **kw)
 
     # -- compositing
     def paste(self, other, mask=None, opacity=1.0):

@@ -3,6 +3,7 @@ import math
 
 from PIL import Image, ImageFilter
 
+import kit
 import icons
 import ui
 from kit import (Pic, blur, C, INK, WHITE, light, dark, mix, alpha, star_pts, heart_pts, circle_pts,
@@ -50,7 +51,10 @@ def go_buttons():
     ui.panel(q, 1, 1, 63, 43, ui.GREY)
     q.arc(20, 18, 5, 5.5, 180, 360, C("#8a849a"), 2.2)
     q.rect(13.5, 18, 26.5, 29, fill=C("#e8e4f0"), line=C("#7a7490"), lw=1.0, r=2)
-    ui.label(q, 43, 20.4, "未开放", 11, ui.GREY)
+    if kit.english():  # a longer word: kept clear of the padlock
+        ui.label(q, 45.5, 20.4, "未开放", 11, ui.GREY, maxw=29)
+    else:
+        ui.label(q, 43, 20.4, "未开放", 11, ui.GREY)
     return go, here, q.result()
 
 

@@ -3,6 +3,7 @@ import math
 
 from PIL import Image, ImageFilter, ImageChops
 
+import kit
 import icons
 from kit import (Pic, blur, C, INK, WHITE, light, dark, mix, alpha, star_pts, heart_pts, circle_pts,
                  bezier, rot_pts, pressed, desaturate, outlined, CSF)
@@ -117,8 +118,8 @@ def title_text(w, h, s, col, size=None):
     tw, th = p.text_size(s, size)
     if tw > w - 12:
         size *= (w - 12) / tw
-    p.text(w / 2 + 0.8, h / 2 + 1.2, s, size, fill=dark(col, 0.55), stroke=dark(col, 0.55), sw=size * 0.22)
-    p.text(w / 2, h / 2, s, size, fill="#ffffff", stroke=dark(col, 0.2), sw=size * 0.16)
+    p.text(w / 2 + 0.8, h / 2 + 1.2, s, size, fill=dark(col, 0.55), stroke=dark(col, 0.55), sw=size * 0.22, fitted=True)
+    p.text(w / 2, h / 2, s, size, fill="#ffffff", stroke=dark(col, 0.2), sw=size * 0.16, fitted=True)
     p.poly(star_pts(6, h * 0.3, 4, 0.45), fill=YELLOW, line=dark(YELLOW, 0.4), lw=0.6)
     p.poly(star_pts(w - 6, h * 0.7, 3.2, 0.45), fill=YELLOW, line=dark(YELLOW, 0.4), lw=0.6)
     return p.result()
@@ -518,13 +519,19 @@ def job_room_ui():
     p = Pic(56, 120, ss=3)
     panel(p, 2, 2, 54, 118, ORANGE, r=16)
     p.poly([(16, 22), (40, 34), (16, 46)], fill=WHITE, line=dark(ORANGE, 0.45), lw=1.3)
-    for i, ch in enumerate("扩建"):
-        label(p, 28, 66 + i * 22, ch, 18, ORANGE)
+    if kit.english():
+        label(p, 28, 77, "扩建", 18, ORANGE, maxw=48)  # one line across: a Latin word does not stack
+    else:
+        for i, ch in enumerate("扩建"):
+            label(p, 28, 66 + i * 22, ch, 18, ORANGE)
     out.update(variants("expand_room_wide.png", p.result(), "expand_room_wide_tap.png"))
     p = Pic(150, 52, ss=3)
     panel(p, 2, 2, 148, 50, ORANGE, r=16)
     p.poly([(18, 16), (38, 16), (28, 34)], fill=WHITE, line=dark(ORANGE, 0.45), lw=1.3)
-    label(p, 88, 24, "扩建房间", 18, ORANGE)
+    if kit.english():  # a longer word: kept clear of the arrow
+        label(p, 92, 24, "扩建房间", 18, ORANGE, maxw=100)
+    else:
+        label(p, 88, 24, "扩建房间", 18, ORANGE)
     out.update(variants("expand_room_vertical.png", p.result(), "expand_room_vertical_tap.png"))
     # can list panel
     out["popoverbg_canlist.png"] = _list_panel(320, 60, C("#ffe6ef"), PINK)
@@ -533,7 +540,10 @@ def job_room_ui():
     p.rect(2, 6, 62, 44, fill=dark(PINK, 0.45), r=12)
     p.rect(3.5, 7.5, 60.5, 44, fill=PINK, r=11)
     p.rect(6, 9, 58, 18, fill=(255, 255, 255, 100), r=5)
-    label(p, 26, 25, "关闭", 13, PINK)
+    if kit.english():  # a longer word: kept clear of the arrow
+        label(p, 24, 25, "关闭", 13, PINK, maxw=33)
+    else:
+        label(p, 26, 25, "关闭", 13, PINK)
     p.poly([(44, 21), (54, 21), (49, 29)], fill=WHITE, line=dark(PINK, 0.45), lw=1.0)
     out.update(variants("close_canlist.png", p.result(), "close_canlist_tap.png"))
     p = Pic(110, 36, ss=3)
