@@ -33,7 +33,7 @@ constexpr float kControlX = 116;
 // The knob hangs half its width past either end of the bar: the bar starts a little in.
 constexpr float kSliderX = 122;
 constexpr float kChoiceGap = 8;
-constexpr float kListWidth = 240, kListHeight = 186, kCellHeight = 42;
+constexpr float kListWidth = 240, kListHeight = 174, kCellHeight = 42;
 constexpr jb::Color3B kLicenceGrey{110, 100, 120};
 // Room kept between the panel (its close button on the corner too) and the screen's edges.
 constexpr float kScreenMargin = 16;
@@ -359,7 +359,7 @@ void SettingsPanel::buildAbout() {
   if (listBar_) listBar_->refresh();
 
   auto where = gameLabel(tr("settings.licences.where"), 10, kLicenceGrey, jb::TextHAlignment::Center, kListWidth);
-  where->setPosition(f.width / 2, 80);
+  where->setPosition(f.width / 2, 92);
   content_->addChild(where);
 
   addWideButton(tr("settings.back"), 40, [this] { showPage(Page::Main); });
