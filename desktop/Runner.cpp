@@ -443,12 +443,14 @@ void Runner::stepFrames(int frames) {
   }
 }
 
-void Runner::stepSeconds(double seconds) {
+int Runner::framesFor(double seconds) {
   // The callers read their seconds by values::readDuration; the clamp only keeps a stray value
   // from overflowing the frame count.
-  if (!(seconds > 0)) return;
-  stepFrames(int(std::lround(std::min(seconds, values::kMaxGameSeconds) / kFrameSeconds)));
+  if (!(seconds > 0)) return 0;
+  return int(std::lround(std::min(seconds, values::kMaxGameSeconds) / kFrameSeconds));
 }
+
+void Runner::stepSeconds(double seconds) { stepFrames(framesFor(seconds)); }
 
 void Runner::touchDown(Vec2 p) {
   recorder_.down(p);
@@ -472,8 +474,7 @@ void Runner::tap(Vec2 p) {
 
 void Runner::drag(Vec2 from, Vec2 to, double seconds) {
   touchDown(from);
-  const double bounded = seconds > 0 ? std::min(seconds, values::kMaxGameSeconds) : 0.0;
-  int frames = std::max(1, int(std::lround(bounded / kFrameSeconds)));
+  const int frames = std::max(1, framesFor(seconds));
   for (int i = 1; i <= frames && !stopRequested(); ++i) {
     stepFrames(1);
     float t = float(i) / float(frames);

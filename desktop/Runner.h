@@ -57,6 +57,8 @@ class Runner : public PlatformSettings {
   // --- headless harness ----------------------------------------------------------------------
   void stepFrames(int frames);
   void stepSeconds(double seconds);
+  // The whole frames `seconds` of game time take (none for a duration that is not above zero).
+  static int framesFor(double seconds);
   void touchDown(Vec2 design);
   void touchMove(Vec2 design);
   void touchUp(Vec2 design);

@@ -19,10 +19,30 @@ function jbFetchNow(node) {
   var text = xhr.responseText;
   var bytes = new Uint8Array(text.length);
   for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+  jbFill(node, bytes);
+}
+
+function jbFill(node, bytes) {
   node.contents = bytes;
   node.usedBytes = bytes.length;
   Module['jbContentBytes'] += bytes.length;
   Module['jbContentFiles'] += 1;
+}
+
+// The tables, texts and fonts: every launch reads them all before its first frame. They are
+// fetched together while the program compiles, not one by one (each a round trip that holds the
+// page) when the game opens them; one that does not come is read at its opening as any other.
+var JB_READ_AT_LAUNCH = /^\/content\/(CSV|strings|fonts)\//;
+function jbFetchEarly(made) {
+  return Promise.all(made.filter(function (file) { return JB_READ_AT_LAUNCH.test(file.path); }).map(function (file) {
+    return fetch(file.url).then(function (response) {
+      if (!response.ok) return;
+      return response.arrayBuffer().then(function (buffer) {
+        var node = FS.lookupPath(file.path).node;
+        if (!node.contents) jbFill(node, new Uint8Array(buffer));
+      });
+    }).catch(function () {});
+  }));
 }
 
 function jbMakeContentFile(path, url, size) {
@@ -54,7 +74,7 @@ Module['preRun'].push(function () {
       jbMakeContentFile('/content/' + rel, url, files[rel]);
       return {path: '/content/' + rel, url: url};
     });
-    if (!offline || typeof caches === 'undefined') return;
+    if (!offline || typeof caches === 'undefined') return jbFetchEarly(made);
     // Without the network the files come from the offline copy (web/service-worker.js), read
     // before the start: the game's reads cannot wait.
     return Promise.all(made.map(function (file) {

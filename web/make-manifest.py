@@ -18,7 +18,8 @@ def main():
         for name in sorted(filenames):
             full = os.path.join(dirpath, name)
             rel = os.path.relpath(full, root).replace(os.sep, "/")
-            if rel == "manifest.json":
+            # The compressed copies are the server's business (web/precompress.py).
+            if rel == "manifest.json" or name.endswith(".gz"):
                 continue
             files[rel] = os.path.getsize(full)
     out = os.path.join(root, "manifest.json")

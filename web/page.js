@@ -29,6 +29,14 @@
   // A test may pass the content's address (a copy served elsewhere).
   var params = new URLSearchParams(location.search);
   if (params.get('content')) Module.jbContentUrl = params.get('content');
+  // For tests: ?clock=S&seed=N pin the wall clock and the random numbers as the headless runner's
+  // --clock and --seed do, and ?stepped leaves every frame to the test (Module._jb_web_step), so
+  // one script plays the same in the page and natively.
+  Module.arguments = [];
+  ['clock', 'seed'].forEach(function (name) {
+    if (params.has(name)) Module.arguments.push('--' + name, params.get(name));
+  });
+  Module.jbStepped = params.has('stepped');
   // ?inspect: the save is loaded from the browser's storage but the game is not started, so a
   // test sees the save exactly as the last visit left it.
   if (params.has('inspect')) {

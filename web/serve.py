@@ -1,17 +1,37 @@
 #!/usr/bin/env python3
 """Serves the built page (a site folder) over HTTP, as a static server with the right types.
 
+A file with a compressed copy beside it (FILE.gz, made at build time by web/precompress.py) is
+sent as that copy to a browser that accepts gzip, with its own type and Content-Encoding: gzip.
+
 Usage: serve.py SITE_DIR [--host HOST] [--port PORT] [--port-file FILE]
 
 Prints the address on this machine and, when the host is all interfaces, the address a phone on
 the same network opens. --port 0 takes a free port; --port-file writes the port taken there (the
 browser test starts the server this way)."""
 import argparse
+import email.utils
 import functools
 import http.server
 import os
 import socket
 import sys
+
+
+def accepts_gzip(header):
+    """Whether an Accept-Encoding header takes gzip (and not with q=0)."""
+    for part in (header or "").split(","):
+        name, _, params = part.strip().partition(";")
+        if name.strip().lower() not in ("gzip", "*"):
+            continue
+        q = params.strip()
+        if q.startswith("q="):
+            try:
+                return float(q[2:]) > 0
+            except ValueError:
+                return False
+        return True
+    return False
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -33,7 +53,41 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         # wasm; the service worker keeps the offline copy.
         self.send_header("Cache-Control", "no-cache")
         self.send_header("X-Content-Type-Options", "nosniff")
+        # What is sent depends on Accept-Encoding: a cache must not hand the gzip copy to a
+        # client that did not ask for it.
+        self.send_header("Vary", "Accept-Encoding")
         super().end_headers()
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        packed = path + ".gz"
+        if (not os.path.isfile(path) or not os.path.isfile(packed) or os.path.getmtime(packed) < os.path.getmtime(path)
+                or not accepts_gzip(self.headers.get("Accept-Encoding"))):
+            return super().send_head()
+        f = open(packed, "rb")
+        try:
+            # Revalidation by the file's own date (the copy is made from it).
+            modified = int(os.path.getmtime(path))
+            since = self.headers.get("If-Modified-Since")
+            if since and not self.headers.get("If-None-Match"):
+                try:
+                    if modified <= email.utils.parsedate_to_datetime(since).timestamp():
+                        self.send_response(http.HTTPStatus.NOT_MODIFIED)
+                        self.end_headers()
+                        f.close()
+                        return None
+                except (TypeError, ValueError, IndexError, OverflowError):
+                    pass
+            self.send_response(http.HTTPStatus.OK)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+            self.send_header("Last-Modified", self.date_time_string(modified))
+            self.end_headers()
+            return f
+        except Exception:
+            f.close()
+            raise
 
     def log_message(self, format, *args):
         if os.environ.get("JB_SERVE_QUIET"):

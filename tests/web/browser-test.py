@@ -6,11 +6,15 @@ Usage: browser-test.py SITE_DIR [--shots DIR] [--native BUILD/desktop/jarbloom]
 Starts the page's server and a fresh browser with a 360 x 640 portrait touch screen, then plays a
 new player's first launch: the story skipped, the launch advert closed, the room with its
 tutorial's welcome. It checks what the screen shows (the game tells where each picture is, as the
-headless scripts' tap-picture uses it) and what the save in the browser's storage holds; reloads
+headless scripts' tap-picture uses it), what the save in the browser's storage holds, that the
+sound waits for the first touch and follows the mute, and that the program came gzipped; reloads
 the page and checks that the story is not shown again and the save is still there; opens a second
 tab, which must be refused; kills the browser right after a commit, then checks the save in a new
-browser on the same profile; plays where IndexedDB refuses to open, which must be said; plays a
-wide desktop page with the mouse; and starts again from the service worker's offline copy with
+browser on the same profile; plays where IndexedDB refuses to open, which must be said; with
+--native, plays example scripts against the native run (the whole new player's game frame by
+frame to the same save and pictures, a purchase and a can made with the browser killed after
+their commits, a stirring killed half-way); plays a wide desktop page with the mouse, after a
+refused ?clock; and starts again from the service worker's offline copy with
 the server gone. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
 browser can be started here."""
 import argparse
@@ -18,7 +22,6 @@ import base64
 import json
 import os
 import shutil
-import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -26,6 +29,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import same_as_native  # noqa: E402
+import stepped_script  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVE = os.path.join(HERE, "..", "..", "web", "serve.py")
@@ -108,22 +113,22 @@ class Game:
 
 
 def read_store(files):
+    """The store of the page's save files (base64 by name), key by key."""
     folder = tempfile.mkdtemp(prefix="jb-save-")
     try:
         for name, data in files.items():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(base64.b64decode(data))
-        db = sqlite3.connect(os.path.join(folder, "save.db"))
-        try:
-            return {key: value for key, value in db.execute("SELECT key, value FROM kv")}
-        finally:
-            db.close()
+        return same_as_native.read_store(folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
 ROOM = ["bg_header_yellow.png", "homemenu0.png", "homemenu3.png", "room1.png"]
 EXAMPLES = os.path.join(HERE, "..", "..", "examples")
+# The workshop example's prepared save: the tutorials done, the first run's money and genes.
+MAKE_A_CAN_SAVE = ["endstory bool true", "tutorial2 bool true", "tutorial3 bool true", "tutorial4 bool true",
+                   "tutorial5 bool true", "tutorial6 bool true"]
 # The shop example's prepared save (tests/CMakeLists.txt prepares the same for the native run).
 SHOP_SAVE = [
     "endstory bool true", "tutorial2 bool true", "tutorial3 bool true", "tutorial4 bool true",
@@ -167,27 +172,15 @@ def play_script(game, path):
             raise Failure("%s: %s cannot be played in the page" % (where, command))
 
 
-def prepared_save(tool, keys):
-    folder = tempfile.mkdtemp(prefix="jb-prepared-")
-    try:
-        for kv in keys:
-            subprocess.run([tool, "save", "set", folder] + kv.split(), check=True, stdout=subprocess.DEVNULL)
-        files = {}
-        for name in os.listdir(folder):
-            if name.startswith("save.db"):
-                with open(os.path.join(folder, name), "rb") as f:
-                    files[name] = base64.b64encode(f.read()).decode()
-        return files
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-
-
 def start_on(browser, server, tool, keys):
     """A page whose save is prepared with the save tool, as the native example tests prepare theirs."""
-    page = browser.new_page()
-    page.navigate(server.url + "&inspect")
-    page.wait_for("window.jarbloomInspect", 60, "the save to load")
-    page.evaluate("Module.jbPutSaveFiles(%s)" % json.dumps(prepared_save(tool, keys)))
+    folder = tempfile.mkdtemp(prefix="jb-prepared-")
+    try:
+        same_as_native.prepare(tool, folder, keys)
+        page = browser.new_page()
+        same_as_native.put_save(page, server, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
     page.navigate(server.url)
     game = Game(page)
     game.started()
@@ -207,24 +200,104 @@ def room_photo(browser, server, tool):
     return posts[0]["via"]
 
 
-def shop_purchase(browser, server, tool):
-    game = start_on(browser, server, tool, SHOP_SAVE)
-    page = game.page
-    play_script(game, os.path.join(EXAMPLES, "shop-purchase.script"))
-    game.stored()
-    for moment in ("after the purchase", "after a reload"):
-        save = game.save()
-        check((save.get("AmountMoney"), save.get("amountItem1")) == (800, 5),
-              "%s the save holds money %r and can openers %r, not 800 and 5"
-              % (moment, save.get("AmountMoney"), save.get("amountItem1")))
-        if moment == "after the purchase":
-            page.reload()
+def killed(browser, profile, server):
+    """Kills the browser at once, then opens the profile's save in a new one (?inspect: the game
+    not started); returns the new browser and the save as the killed one left it."""
+    browser.kill()
+    browser = cdp.Browser(profile=profile)
+    page = browser.new_page()
+    page.navigate(server.url + "&inspect")
+    page.wait_for("window.jarbloomInspect", 60, "the save to load")
+    return browser, Game(page).save()
+
+
+def shop_purchase(server, tool, profile):
+    """The shop's example script by touch on its prepared save: the purchase is stored at its
+    commit, so it is there when the browser is killed right after, and after a reload."""
+    browser = cdp.Browser(profile=profile)
+    try:
+        game = start_on(browser, server, tool, SHOP_SAVE)
+        play_script(game, os.path.join(EXAMPLES, "shop-purchase.script"))
+        game.stored()
+        for moment in ("after the purchase", "after the browser was killed", "after a reload"):
+            save = game.save()
+            check((save.get("AmountMoney"), save.get("amountItem1")) == (800, 5),
+                  "%s the save holds money %r and can openers %r, not 800 and 5"
+                  % (moment, save.get("AmountMoney"), save.get("amountItem1")))
+            if moment == "after the purchase":
+                browser.kill()
+                browser = cdp.Browser(profile=profile)
+                game = Game(browser.new_page())
+                game.page.navigate(server.url)
+            else:
+                game.page.reload()
             game.started()
+    finally:
+        browser.close()
+
+
+def new_player(browser, server, native, folder):
+    """The whole new-player script against the native run: the save, and the pictures of the town,
+    the room and the workshop at the same moments."""
+    script = os.path.join(EXAMPLES, "new-player.script")
+    line = same_as_native.line_of
+    welcome = line(script, "expect-picture img_welcome.png")
+    moments = {
+        welcome: "room-welcome",
+        line(script, "expect-text 点击街上走着的女性，获得美丽女性的基因吧。"): "town-tutorial",
+        line(script, "expect-picture tubo0.png"): "workshop-stirring",
+        line(script, "expect-picture homemenu0.png", after=welcome): "room-end",
+    }
+    try:
+        return same_as_native.new_player(browser, server, native, read_store, folder, moments)
+    except (same_as_native.Mismatch, stepped_script.ScriptError) as e:
+        raise Failure(str(e))
+
+
+def mid_stirring_kill(server, tool, profile, folder):
+    """The workshop's can half stirred when the browser is killed: nothing is made and nothing
+    paid, the save is as it was when the stirring began; the whole stirring, killed right after
+    the can is made, leaves the can and its price paid, all of it."""
+    script = os.path.join(EXAMPLES, "make-a-can.script")
+    prepared = os.path.join(folder, "make-a-can-save")
+    same_as_native.prepare(tool, prepared, MAKE_A_CAN_SAVE)
+    stir = same_as_native.line_of(script, "down 160 344")
+    browser = cdp.Browser(profile=profile)
+    try:
+        page = same_as_native.open_stepped(browser, server, prepared)
+        player = stepped_script.SteppedPage(page)
+        player.play(script, stop_before=stir)
+        before = same_as_native.page_save(page, read_store)
+        check(not before.get("amountCan1"), "a can is stored before the stirring: %r" % before.get("amountCan1"))
+        # Half the rubbing, 60 of the 126 moves: the can has turned ten times (tubo1 again) but is
+        # not made.
+        with open(script, encoding="utf-8") as f:
+            moves = [n for n, text in enumerate(f.read().splitlines(), 1) if text.startswith("move ")]
+        player.play(script, start_at=stir, stop_before=moves[60])
+        check(player.located("tubo1.png", False) and player.located("做好了！", True) is None,
+              "60 moves of the stirring did not leave a turned, unmade can")
+        browser, after = killed(browser, profile, server)
+        changed = same_as_native.differing_keys(before, after)
+        check(not changed, "killed in the middle of the stirring, the save differs from the one before it in: %s"
+              % "; ".join("%s %r then %r" % (k, before.get(k), after.get(k)) for k in changed[:10]))
+        # Again, to the can made: killed right after its commit, the can and its price are there.
+        browser.close()
+        browser = cdp.Browser(profile=profile)
+        page = same_as_native.open_stepped(browser, server)
+        player = stepped_script.SteppedPage(page)
+        player.play(script, stop_before=same_as_native.line_of(script, "expect-text 罐头可以卖掉！"))
+        made = same_as_native.page_save(page, read_store)
+        browser, after = killed(browser, profile, server)
+        for save, moment in ((made, "when the can was made"), (after, "after the kill")):
+            got = tuple(save.get(k) for k in ("amountCan1", "AmountMoney", "amountGene1"))
+            check(got == (1, 700, 0), "%s the save holds cans, money and genes %r, not (1, 700, 0)" % (moment, got))
+    finally:
+        browser.close()
 
 
 def compare_with_native(game, native, folder):
     """The story's first moment in the page against the native headless runner's picture of it."""
-    from PIL import Image, ImageChops, ImageStat
+    from PIL import Image
     game.page.evaluate("Module._jb_web_hold(1)")
     game.page.pump(0.3)  # the last frame presented
     seconds = game.page.evaluate("Module._jb_web_game_seconds()")
@@ -239,13 +312,49 @@ def compare_with_native(game, native, folder):
                     "--seconds", "%.4f" % seconds, "--screenshot", native_shot], check=True,
                    env=dict(os.environ, SDL_AUDIODRIVER="dummy"), stdout=subprocess.DEVNULL)
     game.page.evaluate("Module._jb_web_hold(0)")
-    reference = Image.open(native_shot).convert("RGB")
-    difference = ImageStat.Stat(ImageChops.difference(web, reference)).mean
-    # Scaling and the two renderers' filtering differ by a few levels; a missing or misplaced
-    # picture, or swapped colours, by tens.
-    check(max(difference) < 8, "the page's story differs from the native runner's: mean difference %s per channel"
-          % ["%.1f" % d for d in difference])
-    return difference
+    try:
+        return same_as_native.check_picture(web_shot, native_shot, "story")
+    except same_as_native.Mismatch as e:
+        raise Failure(str(e))
+
+
+def audio(game):
+    """The page's sound: its AudioContext's state and the mixer's (Module._jb_web_audio)."""
+    context, mixer = game.page.evaluate(
+        "(function(){var c = Module.SDL2 && Module.SDL2.audioContext;"
+        "return [c ? c.state : 'none', Module.ccall('jb_web_audio', 'string', [], [])];})()")
+    device, playing, music, effects, muted, played = (int(v) for v in mixer.split())
+    return {"context": context, "device": device, "playing": playing, "music": music, "effects": effects,
+            "muted": muted, "played": played}
+
+
+def check_audio_waits_for_a_touch(game):
+    sound = audio(game)
+    check(sound["device"] and sound["context"] == "suspended",
+          "before any touch the page's sound is not a device waiting for the player: %r" % sound)
+
+
+def check_audio_follows_mute(game):
+    """After the first touch the sound runs, with music; the mute key silences music and effects
+    in the mixer, and a second press brings back the volumes they had."""
+    game.page.wait_for("Module.SDL2.audioContext.state === 'running'", 10, "the sound to start with the first touch")
+    sound = audio(game)
+    check(sound["playing"] and sound["music"] > 0 and sound["effects"] > 0 and not sound["muted"],
+          "after the first touch no music plays, or plays silent: %r" % sound)
+    def pressed_mute(muting):
+        game.page.key("m", "KeyM", 77)
+        # The key waits in the queue while a commit is being stored.
+        end = time.time() + 10
+        while audio(game)["muted"] != muting and time.time() < end:
+            game.page.pump(0.05)
+        return audio(game)
+
+    muted = pressed_mute(True)
+    check(muted["muted"] and muted["music"] == 0 and muted["effects"] == 0 and muted["playing"],
+          "the mute key did not silence the mixer (the music going on): %r" % muted)
+    back = pressed_mute(False)
+    check(not back["muted"] and (back["music"], back["effects"]) == (sound["music"], sound["effects"]),
+          "the second press did not bring the sound back as it was: %r, before the mute %r" % (back, sound))
 
 
 def first_launch(game, native=None, folder=None):
@@ -258,7 +367,9 @@ def first_launch(game, native=None, folder=None):
         difference = compare_with_native(game, native, folder)
         print("browser-test: the story matches the native runner's (mean difference %s)"
               % " ".join("%.1f" % d for d in difference))
+    check_audio_waits_for_a_touch(game)
     game.tap("skip.png")
+    check_audio_follows_mute(game)
     # The launch advert's stand-in covers the room until it is closed.
     game.tap("关闭", by_text=True)
     for picture in ROOM + ["img_welcome.png"]:
@@ -269,6 +380,19 @@ def first_launch(game, native=None, folder=None):
     check(save.get("endstory") == 1, "the save does not hold the story as seen: endstory=%r" % save.get("endstory"))
     check(save.get("appfirst") == 0, "the first run's seeding is not in the save: appfirst=%r" % save.get("appfirst"))
     return save
+
+
+def check_compressed(page):
+    """The game's program and its fonts came gzipped (the server's copies made at build time)."""
+    sizes = page.evaluate("performance.getEntriesByType('resource').filter(function (e) {"
+                          "return /jarbloom\\.(wasm|js)$|\\.ttf$/.test(e.name); }).map(function (e) {"
+                          "return [e.name.split('/').pop(), e.encodedBodySize, e.decodedBodySize]; })")
+    names = sorted(name for name, _, _ in sizes)
+    check(names.count("jarbloom.js") == 1 and names.count("jarbloom.wasm") == 1 and len(set(names)) == len(names)
+          and any(name.endswith(".ttf") for name in names),
+          "the page did not fetch its program and a font, each once: %r" % names)
+    for name, sent, read in sizes:
+        check(0 < sent < read * 0.9, "%s came uncompressed: %d bytes sent for %d" % (name, sent, read))
 
 
 def later_launch(game, before):
@@ -309,6 +433,9 @@ def main():
         page.navigate(server.url)
         game = Game(page)
         save = first_launch(game, args.native, args.shots or work)
+        check_compressed(page)
+        print("browser-test: the sound waited for the first touch and followed the mute; "
+              "the program and its fonts came gzipped")
         if args.shots:
             os.makedirs(args.shots, exist_ok=True)
             page.screenshot(os.path.join(args.shots, "room.png"))
@@ -339,12 +466,7 @@ def main():
         page.wait_for("Module.jbSaveCount > %d && !Module.jbSaving" % commits, 20, "the background steps' commit")
         before = game.save()
         check(before.get("gametimer") is not None, "going to the background stored no gametimer")
-        browser.kill()
-        browser = cdp.Browser(profile=profile)
-        page = browser.new_page()
-        page.navigate(server.url + "&inspect")
-        page.wait_for("window.jarbloomInspect", 60, "the save to load")
-        after = Game(page).save()
+        browser, after = killed(browser, profile, server)
         changed = sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k))
         check(not changed, "the save after the kill differs from the last commit in %d keys: %s"
               % (len(changed), changed[:10]))
@@ -371,15 +493,20 @@ def main():
         check(game.save().get("endstory") == 1, "without storage the game does not keep its save in memory")
         print("browser-test: without storage the game plays and says progress will not be kept")
 
-        # The shop's example script played by touch on its prepared save: the purchase is
-        # stored and still there after a reload.
         if args.native:
             tool = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(args.native))), "tools", "jarbloom-tool")
             browser.close()
             browser = cdp.Browser()
-            shop_purchase(browser, server, tool)
-            print("browser-test: the shop's example script bought two can openers, kept after a reload")
+            keys, differences = new_player(browser, server, args.native, args.shots or work)
+            print("browser-test: the whole new-player script played by touch left the native run's save (%d keys); "
+                  "its pictures match the native runner's (mean difference %s)"
+                  % (keys, ", ".join("%s %.1f" % (name, max(d)) for name, d in sorted(differences.items()))))
             browser.close()
+            shop_purchase(server, tool, tempfile.mkdtemp(prefix="jb-profile-", dir=work))
+            print("browser-test: the shop's example script bought two can openers, kept after a kill and a reload")
+            mid_stirring_kill(server, tool, tempfile.mkdtemp(prefix="jb-profile-", dir=work), work)
+            print("browser-test: killed in the middle of a stirring nothing was made; right after the making, "
+                  "all of it was kept")
             browser = cdp.Browser()
             via = room_photo(browser, server, tool)
             print("browser-test: the room photo's post was offered (%s) and paid its reward" % via)
@@ -388,6 +515,12 @@ def main():
         browser.close()
         browser = cdp.Browser()
         page = browser.new_page(width=1280, height=800, scale=1, touch=False)
+        # A test's clock that cannot be read stops the game before it starts, and says so.
+        page.navigate(server.url + "&clock=soon")
+        page.wait_for("document.getElementById('jarbloom-message').textContent.indexOf('游戏无法启动 (2)') >= 0",
+                      30, "the refusal of ?clock=soon")
+        check(any("--clock" in line for line in page.console), "the refused ?clock is not named: %s" % page.console[-5:])
+        print("browser-test: a ?clock that cannot be read stopped the game and said so")
         page.navigate(server.url)
         game = Game(page)
         game.started()
@@ -421,7 +554,7 @@ def main():
         game.wait_shown("room1.png")
         print("browser-test: without its server the page started from its offline copy")
         return 0
-    except (Failure, cdp.BrowserError) as e:
+    except (Failure, cdp.BrowserError, same_as_native.Mismatch, stepped_script.ScriptError) as e:
         print("browser-test: FAILED: %s" % e)
         return 1
     finally:

@@ -19,29 +19,36 @@ class BrowserError(RuntimeError):
     pass
 
 
-def chromium_flags(profile):
+def chromium_flags(profile, software_compositing=False):
+    # WebGL on SwiftShader, and the page composited with it as a phone's GPU composites: with
+    # --disable-gpu the compositor is software and every frame of the game's canvas is read back
+    # on the page's thread (about 14 ms a frame at 720 x 1278; measure.py --software-compositing).
     flags = [
-        "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+        "--headless=new", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
         "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
         "--remote-debugging-port=0", "--user-data-dir=" + profile, "--window-size=360,640",
         # A hidden test browser must still run the page's frames and timers at full speed.
         "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
         "--disable-backgrounding-occluded-windows",
+        # As a phone's browser: no sound until the player first touches the page.
+        "--autoplay-policy=document-user-activation-required",
     ]
+    if software_compositing:
+        flags.append("--disable-gpu")
     if os.geteuid() == 0:
         flags.append("--no-sandbox")
     return flags
 
 
 class Browser:
-    def __init__(self, executable="/usr/bin/chromium", profile=None):
+    def __init__(self, executable="/usr/bin/chromium", profile=None, software_compositing=False):
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="jb-chromium-")
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         if os.path.exists(port_file):
             os.remove(port_file)  # a killed browser's, on a profile used again
-        self.process = subprocess.Popen([executable] + chromium_flags(self.profile) + ["about:blank"],
+        self.process = subprocess.Popen([executable] + chromium_flags(self.profile, software_compositing) + ["about:blank"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 30
         while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
@@ -83,6 +90,7 @@ class Page:
                                               suppress_origin=True)
         self.next_id = 0
         self.console = []
+        self.trace_events, self.trace_done = None, False
         self.width, self.height = width, height
         self.call("Runtime.enable")
         self.call("Page.enable")
@@ -109,6 +117,10 @@ class Page:
         if method == "Runtime.consoleAPICalled":
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
             self.console.append(text)
+        elif method == "Tracing.dataCollected" and self.trace_events is not None:
+            self.trace_events.extend(params.get("value", []))
+        elif method == "Tracing.tracingComplete":
+            self.trace_done = True
         elif method == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             self.console.append("exception: " + details.get("exception", {}).get("description", details.get("text", "")))
@@ -137,6 +149,18 @@ class Page:
                     pass
         finally:
             self.ws.settimeout(60)
+
+    def trace(self, seconds, categories):
+        """Chrome's trace of every process for `seconds` (the events as Tracing sends them)."""
+        self.trace_events, self.trace_done = [], False
+        self.call("Tracing.start", categories=",".join(categories), transferMode="ReportEvents")
+        self.pump(seconds)
+        self.call("Tracing.end")
+        end = time.time() + 60
+        while not self.trace_done and time.time() < end:
+            self.pump(0.1)
+        events, self.trace_events = self.trace_events, None
+        return events
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
@@ -205,6 +229,13 @@ class Page:
         self.pump(0.08)
         self.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", clickCount=1)
         self.pump(0.08)
+
+    def key(self, key, code, key_code):
+        """A key pressed and released (a desktop browser's keyboard)."""
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=key_code,
+                      nativeVirtualKeyCode=key_code, text=key if kind == "keyDown" else "")
+        self.pump(0.1)
 
     def screenshot(self, path, clip=None):
         params = {"format": "png"}

@@ -4,19 +4,18 @@
 Usage: measure.py SITE_DIR [--busy-save DIR]
 
 A cold profile each time, over loopback: the bytes fetched before the first drawn frame (as
-served, and as gzip -9 would send them), the wasm and script sizes compressed, the time from
+transferred, compressed where the server has a copy, and as read), the wasm and script sizes
+compressed, the time from
 navigation to the first frame; with --busy-save (a save folder from scripts/busy-room-save.sh)
 also the busy room's frame time and the page's memory with it shown."""
 import argparse
-import base64
 import gzip
 import os
 import sys
-import time
-import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import same_as_native  # noqa: E402
 from importlib import import_module  # noqa: E402
 
 browser_test = import_module("browser-test")
@@ -26,13 +25,9 @@ def gz(data):
     return len(gzip.compress(data, 9))
 
 
-def local_file(site, url):
-    path = urllib.parse.unquote(urllib.parse.urlparse(url).path).lstrip("/") or "index.html"
-    full = os.path.join(site, path)
-    return full if os.path.isfile(full) else None
-
-
-def cold_start(site, server):
+def cold_start(server):
+    """Navigation to the first drawn frame in a cold profile, and what came over the wire before
+    it: the requests, their bodies as sent (compressed where the server has a copy) and as read."""
     browser = cdp.Browser()
     try:
         page = browser.new_page()
@@ -40,35 +35,64 @@ def cold_start(site, server):
         first = page.wait_for("window.jarbloomFirstFrame", 60, "the first frame")
         entries = page.evaluate(
             "performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
-            ".filter(function(e){return e.startTime <= %f;}).map(function(e){return [e.name, e.transferSize || 0];})"
+            ".filter(function(e){return e.startTime <= %f;})"
+            ".map(function(e){return [e.name, e.transferSize || 0, e.encodedBodySize || 0, e.decodedBodySize || 0];})"
             % first)
-        served = compressed = 0
-        for url, _ in entries:
-            f = local_file(site, url)
-            if not f:
-                continue
-            with open(f, "rb") as fh:
-                data = fh.read()
-            served += len(data)
-            compressed += gz(data)
-        return first, len(entries), served, compressed
+        transferred = sum(e[1] for e in entries)
+        sent = sum(e[2] for e in entries)
+        read = sum(e[3] for e in entries)
+        return first, len(entries), transferred, sent, read
     finally:
         browser.close()
 
 
-def busy_room(site, server, save_dir, shot=None):
-    files = {}
-    for name in os.listdir(save_dir):
-        full = os.path.join(save_dir, name)
-        if os.path.isfile(full) and name.startswith("save.db"):
-            with open(full, "rb") as fh:
-                files[name] = base64.b64encode(fh.read()).decode()
-    browser = cdp.Browser()
+FRAME_INTERVALS = ("new Promise(function (done) { var times = [];"
+                   "function f(t) { times.push(t); if (times.length <= 240) requestAnimationFrame(f); else done(times); }"
+                   "requestAnimationFrame(f); })")
+# WebGL calls a frame, counted on the context's prototype while the room runs.
+GL_CALLS = ("new Promise(function (done) {"
+            "var names = ['drawArrays', 'drawElements', 'texImage2D', 'texSubImage2D', 'bufferData', 'bufferSubData',"
+            "'clear', 'bindTexture', 'useProgram', 'readPixels', 'finish', 'flush'], counts = {}, saved = {};"
+            "var protos = [WebGLRenderingContext.prototype].concat(window.WebGL2RenderingContext ?"
+            "  [WebGL2RenderingContext.prototype] : []);"
+            "names.forEach(function (n) { counts[n] = 0; saved[n] = protos.map(function (p) { return p[n]; });"
+            "  protos.forEach(function (p, i) { var own = saved[n][i];"
+            "    p[n] = function () { counts[n]++; return own.apply(this, arguments); }; }); });"
+            "var f0 = Module._jb_web_frames();"
+            "setTimeout(function () { names.forEach(function (n) {"
+            "  protos.forEach(function (p, i) { p[n] = saved[n][i]; }); });"
+            "  var frames = Math.max(1, Module._jb_web_frames() - f0), out = {};"
+            "  names.forEach(function (n) { out[n] = counts[n] / frames; }); done(out); }, 2000); })")
+TRACE_CATEGORIES = ["devtools.timeline", "disabled-by-default-devtools.timeline", "viz", "gpu", "cc", "blink", "toplevel"]
+
+
+def summarise_trace(events, frames):
+    """Milliseconds a frame of each thread's top-level work, by the events that take most."""
+    names = {}
+    for e in events:
+        if e.get("ph") == "M" and e.get("name") == "thread_name":
+            names[(e["pid"], e["tid"])] = e["args"]["name"]
+    spent = {}
+    for e in events:
+        if e.get("ph") != "X" or "dur" not in e:
+            continue
+        thread = names.get((e["pid"], e["tid"]), str(e["tid"]))
+        spent.setdefault(thread, {}).setdefault(e["name"], 0)
+        spent[thread][e["name"]] += e["dur"] / 1000.0
+    lines = []
+    for thread in sorted(spent, key=lambda t: -max(spent[t].values())):
+        top = sorted(spent[thread].items(), key=lambda kv: -kv[1])[:8]
+        if top[0][1] / frames < 0.5:
+            continue
+        lines.append("  %-24s %s" % (thread, ", ".join("%s %.2f" % (n, ms / frames) for n, ms in top)))
+    return lines
+
+
+def busy_room(server, save_dir, shot=None, scale=2, trace=False, software_compositing=False):
+    browser = cdp.Browser(software_compositing=software_compositing)
     try:
-        page = browser.new_page()
-        page.navigate(server.url + "&inspect")
-        page.wait_for("window.jarbloomInspect", 60, "the save to load")
-        page.evaluate("Module.jbPutSaveFiles(%s)" % __import__("json").dumps(files))
+        page = browser.new_page(scale=scale)
+        same_as_native.put_save(page, server, save_dir)
         page.navigate(server.url)
         game = browser_test.Game(page)
         game.started()
@@ -76,16 +100,21 @@ def busy_room(site, server, save_dir, shot=None):
         game.wait_shown("room1.png")
         game.run_frames(240, timeout=120)
         work = page.evaluate("Module._jb_web_frame_ms()")
-        interval = page.evaluate(
-            "new Promise(function(done){var n=0,t0=performance.now();function f(){if(++n<120)requestAnimationFrame(f);"
-            "else done((performance.now()-t0)/n);}requestAnimationFrame(f);})")
+        times = page.evaluate(FRAME_INTERVALS)
+        intervals = sorted(b - a for a, b in zip(times, times[1:]))
+        result = {"work": work, "mean": (times[-1] - times[0]) / (len(times) - 1),
+                  "median": intervals[len(intervals) // 2], "p90": intervals[int(len(intervals) * 0.9)],
+                  "canvas": page.evaluate("(function(){var c = document.getElementById('canvas'); return [c.width, c.height];})()")}
+        result["gl"] = page.evaluate(GL_CALLS)
+        if trace:
+            before = page.evaluate("Module._jb_web_frames()")
+            events = page.trace(3, TRACE_CATEGORIES)
+            result["trace"] = summarise_trace(events, max(1, page.evaluate("Module._jb_web_frames()") - before))
         if shot:
             page.screenshot(shot)
-        heap = page.evaluate("Module._jb_web_heap_bytes()")
-        js_heap = page.evaluate("performance.memory ? performance.memory.usedJSHeapSize : 0")
-        metrics = {m["name"]: m["value"] for m in page.call("Performance.getMetrics").get("metrics", [])} \
-            if page.call("Performance.enable") is not None else {}
-        return work, interval, heap, js_heap, metrics
+        result["heap"] = page.evaluate("Module._jb_web_heap_bytes()")
+        result["js_heap"] = page.evaluate("performance.memory ? performance.memory.usedJSHeapSize : 0")
+        return result
     finally:
         browser.close()
 
@@ -96,6 +125,10 @@ def main():
     parser.add_argument("--busy-save")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--shot", help="a picture of the busy room")
+    parser.add_argument("--scale", type=float, default=2, help="the device pixel ratio of the busy room's page")
+    parser.add_argument("--trace", action="store_true", help="where the busy room's frames go, by Chrome's tracing")
+    parser.add_argument("--software-compositing", action="store_true",
+                        help="the busy room in a browser that composites without WebGL (--disable-gpu)")
     args = parser.parse_args()
     server = browser_test.Server(args.site)
     try:
@@ -103,17 +136,21 @@ def main():
             with open(os.path.join(args.site, name), "rb") as fh:
                 data = fh.read()
             print("%-14s %9d bytes, gzip -9 %9d" % (name, len(data), gz(data)))
-        starts = [cold_start(args.site, server) for _ in range(args.runs)]
-        for first, count, served, compressed in starts:
-            print("first frame at %7.0f ms after navigation; %d requests before it, %d bytes served "
-                  "(%d gzip -9)" % (first, count, served, compressed))
+        starts = [cold_start(server) for _ in range(args.runs)]
+        for first, count, transferred, sent, read in starts:
+            print("first frame at %7.0f ms after navigation; %d requests before it, %d bytes transferred "
+                  "(bodies %d as sent, %d as read)" % (first, count, transferred, sent, read))
         if args.busy_save:
-            work, interval, heap, js_heap, metrics = busy_room(args.site, server, args.busy_save, args.shot)
-            print("busy room: %.2f ms of the page's work per frame, %.2f ms between animation frames" % (work, interval))
-            print("busy room: wasm heap %.1f MiB, JS heap %.1f MiB" % (heap / 2**20, js_heap / 2**20))
-            for key in ("JSHeapUsedSize", "JSHeapTotalSize", "Nodes"):
-                if key in metrics:
-                    print("  %s %s" % (key, metrics[key]))
+            room = busy_room(server, args.busy_save, args.shot, args.scale, args.trace,
+                             args.software_compositing)
+            print("busy room (canvas %dx%d): %.2f ms of the page's work per frame; between animation frames "
+                  "%.2f ms on average, median %.2f, 90th percentile %.2f"
+                  % tuple(room["canvas"] + [room["work"], room["mean"], room["median"], room["p90"]]))
+            print("busy room: wasm heap %.1f MiB, JS heap %.1f MiB" % (room["heap"] / 2**20, room["js_heap"] / 2**20))
+            print("busy room: WebGL calls a frame: %s" % ", ".join("%s %.1f" % kv for kv in sorted(room["gl"].items())))
+            if "trace" in room:
+                print("busy room: ms a frame by thread (Chrome's trace):")
+                print("\n".join(room["trace"]))
     finally:
         server.close()
 
