@@ -144,20 +144,47 @@ void Runner::chooseLanguage(Application& app) {
   const std::string language = app.chooseLanguage(chosen, locales);
   if (language != desktop_.language && !language.empty() && (!options_.headless || !chosen.empty())) {
     desktop_.language = language;
-    desktop_.save(desktopSettingsPath());
+    remember();
   }
 }
 
 fs::path Runner::desktopSettingsPath() const { return FileUtils::shared().writablePath() / DesktopSettings::kFileName; }
 
-void Runner::toggleMute() {
-  desktop_.muted = !desktop_.muted;
-  Audio::shared().setMuted(desktop_.muted);
-  desktop_.save(desktopSettingsPath());
+void Runner::toggleMute() { setMuted(!desktop_.muted); }
+
+void Runner::setMuted(bool muted) {
+  desktop_.muted = muted;
+  Audio::shared().setMuted(muted);
+  remember();
+}
+
+void Runner::setLanguage(const std::string& code) {
+  desktop_.language = code;
+  remember();
+}
+
+void Runner::setMusicVolume(float volume) {
+  Audio::shared().setMusicVolume(volume);
+  desktop_.musicVolume = Audio::shared().musicVolume();  // as the audio clamped it
+}
+
+void Runner::setSoundVolume(float volume) {
+  Audio::shared().setEffectsVolume(volume);
+  desktop_.soundVolume = Audio::shared().effectsVolume();
+}
+
+bool Runner::canFullscreen() const { return window_ && !options_.headless && options_.fullscreenOffered; }
+
+void Runner::setFullscreen(bool on) {
+  if (on != desktop_.fullscreen && canFullscreen()) toggleFullscreen();
+}
+
+void Runner::remember() {
+  if (desktop_.save(desktopSettingsPath()) && settingsWritten_) settingsWritten_();
 }
 
 void Runner::toggleFullscreen() {
-  if (!window_ || options_.headless) return;
+  if (!canFullscreen()) return;
   const bool full = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN);
   if (full) rememberWindowPlace();
   if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -170,7 +197,7 @@ void Runner::toggleFullscreen() {
     SDL_SetWindowSize(window_, desktop_.window->width, desktop_.window->height);
     SDL_SetWindowPosition(window_, desktop_.window->x, desktop_.window->y);
   }
-  desktop_.save(desktopSettingsPath());
+  remember();
   syncFrameSize();
 }
 
@@ -200,6 +227,7 @@ void Runner::catchUpRecordedClock() {
 }
 
 Runner::~Runner() {
+  if (PlatformSettings::isInstalled(this)) PlatformSettings::install(nullptr);
   Screen::setCapturer(nullptr);
   Director::shared().reset();
   View::shared().setKeepAspect(false);
@@ -375,6 +403,7 @@ bool Runner::start(Application& app) {
   Audio::shared().setMuted(desktop_.muted);
   Audio::shared().setMusicVolume(desktop_.musicVolume);
   Audio::shared().setEffectsVolume(desktop_.soundVolume);
+  PlatformSettings::install(this);
   Screen::setCapturer([this](const std::string& path, int w, int h) {
     const bool written = screenshot(path, w, h);
     if (!written) logWarning("cannot write the picture " + quote(path) + ": " + screenshotFailure_);
@@ -855,7 +884,7 @@ int Runner::run() {
       if (spent < interval - 0.002) SDL_Delay(Uint32((interval - spent) * 1000));
     }
     rememberWindowPlace();
-    desktop_.save(desktopSettingsPath());
+    remember();
     // Closing the window (or a stop signal): the background steps first, so the clocks and
     // timers are saved.
     if (app_ && !inBackground_) background();

@@ -15,13 +15,16 @@
 #include "desktop/SessionRecorder.h"
 #include "engine/graphics/RenderQueue.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlatformSettings.h"
 #include "engine/scene/Node.h"
 
 namespace jb {
 
 class SdlRenderBackend;
 
-class Runner {
+// While it runs a game it is also the platform's settings (PlatformSettings): they live in
+// desktop.json, which the desktop and the web page both keep beside the save.
+class Runner : public PlatformSettings {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
@@ -119,6 +122,25 @@ class Runner {
   const DesktopSettings& desktopSettings() const { return desktop_; }
   std::filesystem::path desktopSettingsPath() const;
 
+  // --- the platform's settings, as the game's settings panel changes them --------------------
+  std::string language() const override { return desktop_.language; }
+  void setLanguage(const std::string& code) override;
+  float musicVolume() const override { return desktop_.musicVolume; }
+  float soundVolume() const override { return desktop_.soundVolume; }
+  void setMusicVolume(float volume) override;
+  void setSoundVolume(float volume) override;
+  bool isMuted() const override { return desktop_.muted; }
+  void setMuted(bool muted) override;
+  // A window on a desktop only: not headless, and not where the options say the host has none
+  // to give (a web page).
+  bool canFullscreen() const override;
+  bool isFullscreen() const override { return desktop_.fullscreen; }
+  void setFullscreen(bool on) override;
+  void remember() override;
+  // Called after each write of desktop.json (the web page copies it to the browser's storage,
+  // as it does the save's commits).
+  void setSettingsObserver(std::function<void()> written) { settingsWritten_ = std::move(written); }
+
  private:
   void chooseLanguage(Application& app);
   // After the background steps: true when nothing the game wrote is left unsaved; otherwise says
@@ -157,6 +179,7 @@ class Runner {
   SDL_FingerID finger_ = 0;
   bool sdlStarted_ = false;
   DesktopSettings desktop_;
+  std::function<void()> settingsWritten_;
   SessionRecorder recorder_;
   Uint64 recordStartCounter_ = 0;
   double recordedClockMoves_ = 0;  // seconds the recorded clock was moved besides game time

@@ -26,6 +26,9 @@ struct RunnerOptions {
   bool checkLayout = false;  // headless script: read every screen for text on text and dialogs off screen
   bool checkLanguage = false;  // headless script: read every screen for text not in the language in use
   std::string language;  // --lang: "zh" or "en"; empty: as remembered, else from the system
+  // Whether the window may go full screen (F11, the settings panel): a browser page's canvas is
+  // the page's to size, so the web build says no.
+  bool fullscreenOffered = true;
 
   // The game run by a program rather than a player (benchmarks, the monkey, the simulator): no
   // window, SDL's software renderer, the given save folder, content, wall clock and seed.

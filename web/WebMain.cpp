@@ -226,6 +226,8 @@ int main(int argc, char** argv) {
   gStepped = EM_ASM_INT({ return Module.jbStepped ? 1 : 0; }) != 0;
   options.contentDir = kContentDir;
   options.saveDir = kSaveDir;
+  // The page sizes the canvas (and the browser has its own full screen).
+  options.fullscreenOffered = false;
   // Never destroyed: the browser keeps the page's objects after main returns.
   static GameApp game;
   jb::installWebHost();
@@ -239,6 +241,8 @@ int main(int argc, char** argv) {
   // Each finished commit of the save is copied to the browser's storage before the next input.
   const auto stored = [] { EM_ASM({ if (Module.saveCommitted) Module.saveCommitted(); }); };
   jb::KeyValueStore::shared().setCommitObserver(stored);
+  // And so is each write of the settings (desktop.json, beside the save).
+  runner.setSettingsObserver(stored);
   stored();  // the launch's own commits (a first run's seeding) came before the observer
   gLastFrame = emscripten_get_now();
   EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });

@@ -133,7 +133,9 @@ std::vector<std::string> GameApp::textsInLanguage(const std::string& text) const
 }
 
 bool GameApp::isForeignText(const std::string& text) const {
-  return Strings::language() != Language::Chinese && hasChineseCharacters(text);
+  // The settings offer each language in its own words ("中文" on an English screen too), so that
+  // a player who reads only that language finds it.
+  return Strings::language() != Language::Chinese && hasChineseCharacters(text) && text != tr("settings.language.zh");
 }
 
 bool GameApp::applicationDidFinishLaunching() {
@@ -175,8 +177,13 @@ bool GameApp::applicationDidFinishLaunching() {
 }
 
 void GameApp::applicationDidEnterBackground() {
-  using namespace jarbloom::keys;
   jb::Director::shared().stopAnimation();
+  storeClocks();
+  jb::Audio::shared().pauseBackgroundMusic();
+}
+
+void GameApp::storeClocks() {
+  using namespace jarbloom::keys;
   // The view, the town's leave time, the timers and the time they were stored: one commit, so
   // that a kill in the background never counts the same time away twice.
   SaveTransaction save;
@@ -193,17 +200,26 @@ void GameApp::applicationDidEnterBackground() {
     s.setFloat(key(babatimer, i), RoomLayer::babatimer[i]);
   }
   s.setInt(key(gametimer), time);
-
-  jb::Audio::shared().pauseBackgroundMusic();
 }
 
-void GameApp::applicationWillEnterForeground() {
-  jb::Director::shared().startAnimation();
+void GameApp::bringBackShowingScreen() {
   // Only the first screen whose switch is on rebuilds: a town on screen before the room.
   for (ScreenLifecycle* screen : screens()) {
     if (!screen->isOn()) continue;
     screen->returnToForeground();
     break;
   }
+}
+
+void GameApp::rebuildRunningScreen() {
+  // Exactly a trip to the background and back, without the pause: what the rebuilt screen reads
+  // back (the view, the clocks, the time away) is stored first, so no time counts twice.
+  storeClocks();
+  bringBackShowingScreen();
+}
+
+void GameApp::applicationWillEnterForeground() {
+  jb::Director::shared().startAnimation();
+  bringBackShowingScreen();
   jb::Audio::shared().resumeBackgroundMusic();
 }

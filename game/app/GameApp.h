@@ -26,4 +26,14 @@ class GameApp : public jb::Application {
   // The design size the launch picks for a frame: portrait 320x568 when the frame is narrower than
   // it is tall, otherwise (landscape or square) 568x320.
   static void applyDesignResolution();
+  // Builds the screen on show again from the saved state, as coming back from the background
+  // does (a new language, say); the screen's state reaches the store first.
+  static void rebuildRunningScreen();
+
+ private:
+  // What the background stores: the room's view, the town's leave time, every aging timer and the
+  // time they were stored, in one commit.
+  static void storeClocks();
+  // Asks the first screen whose switch is on to build itself again, as on coming back.
+  static void bringBackShowingScreen();
 };

@@ -22,6 +22,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/host/Multi.h"
 #include "game/room/RoomLayer.h"
+#include "game/room/dialogs/GirlPopup.h"
 #include "game/room/dialogs/PhotoShare.h"
 #include "game/room/dialogs/RoomExtension.h"
 #include "game/room/dialogs/RoomTutorial.h"
@@ -33,6 +34,7 @@
 #include "game/data/SaveTransaction.h"
 #include "game/room/RoomPieces.h"
 #include "game/widgets/Formatted.h"
+#include "game/widgets/SettingsPanel.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::canPicture;
@@ -541,6 +543,37 @@ void RoomLayer::createHeader(jb::Node& screen) {
   screen.addChild(counters.headerSprite);
   createMoneyLabel(true);
   createMoneyLabel(false);
+  createSettingsGear(screen);
+}
+
+// The settings' gear, at the header's right-hand end (the counters grow to the left), shown once
+// the tutorial is over (the tips' end shows it). The panel opens only while nothing else has the
+// room: no dialog, no popup, no can waiting to be put, no video pending (the rebuild of a language
+// switch would lose them).
+void RoomLayer::createSettingsGear(jb::Node& screen) {
+  const jb::Size size = geometry.visibleSize;
+  std::weak_ptr<RoomLayer> weak = std::static_pointer_cast<RoomLayer>(shared_from_this());
+  jarbloom::SettingsPanel::Hooks hooks;
+  hooks.mayOpen = [weak] {
+    auto room = weak.lock();
+    return room && !room->cover.dialogOpen && !room->cover.videoFlag && !roomDontBackGround &&
+           !room->girlPopup->isOpen() && !room->canTouch.placingMode && !room->canTouch.pickUp;
+  };
+  hooks.opened = [weak] {
+    auto room = weak.lock();
+    if (!room) return;
+    room->cover.dialogOpen = true;
+    Multi::destroyNazimaseAD();
+    if (room->cover.adFrame) room->cover.adFrame->setVisible(false);
+  };
+  hooks.closed = [weak] {
+    auto room = weak.lock();
+    if (!room) return;
+    room->cover.dialogOpen = false;
+    room->createNazimaseAD(0);
+  };
+  menus.settingsGear = jarbloom::SettingsPanel::addGear(screen, {size.width - 24, size.height - 27}, std::move(hooks));
+  menus.settingsGear->setVisible(progress.tutorialDoneThrough(5) && progress.tutorial6);
 }
 
 // The can list's background, out of sight below the screen, and its close button.

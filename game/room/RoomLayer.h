@@ -431,6 +431,7 @@ class RoomLayer : public jb::Layer, public jb::TableViewDataSource, public jb::T
   void createScreenControls();
   void createMenuButtons(jb::Node& screen);
   void createHeader(jb::Node& screen);
+  void createSettingsGear(jb::Node& screen);
   void createCanListFrame(jb::Node& screen);
   void createSharePieces(jb::Node& screen);
   void createDimLayer();

@@ -24,6 +24,8 @@ struct RoomMenus {
   // The list's background and close button, made by the room build below the screen's edge.
   std::shared_ptr<jb::Sprite> canListBackground;
   std::shared_ptr<jb::Button> canListClose;
+  // The settings' gear in the header, shown once the tutorial is over.
+  std::shared_ptr<jb::Button> settingsGear;
 
   std::shared_ptr<jb::TableView> canList;     // the list while it is open
   std::shared_ptr<ScrollBarView> canListBar;  // its bar (horizontal, inside the list)

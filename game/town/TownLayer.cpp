@@ -31,6 +31,7 @@
 #include "game/workshop/CreateCanOverview.h"
 #include "game/workshop/GeneOverview.h"
 #include "game/text/TableTexts.h"
+#include "game/widgets/SettingsPanel.h"
 
 namespace keys = jarbloom::keys;
 using jarbloom::formatted;
@@ -120,6 +121,7 @@ bool TownLayer::init() {
   startTownTutorial();
   scheduleUpdate();
   buildGeneBanner();
+  buildSettingsGear();
   photoFrame2 = bottomLeft("photoframe2.png", 0, 0);
   addChild(photoFrame2, 700);
   jb::Audio::shared().playBackgroundMusic(formatted("stage%d.mp3", town), true);
@@ -227,6 +229,26 @@ void TownLayer::buildGeneBanner() {
   geneAward.bannerLabel = jarbloom::gameLabel("", 15, jb::Color3B::white(), jb::TextHAlignment::Left);
   geneAward.bannerLabel->setVisible(false);
   addChild(geneAward.bannerLabel, 801);
+}
+
+// The settings' gear in the top right-hand corner, once the tutorial is over. The panel opens only
+// while none of the town's dialogs is open and the town could be rebuilt as it is (a fever, or a
+// video or post on its way, keeps the town as it stands).
+void TownLayer::buildSettingsGear() {
+  if (!townTutorialDone) return;
+  std::weak_ptr<TownLayer> weak = std::static_pointer_cast<TownLayer>(shared_from_this());
+  jarbloom::SettingsPanel::Hooks hooks;
+  hooks.mayOpen = [weak] {
+    auto town = weak.lock();
+    return town && !town->popupOpen && !town->feverActive && !townDontBackGround && !town->tutorialNoTap &&
+           !town->popupDim->isVisible() && !town->tutorialDim->isVisible();
+  };
+  // The banner goes while the panel is open, as it does under the town's own popups.
+  hooks.opened = [] { Multi::destroyNazimaseAD(); };
+  hooks.closed = [weak] {
+    if (weak.lock()) Multi::showNazimaseAD(false);
+  };
+  jarbloom::SettingsPanel::addGear(*this, {visibleSize.width - 24, visibleSize.height - 24}, std::move(hooks));
 }
 
 void TownLayer::readTables() {

@@ -218,6 +218,7 @@ class TownLayer : public jb::Layer {
   void buildShareDialog();
   void startTownTutorial();
   void buildGeneBanner();
+  void buildSettingsGear();
   void interstitialAtEntry();
   // Feature steps (TownFeatures.cpp).
   // A share dialog button that calls `handler` on its release.

@@ -323,6 +323,7 @@ void RoomLayer::touchEventNextbutton3(jb::Button* sender, jb::TouchEventType typ
     if (room->photo->cameraButton) room->photo->cameraButton->setTouchEnabled(true);
     if (room->menus.canListClose) room->menus.canListClose->setTouchEnabled(true);
     for (auto& button : room->menus.homeMenuButtons) button->setTouchEnabled(true);
+    if (room->menus.settingsGear) room->menus.settingsGear->setVisible(true);
     TopScroll::tutorial5on = false;
     Multi::showNazimaseAD(true);
     if (room->cover.adFrame) room->cover.adFrame->setVisible(true);

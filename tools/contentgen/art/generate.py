@@ -30,8 +30,9 @@ import town  # noqa: E402
 import ui  # noqa: E402
 import screens  # noqa: E402
 import room  # noqa: E402
+import settings  # noqa: E402
 
-MODULES = (room, girls, town, walkers, ui, screens)  # the slowest jobs first
+MODULES = (room, girls, town, walkers, ui, screens, settings)  # the slowest jobs first
 ENGLISH_DIR = "en"
 
 
