@@ -28,6 +28,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/Quoted.h"
 #include "engine/system/GameClock.h"
+#include "engine/system/LargePages.h"
 #include "engine/system/Log.h"
 #include "engine/system/StartupTrace.h"
 #include "engine/ui/ScrollView.h"
@@ -319,6 +320,7 @@ void Runner::syncFrameSize() {
 
 bool Runner::start(Application& app) {
   app_ = &app;
+  useLargePagesForLargeBlocks();
   if (options_.headless) {
     if (!options_.softwareRenderer) {
       if (const char* r = std::getenv("JB_HEADLESS_RENDERER"); r && std::string(r) == "software")
