@@ -13,7 +13,8 @@ tab, which must be refused; kills the browser right after a commit, then checks 
 browser on the same profile; plays where IndexedDB refuses to open, which must be said; with
 --native, plays example scripts against the native run (the whole new player's game frame by
 frame to the same save and pictures, a purchase and a can made with the browser killed after
-their commits, a stirring killed half-way); plays a wide desktop page with the mouse, after a
+their commits, a stirring killed half-way, the settings panel kept across a reload and a damaged
+settings entry); plays a wide desktop page with the mouse, after a
 refused ?clock; and starts again from the service worker's offline copy with
 the server gone. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
 browser can be started here."""
