@@ -1,33 +1,10 @@
 #pragma once
-// What the desktop window remembers between launches, beside the save in the writable directory
-// ("desktop.json"): the language, the music and sound volumes, whether the sound is muted, full
-// screen, and where the window was and how big.
-// These are the player's choices about this machine, not the game's progress, so they stay out of
-// the game's store. A missing or damaged file means the defaults, with one warning.
-#include <filesystem>
-#include <optional>
-#include <string>
-
-#include "engine/store/SaveFolderFiles.h"
+// What the desktop window remembers between launches is the settings file every platform keeps
+// beside the save; the window's place and full screen are the desktop's own parts of it.
+#include "engine/platform/SettingsFile.h"
 
 namespace jb {
 
-struct DesktopSettings {
-  struct Place {
-    int x = 0, y = 0, width = 0, height = 0;
-  };
-  std::string language;  // "zh" or "en"; empty until the first launch has chosen one
-  float musicVolume = 1.0f;  // 0..1
-  float soundVolume = 1.0f;  // 0..1
-  bool muted = false;
-  bool fullscreen = false;
-  std::optional<Place> window;
-
-  static constexpr const char* kFileName = save_folder::kDesktopSettings;
-
-  static DesktopSettings load(const std::filesystem::path& file);
-  // Written whole to a new file first, so a crash mid-write leaves the old settings.
-  bool save(const std::filesystem::path& file) const;
-};
+using DesktopSettings = SettingsFile;
 
 }  // namespace jb

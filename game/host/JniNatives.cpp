@@ -1,10 +1,15 @@
 #include "game/host/JniNatives.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/platform/PlatformSettings.h"
+#include "engine/system/FileUtils.h"
 #include "engine/system/Log.h"
 #include "game/host/HostCallbacks.h"
 #include "game/host/JniHost.h"
+#include "game/host/PhoneSettings.h"
 #include "game/host/ShareUtils.h"
 
 namespace jarbloom {
@@ -19,6 +24,32 @@ void JNICALL nativeRewardMoney(JNIEnv*, jobject) { HostCallbacks::rewardMoney();
 void JNICALL nativeRewardBoufuzai(JNIEnv*, jobject, jboolean flag) { HostCallbacks::rewardBoufuzai(flag != 0); }
 
 std::weak_ptr<JniHost> gLoadedHost;
+std::unique_ptr<PhoneSettings> gPhoneSettings;
+
+// The system's language as the JVM has it (on a phone, the one the player set for the device), as
+// a BCP 47 tag ("en-US", "zh-Hans-CN"); empty when the JVM cannot say.
+std::string systemLocale(JNIEnv* env) {
+  std::string tag;
+  if (env->PushLocalFrame(4) != JNI_OK) {
+    env->ExceptionClear();
+    return tag;
+  }
+  jclass localeClass = env->FindClass("java/util/Locale");
+  jmethodID getDefault =
+      localeClass ? env->GetStaticMethodID(localeClass, "getDefault", "()Ljava/util/Locale;") : nullptr;
+  jmethodID toTag = localeClass ? env->GetMethodID(localeClass, "toLanguageTag", "()Ljava/lang/String;") : nullptr;
+  jobject locale = getDefault && toTag ? env->CallStaticObjectMethod(localeClass, getDefault) : nullptr;
+  auto text = locale && !env->ExceptionCheck() ? static_cast<jstring>(env->CallObjectMethod(locale, toTag)) : nullptr;
+  if (text && !env->ExceptionCheck()) {
+    if (const char* chars = env->GetStringUTFChars(text, nullptr)) {
+      tag = chars;
+      env->ReleaseStringUTFChars(text, chars);
+    }
+  }
+  env->ExceptionClear();
+  env->PopLocalFrame(nullptr);
+  return tag;
+}
 
 }  // namespace
 
@@ -54,6 +85,11 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   host->hostClass(env);
   HostBridge::install(host);
   gLoadedHost = host;
+  // The settings live beside the save, in the writable directory the store opens in.
+  std::vector<std::string> locales;
+  if (std::string locale = systemLocale(env); !locale.empty()) locales.push_back(std::move(locale));
+  gPhoneSettings = std::make_unique<PhoneSettings>(jb::FileUtils::shared().writablePath(), locales);
+  jb::PlatformSettings::install(gPhoneSettings.get());
   return JNI_VERSION_1_6;
 }
 
@@ -63,6 +99,8 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
   void* raw = nullptr;
   if (vm->GetEnv(&raw, JNI_VERSION_1_6) == JNI_OK) host->release(static_cast<JNIEnv*>(raw));
   if (HostBridge::current() == host) HostBridge::install(nullptr);
+  if (jb::PlatformSettings::isInstalled(gPhoneSettings.get())) jb::PlatformSettings::install(nullptr);
+  gPhoneSettings.reset();
 }
 
 // The host's second Java class.

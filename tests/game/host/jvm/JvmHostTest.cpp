@@ -7,18 +7,34 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/platform/PlatformSettings.h"
+#include "engine/platform/SettingsFile.h"
 #include "engine/scene/Director.h"
+#include "engine/system/FileUtils.h"
 #include "game/host/AdUtils.h"
 #include "game/host/Analytics.h"
 #include "game/host/HostBridge.h"
 #include "game/host/JniHost.h"
 #include "game/host/MovieReward.h"
 #include "game/host/Multi.h"
+#include "game/host/PhoneSettings.h"
 #include "game/host/RewardMailbox.h"
 #include "game/host/ShareUtils.h"
 
@@ -62,6 +78,60 @@ Jvm& jvm() {
   return j;
 }
 
+// A folder made for this process and removed with it.
+class TempFolder {
+ public:
+  TempFolder() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("jarbloom-jvm-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A launch of the phone's library run by another test in a process of its own: the save folder
+// and the system locale it is given.
+constexpr const char* kLaunchFolder = "JB_PHONE_FOLDER";
+constexpr const char* kLaunchLocale = "JB_PHONE_LOCALE";
+
+// Loads the game library into the JVM as the activity does (the host class's static initialiser),
+// once per process. The library reads the writable directory and the JVM's locale as it loads, so
+// both are set first: as a launching test asks, else a folder of this process's own, so that no
+// test ever writes into the machine's own save folder.
+bool bootLibrary(JNIEnv* env) {
+  static bool booted = false;
+  if (!booted) {
+    static TempFolder own;
+    const char* folder = std::getenv(kLaunchFolder);
+    jb::FileUtils::shared().setWritablePath(folder ? std::filesystem::path(folder) : own.path());
+    if (const char* tag = std::getenv(kLaunchLocale)) {
+      jclass locale = env->FindClass("java/util/Locale");
+      jmethodID forTag = env->GetStaticMethodID(locale, "forLanguageTag", "(Ljava/lang/String;)Ljava/util/Locale;");
+      jmethodID setDefault = env->GetStaticMethodID(locale, "setDefault", "(Ljava/util/Locale;)V");
+      jobject chosen = env->CallStaticObjectMethod(locale, forTag, env->NewStringUTF(tag));
+      env->CallStaticVoidMethod(locale, setDefault, chosen);
+      if (env->ExceptionCheck()) return false;
+    }
+    booted = true;
+  }
+  jclass host = env->FindClass(kHost);
+  jmethodID boot = host ? env->GetStaticMethodID(host, "boot", "()V") : nullptr;
+  if (boot) env->CallStaticVoidMethod(host, boot);
+  if (env->ExceptionCheck()) {
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    return false;
+  }
+  return true;
+}
+
 // Pays rewards into stand-ins for a running room and town and writes them down.
 class Recorder : public jarbloom::RewardReceiver {
  public:
@@ -81,9 +151,7 @@ class JvmHost : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(jvm().vm, nullptr) << "the JVM did not start";
     env = jvm().env;
-    // Loading the host class loads the game library (its static initialiser), once per process.
-    call(kHost, "boot", "()V");
-    ASSERT_FALSE(pending()) << "loading the game library failed";
+    ASSERT_TRUE(bootLibrary(env)) << "loading the game library failed";
     takeCalls(kHost);
     recorder = std::make_shared<Recorder>();
     jarbloom::RewardMailbox::clear();
@@ -301,6 +369,141 @@ TEST_F(JvmHost, AMissingHostClassSkipsEveryCall) {
   EXPECT_EQ(missing->hostClass(env), nullptr);
   EXPECT_EQ(takeCalls(kHost), "");
   jarbloom::HostBridge::install(previous);
+}
+
+// --- the phone's settings across launches ---------------------------------------------------------
+// Each launch is a process of its own (this binary, running one PhoneLaunch test), as the phone
+// starts the app again after a kill. Run on their own, without a folder to launch on, they skip.
+
+class PhoneLaunch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv(kLaunchFolder)) GTEST_SKIP() << "launched by PhoneSettings tests only";
+    ASSERT_NE(jvm().vm, nullptr) << "the JVM did not start";
+    ASSERT_TRUE(bootLibrary(jvm().env)) << "loading the game library failed";
+    phone = dynamic_cast<jarbloom::PhoneSettings*>(&jb::PlatformSettings::current());
+    ASSERT_NE(phone, nullptr) << "loading the library installed no phone settings";
+    EXPECT_EQ(phone->file(), std::filesystem::path(std::getenv(kLaunchFolder)) / "desktop.json");
+    EXPECT_FALSE(phone->canFullscreen());
+  }
+  // What the settings say and what the audio plays at must agree from the launch on.
+  void expectHeard(float music, float sound, bool muted) {
+    EXPECT_FLOAT_EQ(phone->musicVolume(), music);
+    EXPECT_FLOAT_EQ(phone->soundVolume(), sound);
+    EXPECT_EQ(phone->isMuted(), muted);
+    EXPECT_FLOAT_EQ(jb::Audio::shared().musicVolume(), music);
+    EXPECT_FLOAT_EQ(jb::Audio::shared().effectsVolume(), sound);
+    EXPECT_EQ(jb::Audio::shared().isMuted(), muted);
+  }
+  jarbloom::PhoneSettings* phone = nullptr;
+};
+
+TEST_F(PhoneLaunch, FirstLaunchThenAKill) {
+  EXPECT_EQ(phone->language(), "en") << "the first launch takes the system's language";
+  EXPECT_EQ(jb::SettingsFile::load(phone->file()).language, "en") << "the first launch's language is not remembered";
+  expectHeard(1.0f, 1.0f, false);
+  phone->setLanguage("zh");
+  phone->setMusicVolume(0.25f);
+  phone->setSoundVolume(0.5f);
+  phone->remember();  // the sliders let go
+  phone->setMuted(true);
+  expectHeard(0.25f, 0.5f, true);
+  // Killed as the phone kills an app in the background: nothing is shut down or flushed.
+  if (!HasFailure()) ::kill(::getpid(), SIGKILL);
+}
+
+TEST_F(PhoneLaunch, AfterTheKill) {
+  EXPECT_EQ(phone->language(), "zh") << "the player's choice gives way to the system's language";
+  expectHeard(0.25f, 0.5f, true);
+}
+
+TEST_F(PhoneLaunch, OnADamagedFile) {
+  EXPECT_EQ(phone->language(), "en");
+  expectHeard(1.0f, 1.0f, false);
+  const auto mended = jb::SettingsFile::load(phone->file());
+  EXPECT_EQ(mended.language, "en") << "the file is written whole again at the launch";
+  EXPECT_FALSE(mended.muted);
+}
+
+struct Launched {
+  int status = 0;
+  std::string output;
+};
+
+// Runs one PhoneLaunch test in a new process on `folder`, the JVM's locale being `locale`.
+Launched launchPhone(const std::filesystem::path& folder, const std::string& test, const std::string& locale) {
+  const auto log = folder.parent_path() / (folder.filename().string() + "-" + test + ".log");
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string filter = "--gtest_filter=PhoneLaunch." + test;
+  // Everything the child needs is made before the fork: between fork and exec only
+  // async-signal-safe calls are sound in a process that may be running a JVM's threads.
+  std::vector<std::string> environment{std::string(kLaunchFolder) + "=" + folder.string(),
+                                       std::string(kLaunchLocale) + "=" + locale};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "JB_PHONE_", 9) != 0) environment.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+  Launched launched;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out >= 0) {
+      ::dup2(out, STDOUT_FILENO);
+      ::dup2(out, STDERR_FILENO);
+    }
+    ::execve(self.c_str(), argv, envp.data());
+    ::_exit(127);
+  }
+  ::waitpid(child, &launched.status, 0);
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  launched.output = text.str();
+  std::error_code ec;
+  std::filesystem::remove(log, ec);
+  return launched;
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+TEST(PhoneSettings, TheyOutliveAKillOfTheApp) {
+  TempFolder root;
+  const auto folder = root.path() / "files";
+  std::filesystem::create_directories(folder);
+
+  const Launched first = launchPhone(folder, "FirstLaunchThenAKill", "en-GB");
+  ASSERT_TRUE(WIFSIGNALED(first.status) && WTERMSIG(first.status) == SIGKILL)
+      << "the first launch did not get as far as its kill:\n" << first.output;
+  const auto kept = jb::SettingsFile::load(folder / "desktop.json");
+  EXPECT_EQ(kept.language, "zh");
+  EXPECT_TRUE(kept.muted);
+  EXPECT_FLOAT_EQ(kept.musicVolume, 0.25f);
+  EXPECT_FLOAT_EQ(kept.soundVolume, 0.5f);
+  EXPECT_FALSE(std::filesystem::exists(folder / "desktop.json.new"));
+
+  const Launched second = launchPhone(folder, "AfterTheKill", "en-US");
+  EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 0) << second.output;
+  EXPECT_EQ(occurrences(second.output, "[  PASSED  ] 1 test"), 1u) << second.output;
+}
+
+TEST(PhoneSettings, ADamagedFileGivesTheDefaultsWithOneWarning) {
+  TempFolder root;
+  const auto folder = root.path() / "files";
+  std::filesystem::create_directories(folder);
+  for (const char* damaged : {"{\"muted\": true, \"musicVolume\": 0.2", "\x89PNG\r\n", "[1, 2]",
+                              "{\"muted\": \"yes\"}"}) {
+    std::ofstream(folder / "desktop.json", std::ios::binary | std::ios::trunc) << damaged;
+    const Launched launched = launchPhone(folder, "OnADamagedFile", "en-US");
+    EXPECT_TRUE(WIFEXITED(launched.status) && WEXITSTATUS(launched.status) == 0) << damaged << "\n" << launched.output;
+    EXPECT_EQ(occurrences(launched.output, "[  PASSED  ] 1 test"), 1u) << launched.output;
+    EXPECT_EQ(occurrences(launched.output, "cannot be read"), 1u) << damaged << "\n" << launched.output;
+  }
 }
 
 }  // namespace

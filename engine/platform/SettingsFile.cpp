@@ -1,4 +1,4 @@
-#include "desktop/DesktopSettings.h"
+#include "engine/platform/SettingsFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,8 +8,8 @@
 
 namespace jb {
 
-DesktopSettings DesktopSettings::load(const std::filesystem::path& file) {
-  DesktopSettings settings;
+SettingsFile SettingsFile::load(const std::filesystem::path& file) {
+  SettingsFile settings;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return settings;
   try {
@@ -26,13 +26,13 @@ DesktopSettings DesktopSettings::load(const std::filesystem::path& file) {
       if (place.width > 0 && place.height > 0) settings.window = place;
     }
   } catch (const std::exception& e) {
-    logWarning("the desktop settings \"" + file.string() + "\" cannot be read (" + e.what() + "); using the defaults");
-    return DesktopSettings{};
+    logWarning("the settings \"" + file.string() + "\" cannot be read (" + e.what() + "); using the defaults");
+    return SettingsFile{};
   }
   return settings;
 }
 
-bool DesktopSettings::save(const std::filesystem::path& file) const {
+bool SettingsFile::save(const std::filesystem::path& file) const {
   nlohmann::json json{{"muted", muted}, {"fullscreen", fullscreen}, {"musicVolume", musicVolume},
                       {"soundVolume", soundVolume}};
   if (!language.empty()) json["language"] = language;
@@ -45,12 +45,12 @@ bool DesktopSettings::save(const std::filesystem::path& file) const {
     out << json.dump(2) << '\n';
     out.close();
     if (!out) {
-      logWarning("cannot write the desktop settings \"" + temporary.string() + "\"");
+      logWarning("cannot write the settings \"" + temporary.string() + "\"");
       return false;
     }
   }
   std::filesystem::rename(temporary, file, ec);
-  if (ec) logWarning("cannot write the desktop settings \"" + file.string() + "\": " + ec.message());
+  if (ec) logWarning("cannot write the settings \"" + file.string() + "\": " + ec.message());
   return !ec;
 }
 
