@@ -50,4 +50,16 @@ tap-picture homemenu1.png
 wait 1.5
 expect-picture create.png
 screenshot $out/workshop.png"
+
+# The settings panel from the gear in the room's header, and its about page.
+run "$work/room" "tap-text $close
+wait 1
+tap-picture settings.png
+wait 1
+expect-picture slider_knob.png
+screenshot $out/settings.png
+tap-picture button_wide.png
+wait 0.6
+expect-picture popupbg_settings.png
+screenshot $out/about.png"
 ls -l "$out"

@@ -13,7 +13,8 @@ tab, which must be refused; kills the browser right after a commit, then checks 
 browser on the same profile; plays where IndexedDB refuses to open, which must be said; with
 --native, plays example scripts against the native run (the whole new player's game frame by
 frame to the same save and pictures, a purchase and a can made with the browser killed after
-their commits, a stirring killed half-way); plays a wide desktop page with the mouse, after a
+their commits, a stirring killed half-way, the settings panel kept across a reload and a damaged
+settings entry); plays a wide desktop page with the mouse, after a
 refused ?clock; and starts again from the service worker's offline copy with
 the server gone. Exit 0 when all holds, 1 with the reason otherwise, 77 when no
 browser can be started here."""
@@ -21,6 +22,7 @@ import argparse
 import base64
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -198,6 +200,93 @@ def room_photo(browser, server, tool):
     money = game.save().get("AmountMoney")
     check(money == 1200, "the photo's reward is not in the save: AmountMoney %r, not 1200" % money)
     return posts[0]["via"]
+
+
+def page_settings(page):
+    """The settings as the page's storage holds them (desktop.json beside the save), or None."""
+    text = page.evaluate("(function(){try {return FS.readFile('/save/desktop.json', {encoding: 'utf8'});}"
+                         " catch (e) {return null;}})()")
+    return json.loads(text) if text is not None else None
+
+
+# What a trip to the background stores: the room's clocks and its view. The language switch
+# rebuilds the showing screen by that same trip, so these may move; nothing else may.
+CLOCK_KEYS = re.compile(r"^(busutimer|babatimer|saveTime)\d+$|^(gametimer|myScale|myPositonX|myPositionY)$")
+
+
+def progress_changed(before, after):
+    return [k for k in same_as_native.differing_keys(before, after) if not CLOCK_KEYS.match(k)]
+
+
+def settings_panel(browser, server, tool):
+    """The settings panel by touch in the room: the music's slider dragged down and the language
+    switched to English, which must not touch the save; after a reload the page is in English with
+    the music as it was left. Then a damaged settings entry planted in the page's storage: the
+    defaults, and one warning that names it."""
+    game = start_on(browser, server, tool, SHOP_SAVE)
+    page = game.page
+    game.tap("关闭", by_text=True)
+    game.wait_shown("bg_header_yellow.png")
+    game.tap("settings.png")
+    # Two knobs: the music's lies a row above the sound's, the one found by its picture.
+    sound_x, sound_y = game.wait_shown("slider_knob.png")
+    scale = page.evaluate("document.getElementById('canvas').getBoundingClientRect().height") / 568.0
+    music_y = sound_y - 50 * scale
+    loud = audio(game)["music"]
+    page.drag(sound_x, music_y, sound_x - 60 * scale, music_y)
+    page.wait_for("!Module.jbSaving", 20, "the settings to be stored")
+    page.pump(0.3)
+    chosen = page_settings(page)
+    check(chosen and 0.05 < chosen.get("musicVolume", 1) < 0.9,
+          "the music's slider dragged left left the stored settings at %r" % chosen)
+    quiet = audio(game)["music"]
+    check(0 < quiet < loud, "the dragged slider did not reach the mixer: music at %d, %d before" % (quiet, loud))
+    game.stored()
+    before = game.save()
+    game.tap("English", by_text=True)
+    game.wait_shown("Settings", by_text=True)
+    page.wait_for("!Module.jbSaving", 20, "the settings to be stored")
+    page.pump(0.3)
+    check(page_settings(page).get("language") == "en", "the language chosen is not stored: %r" % page_settings(page))
+    changed = progress_changed(before, game.save())
+    check(not changed, "switching the language changed the save in: %s" % changed[:10])
+
+    page.reload()
+    game.started()
+    game.tap("Close", by_text=True)
+    game.wait_shown("bg_header_yellow.png")
+    game.tap("settings.png")
+    # A Chinese game finds none of these: a script's English text is looked for as it is.
+    for label in ("Settings", "Music", "Sound", "Language"):
+        game.wait_shown(label, by_text=True)
+    kept = page_settings(page)
+    check(kept.get("language") == "en" and kept.get("musicVolume") == chosen["musicVolume"],
+          "after the reload the settings are %r, not English with the music at %r" % (kept, chosen["musicVolume"]))
+    check(audio(game)["music"] == quiet, "the reloaded page's mixer plays the music at %d, not %d" % (audio(game)["music"], quiet))
+    check(not progress_changed(before, game.save()), "the reload changed the save")
+
+    # A damaged entry where desktop.json is kept: the rest of the save as it was.
+    files = dict(page.evaluate("Module.jbSaveFiles()"))
+    files["desktop.json"] = base64.b64encode(b'{"language": "en", "musicVol').decode()
+    page.navigate(server.url + "&inspect")
+    page.wait_for("window.jarbloomInspect", 60, "the save to load")
+    page.evaluate("Module.jbPutSaveFiles(%s)" % json.dumps(files))
+    page.console.clear()
+    page.navigate(server.url)
+    game.started()
+    game.wait_shown("关闭", by_text=True)
+    check(game.locate("Close", by_text=True) is None, "a damaged settings entry kept the page in English")
+    game.tap("关闭", by_text=True)
+    game.wait_shown("bg_header_yellow.png")
+    page.pump(0.3)
+    warnings = [line for line in page.console if "desktop.json" in line]
+    check(len(warnings) == 1 and "default" in warnings[0],
+          "a damaged settings entry did not give one warning naming it: %r" % warnings)
+    print("browser-test: the damaged settings entry: %s" % warnings[0])
+    sound = audio(game)
+    check(sound["music"] == loud and not sound["muted"],
+          "a damaged settings entry did not give the default volume: %r" % sound)
+    check(not progress_changed(before, game.save()), "a damaged settings entry changed the save")
 
 
 def killed(browser, profile, server):
@@ -507,6 +596,12 @@ def main():
             mid_stirring_kill(server, tool, tempfile.mkdtemp(prefix="jb-profile-", dir=work), work)
             print("browser-test: killed in the middle of a stirring nothing was made; right after the making, "
                   "all of it was kept")
+            browser = cdp.Browser()
+            settings_panel(browser, server, tool)
+            print("browser-test: the settings panel by touch: English and the music's volume kept after a reload, "
+                  "the save untouched; a damaged settings entry gave the defaults with one warning")
+            browser.close()
+            browser = cdp.Browser()
             browser = cdp.Browser()
             via = room_photo(browser, server, tool)
             print("browser-test: the room photo's post was offered (%s) and paid its reward" % via)
