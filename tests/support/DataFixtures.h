@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/data/GetCSVdata.h"
+#include "game/data/TableCheck.h"
 #include "engine/system/FileUtils.h"
 #include "tests/support/Harness.h"
 
@@ -129,6 +130,18 @@ inline void ContentCopy::setCell(const std::string& name, int row, int column, c
     for (size_t c = 0; c < t.rows()[r].size(); ++c) out += (c ? "," : "") + t.rows()[r][c];
   }
   write(name, out);
+}
+
+// Fails the test unless the table check of `content` reports a problem starting with `expected`
+// (every problem it reports is shown when it does not).
+inline void expectTableProblem(const ContentCopy& content, const std::string& expected, const std::string& what) {
+  std::string all;
+  bool found = false;
+  for (const auto& p : jarbloom::checkTables(content.path())) {
+    all += p.describe() + "\n";
+    if (p.describe().starts_with(expected)) found = true;
+  }
+  EXPECT_TRUE(found) << what << ": expected \"" << expected << "\" in\n" << all;
 }
 
 }  // namespace jbtest

@@ -235,14 +235,7 @@ TEST(CheckTables, EachFaultIsNamedByFileRowAndColumn) {
   for (const auto& f : faults) {
     ContentCopy content(true, false);
     f.make(content);
-    auto problems = jarbloom::checkTables(content.path());
-    bool found = false;
-    std::string all;
-    for (const auto& p : problems) {
-      all += p.describe() + "\n";
-      if (p.describe().starts_with(f.expected)) found = true;
-    }
-    EXPECT_TRUE(found) << f.what << ": expected \"" << f.expected << "\" in\n" << all;
+    jbtest::expectTableProblem(content, f.expected, f.what);
   }
   {
     // Line ends are one problem, not one per line, and do not hide the column.

@@ -148,13 +148,7 @@ TEST(Strings, EachFaultOfAStringsTableIsNamedByFileRowAndColumn) {
       std::filesystem::remove(content.strings(f.file));
     else
       jbtest::writeFile(content.strings(f.file), f.text);
-    std::string all;
-    bool found = false;
-    for (const auto& p : jarbloom::checkTables(content.path())) {
-      all += p.describe() + "\n";
-      if (p.describe().starts_with(f.expected)) found = true;
-    }
-    EXPECT_TRUE(found) << f.what << ": expected \"" << f.expected << "\" in\n" << all;
+    jbtest::expectTableProblem(content, f.expected, f.what);
   }
   // Which key is missing where, and the row of the second of two equal keys.
   jbtest::ContentCopy content(true, false);

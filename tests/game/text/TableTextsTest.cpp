@@ -93,13 +93,7 @@ TEST_F(TableTextsTest, EachFaultOfASiblingTableIsNamedByFileRowAndColumn) {
       std::filesystem::remove(content.table(f.file));
     else
       content.write(f.file, f.text);
-    std::string all;
-    bool found = false;
-    for (const auto& p : jarbloom::checkTables(content.path())) {
-      all += p.describe() + "\n";
-      if (p.describe().starts_with(f.expected)) found = true;
-    }
-    EXPECT_TRUE(found) << f.what << ": expected \"" << f.expected << "\" in\n" << all;
+    jbtest::expectTableProblem(content, f.expected, f.what);
   }
   // The shipped siblings are whole.
   std::string all;
