@@ -86,10 +86,10 @@ void Runner::placeWindow(int& x, int& y, int& w, int& h) const {
   w = std::max(1, int(options_.width * fit));
   h = std::max(1, int(options_.height * fit));
   x = y = int(SDL_WINDOWPOS_CENTERED);
-  if (!desktop_.window) return;
+  if (!settings_.window) return;
   // Where the player left it, as long as some of it is on a screen this machine still has (a
   // monitor unplugged since must not leave the window out of reach).
-  const auto& place = *desktop_.window;
+  const auto& place = *settings_.window;
   const SDL_Rect wanted{place.x, place.y, place.width, place.height};
   for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
     SDL_Rect bounds{};
@@ -119,19 +119,19 @@ void Runner::setWindowIcon() {
 void Runner::rememberWindowPlace() {
   // Full screen says nothing about the window the player will want back: the place kept is the
   // one from before it.
-  if (!window_ || options_.headless || desktop_.fullscreen) return;
+  if (!window_ || options_.headless || settings_.fullscreen) return;
   if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
   DesktopSettings::Place place;
   SDL_GetWindowPosition(window_, &place.x, &place.y);
   SDL_GetWindowSize(window_, &place.width, &place.height);
-  desktop_.window = place;
+  settings_.window = place;
 }
 
 // --lang wins and is remembered; then what was remembered; then, for a window on a player's machine,
 // the system's locales. A headless run never looks at the machine's locale, so that tests and
 // screenshots come out the same everywhere.
 void Runner::chooseLanguage(Application& app) {
-  std::string chosen = options_.language.empty() ? desktop_.language : options_.language;
+  std::string chosen = options_.language.empty() ? settings_.language : options_.language;
   std::vector<std::string> locales;
   if (chosen.empty() && !options_.headless) {
     // POSIX's order: LC_ALL overrides LC_MESSAGES, which overrides LANG.
@@ -143,45 +143,24 @@ void Runner::chooseLanguage(Application& app) {
     }
   }
   const std::string language = app.chooseLanguage(chosen, locales);
-  if (language != desktop_.language && !language.empty() && (!options_.headless || !chosen.empty())) {
-    desktop_.language = language;
+  if (language != settings_.language && !language.empty() && (!options_.headless || !chosen.empty())) {
+    settings_.language = language;
     remember();
   }
 }
 
 fs::path Runner::desktopSettingsPath() const { return FileUtils::shared().writablePath() / DesktopSettings::kFileName; }
 
-void Runner::toggleMute() { setMuted(!desktop_.muted); }
-
-void Runner::setMuted(bool muted) {
-  desktop_.muted = muted;
-  Audio::shared().setMuted(muted);
-  remember();
-}
-
-void Runner::setLanguage(const std::string& code) {
-  desktop_.language = code;
-  remember();
-}
-
-void Runner::setMusicVolume(float volume) {
-  Audio::shared().setMusicVolume(volume);
-  desktop_.musicVolume = Audio::shared().musicVolume();  // as the audio clamped it
-}
-
-void Runner::setSoundVolume(float volume) {
-  Audio::shared().setEffectsVolume(volume);
-  desktop_.soundVolume = Audio::shared().effectsVolume();
-}
+void Runner::toggleMute() { setMuted(!settings_.muted); }
 
 bool Runner::canFullscreen() const { return window_ && !options_.headless && options_.fullscreenOffered; }
 
 void Runner::setFullscreen(bool on) {
-  if (on != desktop_.fullscreen && canFullscreen()) toggleFullscreen();
+  if (on != settings_.fullscreen && canFullscreen()) toggleFullscreen();
 }
 
 void Runner::remember() {
-  if (desktop_.save(desktopSettingsPath()) && settingsWritten_) settingsWritten_();
+  if (settings_.save(desktopSettingsPath()) && settingsWritten_) settingsWritten_();
 }
 
 void Runner::toggleFullscreen() {
@@ -192,11 +171,11 @@ void Runner::toggleFullscreen() {
     logWarning(std::string("cannot change to full screen: ") + SDL_GetError());
     return;
   }
-  desktop_.fullscreen = full;
-  if (!full && desktop_.window) {
+  settings_.fullscreen = full;
+  if (!full && settings_.window) {
     // Back to the window the player had, not to one the size of the screen.
-    SDL_SetWindowSize(window_, desktop_.window->width, desktop_.window->height);
-    SDL_SetWindowPosition(window_, desktop_.window->x, desktop_.window->y);
+    SDL_SetWindowSize(window_, settings_.window->width, settings_.window->height);
+    SDL_SetWindowPosition(window_, settings_.window->x, settings_.window->y);
   }
   remember();
   syncFrameSize();
@@ -273,7 +252,7 @@ bool Runner::createRenderer() {
     window_ = SDL_CreateWindow(kGameName, x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
     setWindowIcon();
-    if (desktop_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (settings_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     return renderer_ != nullptr;
@@ -357,7 +336,7 @@ bool Runner::start(Application& app) {
   if (!options_.contentDir.empty()) files.setContentRoot(options_.contentDir);
   files.setSearchPaths({});
   if (!options_.saveDir.empty()) files.setWritablePath(options_.saveDir);
-  desktop_ = DesktopSettings::load(desktopSettingsPath());
+  settings_ = DesktopSettings::load(desktopSettingsPath());
   applyPictureBudget();
   chooseLanguage(app);
 
@@ -402,9 +381,7 @@ bool Runner::start(Application& app) {
   }
 
   Audio::shared().open(!options_.headless);
-  Audio::shared().setMuted(desktop_.muted);
-  Audio::shared().setMusicVolume(desktop_.musicVolume);
-  Audio::shared().setEffectsVolume(desktop_.soundVolume);
+  applyToAudio();
   PlatformSettings::install(this);
   Screen::setCapturer([this](const std::string& path, int w, int h) {
     const bool written = screenshot(path, w, h);

@@ -15,7 +15,7 @@
 #include "desktop/SessionRecorder.h"
 #include "engine/graphics/RenderQueue.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/PlatformSettings.h"
+#include "engine/platform/FileSettings.h"
 #include "engine/scene/Node.h"
 
 namespace jb {
@@ -24,7 +24,7 @@ class SdlRenderBackend;
 
 // While it runs a game it is also the platform's settings (PlatformSettings): they live in
 // desktop.json, which the desktop and the web page both keep beside the save.
-class Runner : public PlatformSettings {
+class Runner : public FileSettings {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
@@ -119,22 +119,14 @@ class Runner : public PlatformSettings {
   void toggleMute();
   // F11 or Alt+Enter (a window only).
   void toggleFullscreen();
-  const DesktopSettings& desktopSettings() const { return desktop_; }
+  const DesktopSettings& desktopSettings() const { return settings_; }
   std::filesystem::path desktopSettingsPath() const;
 
   // --- the platform's settings, as the game's settings panel changes them --------------------
-  std::string language() const override { return desktop_.language; }
-  void setLanguage(const std::string& code) override;
-  float musicVolume() const override { return desktop_.musicVolume; }
-  float soundVolume() const override { return desktop_.soundVolume; }
-  void setMusicVolume(float volume) override;
-  void setSoundVolume(float volume) override;
-  bool isMuted() const override { return desktop_.muted; }
-  void setMuted(bool muted) override;
   // A window on a desktop only: not headless, and not where the options say the host has none
   // to give (a web page).
   bool canFullscreen() const override;
-  bool isFullscreen() const override { return desktop_.fullscreen; }
+  bool isFullscreen() const override { return settings_.fullscreen; }
   void setFullscreen(bool on) override;
   void remember() override;
   // Called after each write of desktop.json (the web page copies it to the browser's storage,
@@ -178,7 +170,6 @@ class Runner : public PlatformSettings {
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
   bool sdlStarted_ = false;
-  DesktopSettings desktop_;
   std::function<void()> settingsWritten_;
   SessionRecorder recorder_;
   Uint64 recordStartCounter_ = 0;

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/PlatformSettings.h"
-#include "engine/platform/SettingsFile.h"
+#include "engine/platform/FileSettings.h"
 
 namespace jarbloom {
 
-class PhoneSettings final : public jb::PlatformSettings {
+class PhoneSettings final : public jb::FileSettings {
  public:
   // Reads the settings file in `folder` and applies the volumes and the mute to the audio. When no
   // language has been chosen yet, the system's locales (most preferred first) choose it, and that
@@ -21,19 +20,10 @@ class PhoneSettings final : public jb::PlatformSettings {
 
   const std::filesystem::path& file() const { return file_; }
 
-  std::string language() const override { return settings_.language; }
-  void setLanguage(const std::string& code) override;
-  float musicVolume() const override { return settings_.musicVolume; }
-  float soundVolume() const override { return settings_.soundVolume; }
-  void setMusicVolume(float volume) override;
-  void setSoundVolume(float volume) override;
-  bool isMuted() const override { return settings_.muted; }
-  void setMuted(bool muted) override;
   void remember() override;
 
  private:
   std::filesystem::path file_;
-  jb::SettingsFile settings_;
 };
 
 }  // namespace jarbloom
