@@ -381,9 +381,15 @@ class Checker {
       }
       std::stringstream buffer;
       buffer << in.rdbuf();
-      const std::string text = buffer.str();
+      std::string text = buffer.str();
+      // What the game reads past (a byte-order mark, Windows line ends) is noted, not refused.
+      if (text.starts_with(GetCSVdata::kByteOrderMark)) {
+        text.erase(0, GetCSVdata::kByteOrderMark.size());
+        out_.push_back({t.file, -1, "", "starts with a UTF-8 byte-order mark, which the game skips (save without one)", true});
+      }
       if (!validUtf8(text)) out_.push_back({t.file, -1, "", "not valid UTF-8 text"});
-      const std::string header = GetCSVdata::split(text, '\n')[0];
+      std::string header = GetCSVdata::split(text, '\n')[0];
+      if (header.ends_with('\r')) header.pop_back();
       if (header != Strings::kHeader)
         out_.push_back({t.file, 0, "", "the header should be \"" + std::string(Strings::kHeader) + "\""});
       for (auto& line : Strings::parse(text)) {

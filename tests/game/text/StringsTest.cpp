@@ -120,6 +120,22 @@ TEST(Strings, AMissingKeyOrTableShowsTheKeyWithOneWarning) {
   EXPECT_TRUE(jb::wasWarnedOnce("strings:strings/en.csv"));
 }
 
+TEST(Strings, ATableTheGameReadsPastAByteOrderMarkOrWindowsLineEndsIsNotRefused) {
+  // The game reads both; the check must not stop a launch for them, as it does not for the tables.
+  const std::string en = jbtest::readFile(std::filesystem::path(JB_CONTENT_DIR) / "strings/en.csv");
+  std::string crlf;
+  for (char c : en) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const auto& [what, text] : {std::pair<std::string, std::string>{"a byte-order mark", "\xEF\xBB\xBF" + en},
+                                   {"Windows line ends", crlf}}) {
+    jbtest::ContentCopy content(true, false);
+    jbtest::writeFile(content.strings("en.csv"), text);
+    std::string blocking;
+    for (const auto& p : jarbloom::checkTables(content.path()))
+      if (!p.noteOnly) blocking += p.describe() + "\n";
+    EXPECT_EQ(blocking, "") << what;
+  }
+}
+
 TEST(Strings, EachFaultOfAStringsTableIsNamedByFileRowAndColumn) {
   struct Fault {
     const char* what;
