@@ -159,7 +159,7 @@ void TownLayer::openPerfumePopup() {
   label(tr("town.perfume.ready"), 18, jb::Color3B::black(), {f.x, f.y + 20}, true);
   const float lineWidth = perfumePopupLabels.back()->getContentSize().width;
   label(tr("town.perfume.name"), 18, jarbloom::kAlertRed, {f.x, f.y + 20}, true);
-  auto& name = perfumePopupLabels.back();
+  const auto& name = perfumePopupLabels.back();
   name->setPositionX(f.x - lineWidth / 2 + name->getContentSize().width / 2);
   label(tr("town.perfume.effect"), 18, jb::Color3B::black(), {f.x, f.y}, true);
   if (video) {
@@ -178,13 +178,6 @@ void TownLayer::openPerfumePopup() {
   for (const auto& button : {close, video, share})
     if (button) jb::layout::markPiece(*button);
   jb::layout::liesOn(*perfumePopupLabels[1], perfumePopupLabels[0]);
-  {
-    // The red name covers the same words of the black headline: set 51 to the left of the middle
-    // for the widths of the font it was drawn for, it is placed by its own width in ours.
-    const auto& black = perfumePopupLabels[0];
-    const auto& red = perfumePopupLabels[1];
-    red->setPositionX(f.x - black->getContentSize().width / 2 + red->getContentSize().width / 2);
-  }
   const size_t shareCaption = perfumePopupLabels.size() - 2;
   for (size_t i = shareCaption; i < perfumePopupLabels.size(); ++i) jb::layout::liesOn(*perfumePopupLabels[i], share);
   if (video)
