@@ -573,7 +573,7 @@ void RoomLayer::createSettingsGear(jb::Node& screen) {
     room->createNazimaseAD(0);
   };
   menus.settingsGear = jarbloom::SettingsPanel::addGear(screen, {size.width - 24, size.height - 27}, std::move(hooks));
-  menus.settingsGear->setVisible(progress.tutorialDoneThrough(5) && progress.tutorial6);
+  menus.settingsGear->setVisible(progress.tutorialDoneThrough(6));
 }
 
 // The can list's background, out of sight below the screen, and its close button.
