@@ -14,17 +14,13 @@
 #include "game/text/Strings.h"
 #include "game/workshop/CreateCanOverview.h"
 #include "tests/game/town/TownTestSupport.h"
+#include "tests/support/ScreenTexts.h"
 
 namespace {
 
 namespace K = jarbloom::keys;
 using jarbloom::Language;
 using jarbloom::Strings;
-
-void collectTexts(const jb::Node& node, std::vector<std::string>& out) {
-  if (!node.displayedText().empty()) out.push_back(node.displayedText());
-  for (const auto& child : node.getChildren()) collectTexts(*child, out);
-}
 
 class EnglishScreensTest : public towntest::TownFixture {
  protected:
@@ -35,13 +31,7 @@ class EnglishScreensTest : public towntest::TownFixture {
 
   // Every text of the running scene, shown or hidden, that holds a Chinese character.
   static std::string chineseLeft(const std::string& screen) {
-    std::vector<std::string> texts;
-    collectTexts(*jb::Director::shared().getRunningScene(), texts);
-    EXPECT_FALSE(texts.empty()) << screen << " shows no text at all";
-    std::string left;
-    for (const std::string& text : texts)
-      if (jarbloom::hasChineseCharacters(text)) left += screen + ": \"" + text + "\"\n";
-    return left;
+    return jbtest::chineseLeft(*jb::Director::shared().getRunningScene(), screen, {});
   }
 };
 
@@ -79,7 +69,7 @@ TEST_F(EnglishScreensTest, TheOpeningStoryIsToldFromTheEnglishStoryTable) {
   launch();  // a new save: the story
   seconds(14);
   std::vector<std::string> texts;
-  collectTexts(*jb::Director::shared().getRunningScene(), texts);
+  jbtest::collectTexts(*jb::Director::shared().getRunningScene(), texts);
   std::string all;
   for (const auto& t : texts) all += t + "|";
   EXPECT_NE(all.find(GetCSVdata::textCell("text_en.csv", 1, "STAGE1")), std::string::npos) << all;
