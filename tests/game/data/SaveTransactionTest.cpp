@@ -124,6 +124,21 @@ class KilledGame : public ::testing::Test {
     jb::FileUtils::shared().setContentRoot(JB_CONTENT_DIR);
     const float busu = float(GetCSVdata::busucount(1, "BUSUTIMER"));
     const float baba = float(GetCSVdata::babacount(1, "BABATIMER"));
+    // Prepared in a child of its own: the game's first launch starts the picture workers, and a
+    // process with threads running cannot fork safely (a child would inherit their locks mid-use).
+    // The children that are killed are forked from this thread-free process.
+    const pid_t preparer = fork();
+    ASSERT_GE(preparer, 0);
+    if (preparer == 0) {
+      prepareInThisProcess(busu, baba);
+      _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(preparer, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "preparing the save failed: status " << status;
+  }
+
+  void prepareInThisProcess(float busu, float baba) {
     GameApp app;
     jbtest::BootOptions o;
     o.saveDir = dir_.str();
